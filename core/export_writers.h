@@ -1,0 +1,15 @@
+// Writing one icon image as an icon file (.ico) or as a bitmap (.bmp).
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <span>
+
+namespace glyph {
+
+// Both return false at once, writing and showing nothing, for an empty image. They write to
+// a temporary file beside the target and replace the target only when all was written.
+bool WriteIconFile(const QString& path, std::span<const std::uint8_t> bits);
+bool WriteBitmapFile(const QString& path, std::span<const std::uint8_t> bits);
+
+}  // namespace glyph

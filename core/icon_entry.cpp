@@ -1,0 +1,52 @@
+#include "icon_entry.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/export_writers.h"
+
+namespace glyph {
+
+CIconEntry::CIconEntry(std::uint32_t n, platform::Icon h)
+    : m_nSize(n), m_pBits(std::make_unique<std::uint8_t[]>(n)), m_hIcon(std::move(h)) {}
+
+CIconEntry::CIconEntry(std::unique_ptr<std::uint8_t[]> bits, std::uint32_t size, QString file,
+                       int index)
+    : m_nSize(size), m_pBits(std::move(bits)), m_strFile(std::move(file)), m_nIndex(index) {
+    m_hIcon = platform::CreateIconFromResource(this->bits(), true, platform::kIconFormatVersion);
+}
+
+CIconEntry::~CIconEntry() {
+    m_pBits.reset();
+    if (!m_hIcon.isNull()) platform::DestroyIcon(m_hIcon);
+}
+
+void CIconEntry::CopyImage(const CIconEntry& source) {
+    // The block was sized from the source; never copy more than both hold.
+    const std::uint32_t n = std::min(m_nSize, source.m_nSize);
+    if (n > 0 && m_pBits && source.m_pBits) std::memcpy(m_pBits.get(), source.m_pBits.get(), n);
+    m_strFile.clear();
+    m_nIndex = -1;
+}
+
+std::unique_ptr<CIconEntry> CIconEntry::MakeCopy() const {
+    auto copy = std::make_unique<CIconEntry>(m_nSize, platform::CopyIcon(m_hIcon));
+    copy->CopyImage(*this);
+    return copy;
+}
+
+void CIconEntry::Export(const QString& path, bool asIcon) const {
+    if (asIcon)
+        WriteIconFile(path, bits());
+    else
+        WriteBitmapFile(path, bits());
+}
+
+bool CIconEntry::IsSameImage(const CIconEntry& other) const {
+    if (m_nSize != other.m_nSize) return false;
+    const auto a = bits();
+    const auto b = other.bits();
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
+}  // namespace glyph

@@ -1,0 +1,46 @@
+// One icon: the raw bytes of an icon image resource, the display icon made from them and
+// where the icon came from.
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "platform/icon_image.h"
+
+namespace glyph {
+
+class CIconEntry {
+public:
+    CIconEntry() = default;
+    // A block of n bytes and the given icon; always followed by CopyImage.
+    CIconEntry(std::uint32_t n, platform::Icon h);
+    // Takes the reader's block; m_hIcon made from the same bytes.
+    CIconEntry(std::unique_ptr<std::uint8_t[]> bits, std::uint32_t size, QString file, int index);
+    virtual ~CIconEntry();
+
+    CIconEntry(const CIconEntry&) = delete;
+    CIconEntry& operator=(const CIconEntry&) = delete;
+
+    // Copies the source's bytes into this record's block (of the same size) and clears the
+    // origin. m_nSize and m_hIcon stay as they are.
+    void CopyImage(const CIconEntry& source);
+    // The copy for the other pane: its own bytes, its own icon, no origin.
+    std::unique_ptr<CIconEntry> MakeCopy() const;
+    // Writes the image as an icon file (asIcon) or a bitmap; the writers report failures.
+    void Export(const QString& path, bool asIcon) const;
+    bool IsSameImage(const CIconEntry& other) const;
+
+    std::span<const std::uint8_t> bits() const { return {m_pBits.get(), m_pBits ? m_nSize : 0}; }
+
+    std::uint32_t m_nSize = 0;
+    std::unique_ptr<std::uint8_t[]> m_pBits;
+    platform::Icon m_hIcon;
+    QPoint m_ptListPos;
+    QString m_strFile;
+    int m_nIndex = -1;
+};
+
+}  // namespace glyph

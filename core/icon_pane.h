@@ -1,0 +1,52 @@
+// What the loader and the library writer need of a pane: its records in list order, a
+// progress with steps, the stop request and a way to empty it. The pane view implements it
+// in the GUI; tests and glyphtool use IconVectorPane.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/icon_entry.h"
+
+namespace glyph {
+
+using IconRecords = std::vector<std::unique_ptr<CIconEntry>>;
+
+class IconPane {
+public:
+    virtual ~IconPane() = default;
+
+    // The records in list order; the loader appends to it.
+    virtual IconRecords& records() = 0;
+    virtual void StartProgress(int steps) = 0;
+    virtual void StepProgress() = 0;
+    virtual void EndProgress() = 0;
+    // The user's stop request.
+    virtual bool cancelRequested() const = 0;
+    // Removes every record (and whatever the pane shows for them).
+    virtual void RemoveAllIcons() = 0;
+};
+
+// A pane that is just a vector: for tests and the command-line tool.
+class IconVectorPane : public IconPane {
+public:
+    IconRecords& records() override { return m_records; }
+    void StartProgress(int steps) override { m_steps = 0, m_total = steps; }
+    void StepProgress() override {
+        ++m_steps;
+        if (onStep) onStep(*this);
+    }
+    void EndProgress() override {}
+    bool cancelRequested() const override { return m_bCancel; }
+    void RemoveAllIcons() override { m_records.clear(); }
+
+    IconRecords m_records;
+    bool m_bCancel = false;
+    int m_steps = 0;
+    int m_total = 0;
+    // Runs after each step; tests use it to press the stop button at a given moment.
+    std::function<void(IconVectorPane&)> onStep;
+};
+
+}  // namespace glyph

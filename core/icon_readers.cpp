@@ -1,0 +1,147 @@
+#include "icon_readers.h"
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "core/messages.h"
+#include "core/module_reader.h"
+#include "platform/byte_reader.h"
+#include "platform/input_file.h"
+
+namespace glyph {
+
+using platform::ByteReader;
+using platform::Bytes;
+using platform::InputFile;
+
+namespace {
+
+constexpr std::uint64_t kIconDirHeader = 6;
+constexpr std::uint64_t kIconDirEntry = 16;
+constexpr std::uint64_t kBmpFileHeader = 14;
+constexpr std::uint64_t kBmpInfoHeader = 40;
+constexpr std::uint32_t kMaskBytes32 = 32 * 4;
+
+std::unique_ptr<std::uint8_t[]> AllocateBlock(std::uint64_t size) {
+    return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[size ? size : 1]());
+}
+
+}  // namespace
+
+std::optional<ImageBlock> ReadIconImage(const QString& path, int index) {
+    if (index < 0) {
+        ReportMessage(kMsgBadIconIndex);
+        return std::nullopt;
+    }
+    const QString lower = path.toLower();
+    if (lower.contains(QLatin1String(".ico"))) return ReadIconFile(path);
+    if (lower.contains(QLatin1String(".bmp"))) return ReadBitmapFile(path);
+    return ReadModuleIcon(path, index);
+}
+
+std::optional<ImageBlock> ReadIconFile(const QString& path) {
+    InputFile file;
+    if (!file.open(path)) {
+        ReportFileError(kMsgCannotOpen, path);
+        return std::nullopt;
+    }
+    auto notIconFile = [&]() -> std::optional<ImageBlock> {
+        ReportFileError(kMsgNotIconFile, path);
+        return std::nullopt;
+    };
+
+    Bytes header;
+    if (!file.readAt(0, kIconDirHeader, header)) return notIconFile();
+    const ByteReader h(header);
+    const std::uint16_t type = *h.u16(2);
+    const std::uint16_t count = *h.u16(4);
+    if (type != 1 || count == 0) return notIconFile();
+
+    Bytes dir;
+    if (!file.readAt(kIconDirHeader, kIconDirEntry * count, dir)) return notIconFile();
+    const ByteReader d(dir);
+
+    // The first entry of the highest colour count wins; a 16-pixel-high image counts as 0.
+    auto colourCount = [&](std::uint64_t i) {
+        const std::uint64_t e = i * kIconDirEntry;
+        return *d.u8(e + 1) == 16 ? 0 : *d.u8(e + 2);
+    };
+    std::uint64_t chosen = 0;
+    for (std::uint64_t i = 1; i < count; ++i)
+        if (colourCount(i) > colourCount(chosen)) chosen = i;
+
+    const std::uint32_t bytesInImage = *d.u32(chosen * kIconDirEntry + 8);
+    const std::uint32_t imageOffset = *d.u32(chosen * kIconDirEntry + 12);
+    if (imageOffset > file.size() ||
+        bytesInImage > file.size() - imageOffset)
+        return notIconFile();
+
+    Bytes image;
+    if (!file.readAt(imageOffset, bytesInImage, image)) return notIconFile();
+    auto block = AllocateBlock(bytesInImage);
+    if (!block) return std::nullopt;
+    if (bytesInImage) std::memcpy(block.get(), image.data(), bytesInImage);
+    return ImageBlock{std::move(block), bytesInImage};
+}
+
+std::optional<ImageBlock> ReadBitmapFile(const QString& path) {
+    InputFile file;
+    if (!file.open(path)) {
+        ReportFileError(kMsgCannotOpen, path);
+        return std::nullopt;
+    }
+    auto fail = [&](int id) -> std::optional<ImageBlock> {
+        ReportFileError(id, path);
+        return std::nullopt;
+    };
+
+    Bytes fileHeader;
+    if (!file.readAt(0, kBmpFileHeader, fileHeader)) return fail(kMsgNotBitmap);
+    const ByteReader fh(fileHeader);
+    if (*fh.u16(0) != 0x4D42) return fail(kMsgNotBitmap);
+    const std::uint32_t fileSize = *fh.u32(2);
+    const std::uint32_t pixelOffset = *fh.u32(10);
+    // The size field must cover both headers and must not claim more than the file holds.
+    if (fileSize < kBmpFileHeader + kBmpInfoHeader || fileSize > file.size())
+        return fail(kMsgNotBitmap);
+
+    Bytes content;
+    if (!file.readAt(0, fileSize, content)) return fail(kMsgNotBitmap);
+    file.close();
+    const ByteReader bmp(content);
+    const ByteReader info = *bmp.sub(kBmpFileHeader, kBmpInfoHeader);
+    if (*info.u32(0) != kBmpInfoHeader) return fail(kMsgNotBitmap);
+
+    if (*info.i32(4) != 32 || *info.i32(8) != 32) return fail(kMsgOnly32x32);
+    const std::uint16_t bitCount = *info.u16(14);
+    if (bitCount != 1 && bitCount != 4) return fail(kMsgOnly16Colors);
+    if (*info.u32(16) != 0) return fail(kMsgNotBitmap);  // compressed
+
+    const std::uint32_t fullTable = 1u << bitCount;
+    const std::uint32_t clrUsed = *info.u32(32);
+    const std::uint32_t tableEntries = (clrUsed > 0 && clrUsed < fullTable) ? clrUsed : fullTable;
+    const std::uint64_t tableOffset = kBmpFileHeader + kBmpInfoHeader;
+    const std::uint32_t rowBytes = ((32 * bitCount + 31) / 32) * 4;
+    const std::uint32_t pixelBytes = rowBytes * 32;
+    const auto table = bmp.sub(tableOffset, 4ull * tableEntries);
+    const auto pixels = bmp.sub(pixelOffset, pixelBytes);
+    if (!table || !pixels || pixelOffset < tableOffset + 4ull * tableEntries)
+        return fail(kMsgNotBitmap);
+
+    // Header, full colour table, the pixel rows as the colour bitmap, then an all-zero
+    // (fully opaque) mask: 744 bytes for 16 colours, 304 for 2.
+    const std::uint32_t size = static_cast<std::uint32_t>(kBmpInfoHeader) + 4 * fullTable +
+                               pixelBytes + kMaskBytes32;
+    auto block = AllocateBlock(size);
+    if (!block) return std::nullopt;
+    std::span<std::uint8_t> out(block.get(), size);
+    std::memcpy(out.data(), info.bytes().data(), kBmpInfoHeader);
+    std::memcpy(out.data() + kBmpInfoHeader, table->bytes().data(), table->size());
+    std::memcpy(out.data() + kBmpInfoHeader + 4 * fullTable, pixels->bytes().data(), pixelBytes);
+    platform::SetU32(out, 8, 64);                                        // both bitmaps
+    if (tableEntries != fullTable) platform::SetU32(out, 32, 0);        // table is now full
+    return ImageBlock{std::move(block), size};
+}
+
+}  // namespace glyph

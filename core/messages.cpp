@@ -1,0 +1,58 @@
+#include "messages.h"
+
+namespace glyph {
+namespace {
+
+MessageSink* g_sink = nullptr;
+
+struct MessageRow {
+    int id;
+    const char* text;
+};
+
+// Texts stand exactly as the program has always shown them, double spaces included.
+constexpr MessageRow kMessages[] = {
+    {kMsgNotBitmap, "File %1 is not a valid bitmap file."},
+    {kMsgOnly16Colors, "Error in file %1.  Glyphary only accepts 16 color bitmaps."},
+    {kMsgOnly32x32, "Error in file %1.  Glyphary only accepts bitmaps that are 32x32 pixels in size."},
+    {kMsgBadIconIndex, "An invalid icon index (<0) has been passed in.  (01)"},
+    {kMsgOutOfMemory,
+     "Memory allocation failure.  Try closing some programs and repeating the operation. (02)"},
+    {kMsgCannotOpen, "Unable to open file %1."},
+    {kMsgNotIconFile, "File %1 is not a vaild icon file."},
+    {kMsgCannotCreate, "Unable to create output file.  Verify media not set to read-only."},
+    {kMsgNoFileInfo, "There is no file information for this icon."},
+    {kMsgWriteFailed,
+     "Unable to write file %1.  The disk may be full.  The previous file has been kept."},
+    {kMsgLibraryTooLarge,
+     "The icons cannot be saved in %1.  An icon library cannot hold this many or this large "
+     "icons."},
+};
+
+}  // namespace
+
+QString MessageText(int id) {
+    for (const auto& row : kMessages)
+        if (row.id == id) return QString::fromUtf8(row.text);
+    return {};
+}
+
+MessageSink* SetMessageSink(MessageSink* sink) {
+    MessageSink* old = g_sink;
+    g_sink = sink;
+    return old;
+}
+
+MessageSink* CurrentMessageSink() { return g_sink; }
+
+void ReportFileError(int id, const QString& file) {
+    QString text = MessageText(id);
+    text.replace(QStringLiteral("%1"), file);
+    if (g_sink) g_sink->show(id, text);
+}
+
+void ReportMessage(int id) {
+    if (g_sink) g_sink->show(id, MessageText(id));
+}
+
+}  // namespace glyph

@@ -1,0 +1,42 @@
+// The numbered messages of Glyphary and the sink that shows them. The formats report
+// through the sink so that they run the same under the GUI, the command-line tool and tests.
+#pragma once
+
+#include <QString>
+
+namespace glyph {
+
+enum MessageId : int {
+    kMsgNotBitmap = 129,
+    kMsgOnly16Colors = 130,
+    kMsgOnly32x32 = 131,
+    kMsgBadIconIndex = 132,
+    kMsgOutOfMemory = 133,
+    kMsgCannotOpen = 134,
+    kMsgNotIconFile = 135,
+    kMsgCannotCreate = 136,
+    kMsgNoFileInfo = 137,
+    // Our own, for failures the original messages do not cover.
+    kMsgWriteFailed = 138,
+    kMsgLibraryTooLarge = 139,
+};
+
+// The text of a message, letter for letter; empty for an unknown id.
+QString MessageText(int id);
+
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    virtual void show(int id, const QString& text) = 0;
+};
+
+// The sink that receives every message; null drops them. Returns the previous one.
+MessageSink* SetMessageSink(MessageSink* sink);
+MessageSink* CurrentMessageSink();
+
+// Shows message id with every "%1" replaced by the file name, exactly as passed.
+void ReportFileError(int id, const QString& file);
+// Shows a message that takes no file name.
+void ReportMessage(int id);
+
+}  // namespace glyph

@@ -1,0 +1,11 @@
+#include "display_depth.h"
+
+namespace platform {
+namespace {
+int g_depth = 32;
+}
+
+int DisplayColorDepth() { return g_depth; }
+void SetDisplayColorDepth(int bitsTimesPlanes) { g_depth = bitsTimesPlanes > 0 ? bitsTimesPlanes : 1; }
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+// Counting and extracting icons of any file by index, as the shell does.
+#pragma once
+
+#include <QString>
+
+#include "platform/icon_image.h"
+
+namespace platform {
+
+// index -1: the number of icon groups of a PE or NE module, 1 for an icon file, 0 otherwise.
+// index n >= 0: a 32x32 display icon from the n-th group (or the icon file), else a null icon.
+int ExtractIconCount(const QString& path);
+Icon ExtractIcon(const QString& path, int index);
+
+}  // namespace platform

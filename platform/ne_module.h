@@ -1,0 +1,40 @@
+// The resource table of a 16-bit (NE) module, read with every offset and count checked
+// against the file. A table that runs past the file, loops, or claims more entries than the
+// file holds ends the walk: the types read completely before it are kept.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/input_file.h"
+
+namespace platform {
+
+struct NeResource {
+    std::uint64_t offset = 0;  // in bytes: the block offset shifted by the alignment shift
+    std::uint64_t length = 0;  // in bytes, likewise
+    std::uint16_t flags = 0;
+    std::uint16_t id = 0;      // as stored: bit 0x8000 marks an integer identifier
+};
+
+struct NeResourceType {
+    std::uint16_t typeId = 0;  // as stored: bit 0x8000 marks an integer identifier
+    std::uint16_t count = 0;   // the count field as stored
+    std::vector<NeResource> entries;
+};
+
+struct NeResourceTable {
+    std::uint16_t alignShift = 0;
+    std::vector<NeResourceType> types;  // in file order, up to the closing 0 or the walk's end
+    bool complete = false;              // the closing type identifier 0 was reached
+};
+
+// nullopt when the file is not an NE module ("NE" at the new-header offset) or when it has
+// no resource table (resource table offset equal to the resident name table offset).
+std::optional<NeResourceTable> ReadNeResourceTable(InputFile& file);
+
+// Low 15 bits of a type or resource identifier.
+inline std::uint16_t NeIdValue(std::uint16_t stored) { return stored & 0x7FFF; }
+
+}  // namespace platform

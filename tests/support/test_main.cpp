@@ -1,0 +1,7 @@
+// Non-GUI tests: a QCoreApplication-free main; QImage and QFile need no application object.
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
