@@ -1,0 +1,15 @@
+// Writing a pane's records, in list order, as a 16-bit icon library (.icl or .dll, the same
+// bytes): one icon group and one icon image per record.
+#pragma once
+
+#include <QString>
+
+#include "core/icon_pane.h"
+
+namespace glyph {
+
+// True when the library was written; then every record has the library as its origin.
+// On any failure the previous file at path is left as it was and a message is shown.
+bool WriteIconLibrary(IconPane& pane, const QString& path);
+
+}  // namespace glyph

@@ -1,0 +1,18 @@
+// Turning one file of any kind into icon records appended to a pane, and counting the icons
+// of a file before a loading run.
+#pragma once
+
+#include <QString>
+
+#include "core/icon_pane.h"
+
+namespace glyph {
+
+// Appends the icons of path to the pane's records; returns how many were appended. A PE
+// module gives one record per icon group; any other file is read index by index (isBitmap:
+// once, as a bitmap). A stop request between records empties the pane and returns 0.
+int LoadIcons(IconPane& pane, const QString& path, bool isBitmap);
+// The platform's icon count of the file, or when that is 0 the 16-bit module count.
+int CountIcons(const QString& path);
+
+}  // namespace glyph
