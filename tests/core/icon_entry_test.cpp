@@ -1,0 +1,66 @@
+#include "core/icon_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "support/ico_builder.h"
+
+namespace glyph {
+namespace {
+
+std::unique_ptr<CIconEntry> MakeRecord(const test::Bytes& bytes, const QString& file, int index) {
+    auto block = std::make_unique<std::uint8_t[]>(bytes.size());
+    std::memcpy(block.get(), bytes.data(), bytes.size());
+    return std::make_unique<CIconEntry>(std::move(block), static_cast<std::uint32_t>(bytes.size()),
+                                        file, index);
+}
+
+TEST(IconEntry, DefaultHasNoImageAndNoOrigin) {
+    CIconEntry e;
+    EXPECT_EQ(e.m_nSize, 0u);
+    EXPECT_EQ(e.m_pBits, nullptr);
+    EXPECT_TRUE(e.m_hIcon.isNull());  // destroying it destroys no icon
+    EXPECT_TRUE(e.m_strFile.isEmpty());
+    EXPECT_EQ(e.m_nIndex, -1);
+    EXPECT_TRUE(e.bits().empty());
+}
+
+TEST(IconEntry, CopyForTheOtherPaneOwnsItsBytesAndHasNoOrigin) {
+    const test::Bytes image = test::MakeIconImage(32, 32, 4, 0x3C);
+    auto source = MakeRecord(image, QStringLiteral("/icons/a.ico"), 3);
+    auto copy = source->MakeCopy();
+    EXPECT_EQ(copy->m_nSize, source->m_nSize);
+    EXPECT_NE(copy->m_pBits.get(), source->m_pBits.get());
+    EXPECT_TRUE(copy->IsSameImage(*source));
+    EXPECT_TRUE(copy->m_strFile.isEmpty());
+    EXPECT_EQ(copy->m_nIndex, -1);
+    EXPECT_EQ(copy->m_hIcon.isNull(), source->m_hIcon.isNull());
+    source.reset();  // the copy outlives its source
+    EXPECT_EQ(test::Bytes(copy->bits().begin(), copy->bits().end()), image);
+}
+
+TEST(IconEntry, SameImageMeansSameCountAndBytes) {
+    const test::Bytes a = test::MakeIconImage(32, 32, 4, 0x11);
+    test::Bytes lastByte = a;
+    lastByte.back() ^= 1;
+    test::Bytes padded = a;
+    padded.insert(padded.end(), 8, 0);  // as read back from a library: 752 against 744
+    auto record = MakeRecord(a, QStringLiteral("x.ico"), 0);
+    struct Case {
+        const char* name;
+        test::Bytes other;
+        bool same;
+    };
+    const Case cases[] = {{"identical, other origin", a, true},
+                          {"differs in the last byte", lastByte, false},
+                          {"carries padding", padded, false}};
+    for (const auto& c : cases) {
+        auto other = MakeRecord(c.other, QStringLiteral("y.icl"), 7);
+        EXPECT_EQ(record->IsSameImage(*other), c.same) << c.name;
+        EXPECT_EQ(other->IsSameImage(*record), c.same) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace glyph

@@ -1,0 +1,226 @@
+#include "core/icon_readers.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <random>
+
+#include "support/ico_builder.h"
+#include "support/recording_messages.h"
+
+namespace glyph {
+namespace {
+
+using test::Bytes;
+using test::Entry;
+using test::MakeBitmapFile;
+using test::MakeIconFile;
+using test::MakeIconImage;
+
+class Readers : public ::testing::Test {
+protected:
+    QString write(const QString& name, const Bytes& bytes) {
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(test::WriteFile(path, bytes));
+        return path;
+    }
+    static Bytes bytesOf(const std::optional<ImageBlock>& block) {
+        if (!block) return {};
+        return Bytes(block->bits.get(), block->bits.get() + block->size);
+    }
+    QTemporaryDir m_dir;
+    test::RecordingMessages m_messages;
+};
+
+struct ChoiceCase {
+    const char* name;
+    std::vector<test::IcoEntry> entries;
+    std::size_t winner;  // position of the entry that must be chosen
+};
+
+TEST_F(Readers, IconFileChoosesTheFirstOfTheHighestColourCount) {
+    const std::vector<ChoiceCase> cases = {
+        {"32x32x16 first", {Entry(32, 32, 4, 1), Entry(16, 16, 4, 2), Entry(32, 32, 8, 3)}, 0},
+        {"32x32x16 middle", {Entry(16, 16, 4, 2), Entry(32, 32, 4, 1), Entry(32, 32, 8, 3)}, 1},
+        {"32x32x16 last", {Entry(32, 32, 8, 3), Entry(16, 16, 4, 2), Entry(32, 32, 4, 1)}, 2},
+        {"16x16x16 loses to 32x32x2", {Entry(16, 16, 4, 2), Entry(32, 32, 1, 4)}, 1},
+        {"equal entries keep the first", {Entry(32, 32, 4, 5), Entry(32, 32, 4, 6)}, 0},
+        {"only 256 colours gives the first", {Entry(32, 32, 8, 7), Entry(48, 48, 8, 8)}, 0},
+        {"more than four entries", {Entry(32, 32, 8, 1), Entry(16, 16, 8, 2), Entry(24, 24, 8, 3),
+                                    Entry(48, 48, 8, 4), Entry(32, 32, 1, 9), Entry(32, 32, 4, 10)},
+         5},
+    };
+    for (const auto& c : cases) {
+        const QString path = write(QStringLiteral("choice.ico"), MakeIconFile(c.entries));
+        const auto block = ReadIconFile(path);
+        ASSERT_TRUE(block) << c.name;
+        EXPECT_EQ(bytesOf(block), c.entries[c.winner].image) << c.name;
+    }
+    EXPECT_TRUE(m_messages.entries.empty());
+}
+
+TEST_F(Readers, IconImageOfSixtyFourKilobytesAndMoreIsReadWhole) {
+    const Bytes image = MakeIconImage(128, 128, 32);  // 40 + 65536 + 2048
+    ASSERT_GT(image.size(), 65536u);
+    const QString path = write(QStringLiteral("big.ico"), MakeIconFile({{128, 128, 0, 32, image}}));
+    EXPECT_EQ(bytesOf(ReadIconFile(path)), image);
+}
+
+TEST_F(Readers, BadIconFilesAreNotValidIconFiles) {
+    Bytes good = MakeIconFile({Entry(32, 32, 4)});
+    Bytes outside = good;
+    platform::SetU32(outside, 6 + 12, static_cast<std::uint32_t>(good.size()) - 10);  // offset
+    Bytes tooLong = good;
+    platform::SetU32(tooLong, 6 + 8, 0xFFFFFFF0u);  // bytes in image
+    const std::vector<std::pair<const char*, Bytes>> cases = {
+        {"cursor type", MakeIconFile({Entry(32, 32, 4)}, 2)},
+        {"no entries", MakeIconFile({})},
+        {"shorter than its header", Bytes{0, 0, 1}},
+        {"empty", Bytes{}},
+        {"directory cut short", Bytes(good.begin(), good.begin() + 12)},
+        {"image outside the file", outside},
+        {"image size beyond the file", tooLong},
+    };
+    for (const auto& [name, bytes] : cases) {
+        m_messages.clear();
+        const QString path = write(QStringLiteral("bad.ico"), bytes);
+        EXPECT_FALSE(ReadIconFile(path)) << name;
+        ASSERT_EQ(m_messages.entries.size(), 1u) << name;
+        EXPECT_EQ(m_messages.entries[0].second,
+                  QStringLiteral("File %1 is not a vaild icon file.").arg(path))
+            << name;
+    }
+}
+
+TEST_F(Readers, BitmapBecomesAnOpaqueIconImage) {
+    struct Case {
+        int bits;
+        std::size_t fileSize, imageSize;
+    };
+    for (const Case c : {Case{4, 630, 744}, Case{1, 190, 304}}) {
+        const Bytes file = MakeBitmapFile(32, 32, c.bits);
+        ASSERT_EQ(file.size(), c.fileSize);
+        const auto block = ReadBitmapFile(write(QStringLiteral("b.bmp"), file));
+        ASSERT_TRUE(block);
+        const Bytes image = bytesOf(block);
+        ASSERT_EQ(image.size(), c.imageSize);
+        const platform::ByteReader r(image);
+        EXPECT_EQ(*r.u32(0), 40u);
+        EXPECT_EQ(*r.i32(8), 64);  // both bitmaps
+        // Header (height aside), colour table and pixels as in the file; an all-zero mask.
+        EXPECT_TRUE(std::equal(image.begin() + 12, image.begin() + (c.fileSize - 14),
+                               file.begin() + 14 + 12));
+        EXPECT_TRUE(std::all_of(image.end() - 128, image.end(), [](auto b) { return b == 0; }));
+    }
+    EXPECT_TRUE(m_messages.entries.empty());
+}
+
+TEST_F(Readers, BitmapTakesPixelsFromThePixelDataOffset) {
+    Bytes file = MakeBitmapFile(32, 32, 1, 0x77);
+    // Eight spare bytes between the colour table and the pixels, announced by the header.
+    file.insert(file.begin() + 62, 8, 0xEE);
+    platform::SetU32(file, 2, static_cast<std::uint32_t>(file.size()));
+    platform::SetU32(file, 10, 70);
+    const Bytes image = bytesOf(ReadBitmapFile(write(QStringLiteral("gap.bmp"), file)));
+    ASSERT_EQ(image.size(), 304u);
+    EXPECT_TRUE(std::all_of(image.begin() + 48, image.begin() + 176, [](auto b) { return b == 0x77; }));
+}
+
+TEST_F(Readers, BadBitmapsGiveTheirMessages) {
+    auto with = [](Bytes b, std::size_t off, std::uint32_t v) {
+        platform::SetU32(b, off, v);
+        return b;
+    };
+    const Bytes good = MakeBitmapFile(32, 32, 4);
+    Bytes notBm = good;
+    notBm[0] = 'X';
+    Bytes planar = good;
+    platform::SetU16(planar, 28, 2);  // two bits per pixel
+    const std::vector<std::tuple<const char*, Bytes, int>> cases = {
+        {"8-bit", MakeBitmapFile(32, 32, 8), 130},
+        {"24-bit", MakeBitmapFile(32, 32, 24), 130},
+        {"2-bit", planar, 130},
+        {"16x16", MakeBitmapFile(16, 16, 4), 131},
+        {"64x64 256 colours", MakeBitmapFile(64, 64, 8), 131},
+        {"top-down", MakeBitmapFile(32, -32, 4), 131},
+        {"not BM", notBm, 129},
+        {"empty", Bytes{}, 129},
+        {"size field below 54", with(good, 2, 40), 129},
+        {"size field beyond the file", with(good, 2, 631), 129},
+        {"info header not 40 bytes", with(good, 14, 12), 129},
+        {"compressed", with(good, 30, 2), 129},
+        {"pixels beyond the file", with(good, 10, 200), 129},
+        {"cut short with its size field", Bytes(good.begin(), good.begin() + 300), 129},
+    };
+    for (const auto& [name, bytes, id] : cases) {
+        m_messages.clear();
+        const QString path = write(QStringLiteral("bad.bmp"), bytes);
+        EXPECT_FALSE(ReadBitmapFile(path)) << name;
+        ASSERT_EQ(m_messages.ids(), std::vector<int>{id}) << name;
+        EXPECT_TRUE(m_messages.entries[0].second.contains(path)) << name;
+    }
+}
+
+TEST_F(Readers, ChoosesTheReaderByNameAnywhereInTheLowerCasedPath) {
+    const Bytes ico = MakeIconFile({Entry(32, 32, 4)});
+    // A program in a folder whose name holds ".ico" is read as an icon file, and is not one.
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("Old.Icons")));
+    const QString app = write(QStringLiteral("Old.Icons/App.exe"), Bytes{'M', 'Z', 0, 0, 0, 0, 0, 0});
+    EXPECT_FALSE(ReadIconImage(app, 0));
+    EXPECT_EQ(m_messages.ids(), std::vector<int>{kMsgNotIconFile});
+
+    m_messages.clear();
+    EXPECT_TRUE(ReadIconImage(write(QStringLiteral("UPPER.ICO"), ico), 0));
+    EXPECT_TRUE(ReadIconImage(write(QStringLiteral("x.ico.bak"), ico), 3));
+    EXPECT_TRUE(ReadIconImage(write(QStringLiteral("Pic.BMP"), MakeBitmapFile(32, 32, 4)), 0));
+    EXPECT_TRUE(m_messages.entries.empty());
+
+    EXPECT_FALSE(ReadIconImage(write(QStringLiteral("a.ico"), ico), -1));
+    EXPECT_EQ(m_messages.ids(), std::vector<int>{kMsgBadIconIndex});
+    EXPECT_EQ(m_messages.entries[0].second,
+              QStringLiteral("An invalid icon index (<0) has been passed in.  (01)"));
+}
+
+TEST_F(Readers, UnopenablePathsSayUnableToOpen) {
+    const QString longName = m_dir.filePath(QString(5000, QChar('a')) + QStringLiteral(".ico"));
+    const QString cases[] = {m_dir.filePath(QStringLiteral("missing.ico")),
+                             m_dir.filePath(QStringLiteral("missing.bmp")), m_dir.path() + "/sub.ico",
+                             longName};
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("sub.ico")));
+    for (const QString& path : cases) {
+        m_messages.clear();
+        EXPECT_FALSE(ReadIconImage(path, 0));
+        ASSERT_EQ(m_messages.ids(), std::vector<int>{kMsgCannotOpen});
+        EXPECT_EQ(m_messages.entries[0].second, QStringLiteral("Unable to open file %1.").arg(path));
+    }
+}
+
+// Every truncation and a few thousand byte flips: a clean yes or no, never a crash or over-read,
+// and never a block larger than the file.
+TEST_F(Readers, SurviveTruncationAndCorruption) {
+    const std::vector<std::pair<QString, Bytes>> fixtures = {
+        {QStringLiteral("t.ico"), MakeIconFile({Entry(16, 16, 4), Entry(32, 32, 4), Entry(32, 32, 8)})},
+        {QStringLiteral("t.bmp"), MakeBitmapFile(32, 32, 4)},
+        {QStringLiteral("u.bmp"), MakeBitmapFile(32, 32, 1)},
+    };
+    std::mt19937 rng(1234);
+    for (const auto& [name, bytes] : fixtures) {
+        const QString path = m_dir.filePath(name);
+        auto check = [&](const Bytes& b) {
+            ASSERT_TRUE(test::WriteFile(path, b));
+            const auto block = ReadIconImage(path, 0);
+            if (block) EXPECT_LE(block->size, std::max<std::size_t>(b.size() + 128, 1024));
+        };
+        for (std::size_t n = 0; n < bytes.size(); ++n) check(Bytes(bytes.begin(), bytes.begin() + n));
+        for (int i = 0; i < 1500; ++i) {
+            Bytes b = bytes;
+            const int flips = 1 + static_cast<int>(rng() % 4);
+            for (int f = 0; f < flips; ++f) b[rng() % b.size()] = static_cast<std::uint8_t>(rng());
+            check(b);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace glyph
