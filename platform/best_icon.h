@@ -11,4 +11,17 @@ namespace platform {
 // count not above the display depth, else the shallowest above it.
 std::uint16_t LookupIconIdFromDirectory(std::span<const std::uint8_t> group, bool isIcon = true);
 
+// One image as an icon directory (of a group resource or an icon file) describes it, the
+// fields as stored.
+struct IconDirEntryInfo {
+    std::uint8_t width = 0;  // 0 means 256
+    std::uint8_t height = 0;
+    std::uint8_t colorCount = 0;
+    std::uint16_t bitCount = 0;  // 0: derived from colorCount
+};
+
+// The index of the best entry for a 32x32 icon at displayDepth bits, by the rule of
+// LookupIconIdFromDirectory; -1 for an empty list.
+int BestIconEntry(std::span<const IconDirEntryInfo> entries, int displayDepth);
+
 }  // namespace platform

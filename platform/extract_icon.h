@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "platform/icon_image.h"
+#include "platform/pe_module.h"
 
 namespace platform {
 
@@ -11,5 +12,8 @@ namespace platform {
 // index n >= 0: a 32x32 display icon from the n-th group (or the icon file), else a null icon.
 int ExtractIconCount(const QString& path);
 Icon ExtractIcon(const QString& path, int index);
+
+// The n-th icon group's best image of a PE module already open, as a display icon.
+Icon ExtractModuleIcon(const PeModule& module, int index);
 
 }  // namespace platform

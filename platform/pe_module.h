@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/input_file.h"
+
 namespace platform {
 
 constexpr std::uint16_t kRtIcon = 3;
@@ -27,9 +29,11 @@ struct ResourceName {
 };
 
 class PeModule {
-public:
+  public:
     // The module, or null when the file is not a PE32/PE32+ image (or cannot be read).
     static std::unique_ptr<PeModule> open(const QString& path);
+    // The same checks over bytes already in memory; the module keeps them.
+    static std::unique_ptr<PeModule> fromBytes(Bytes bytes);
     virtual ~PeModule() = default;
 
     // The names of every resource of a type, in the order of the resource directory

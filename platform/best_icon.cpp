@@ -1,0 +1,91 @@
+#include "platform/best_icon.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/byte_reader.h"
+#include "platform/display_depth.h"
+
+namespace platform {
+namespace {
+
+constexpr int kWanted = 32;
+constexpr std::uint64_t kGroupHeaderSize = 6;
+constexpr std::uint64_t kGroupEntrySize = 14;
+
+struct Candidate {
+    int distance = 0;  // |w - 32| + |h - 32|
+    int area = 0;      // w + h, to prefer the larger of two equally distant sizes
+    int bits = 0;
+};
+
+// Bits per pixel of an entry. Many directories leave the bit count 0 and give only the
+// colour count: 2 colours is 1 bit, up to 4 is 2, up to 16 is 4, anything else (including
+// 0, "256 or more") is taken as 8.
+int EntryBits(const IconDirEntryInfo& e) {
+    if (e.bitCount != 0) return e.bitCount;
+    if (e.colorCount == 0) return 8;
+    if (e.colorCount <= 2) return 1;
+    if (e.colorCount <= 4) return 2;
+    if (e.colorCount <= 16) return 4;
+    return 8;
+}
+
+Candidate Describe(const IconDirEntryInfo& e) {
+    const int w = e.width ? e.width : 256;
+    const int h = e.height ? e.height : 256;
+    return {std::abs(w - kWanted) + std::abs(h - kWanted), w + h, EntryBits(e)};
+}
+
+// The best fit: the size closest to 32x32 (the larger one when two are equally close),
+// then the deepest bit count the display shows, else the shallowest beyond it. Equal
+// candidates are not better, so the earliest of them stays.
+bool Better(const Candidate& a, const Candidate& b, int depth) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    if (a.area != b.area) return a.area > b.area;
+    const bool aFits = a.bits <= depth;
+    const bool bFits = b.bits <= depth;
+    if (aFits != bFits) return aFits;
+    return aFits ? a.bits > b.bits : a.bits < b.bits;
+}
+
+}  // namespace
+
+int BestIconEntry(std::span<const IconDirEntryInfo> entries, int displayDepth) {
+    int best = -1;
+    Candidate bestC;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Candidate c = Describe(entries[i]);
+        if (best < 0 || Better(c, bestC, displayDepth)) {
+            best = static_cast<int>(i);
+            bestC = c;
+        }
+    }
+    return best;
+}
+
+// A group is malformed, and nothing fits, when its header is not that of an icon group
+// (reserved 0, type 1; type 2 for cursors) or its entries run past the bytes. Entries with
+// image identifier 0 name no image and are passed over.
+std::uint16_t LookupIconIdFromDirectory(std::span<const std::uint8_t> group, bool isIcon) {
+    const ByteReader r(group);
+    const auto reserved = r.u16(0);
+    const auto type = r.u16(2);
+    const auto count = r.u16(4);
+    if (!reserved || !type || !count || *reserved != 0 || *type != (isIcon ? 1 : 2)) return 0;
+    if (!r.has(kGroupHeaderSize, kGroupEntrySize * *count)) return 0;
+
+    std::vector<IconDirEntryInfo> infos;
+    std::vector<std::uint16_t> ids;
+    for (std::uint64_t i = 0; i < *count; ++i) {
+        const std::uint64_t e = kGroupHeaderSize + kGroupEntrySize * i;
+        const std::uint16_t id = *r.u16(e + 12);
+        if (id == 0) continue;
+        infos.push_back({*r.u8(e), *r.u8(e + 1), *r.u8(e + 2), *r.u16(e + 6)});
+        ids.push_back(id);
+    }
+    const int best = BestIconEntry(infos, DisplayColorDepth());
+    return best < 0 ? 0 : ids[static_cast<std::size_t>(best)];
+}
+
+}  // namespace platform
