@@ -1,6 +1,254 @@
-// Placeholder until the library writer lands.
 #include "library_writer.h"
 
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/messages.h"
+#include "platform/byte_reader.h"
+#include "platform/icon_image.h"
+
 namespace glyph {
-bool WriteIconLibrary(IconPane&, const QString&) { return false; }
+namespace {
+
+using platform::PutU16;
+using platform::PutU32;
+
+constexpr std::uint64_t kNeHeader = 0x80;
+constexpr std::uint64_t kResourceTable = 0xC0;
+constexpr std::uint64_t kGroupEntryBytes = 20;  // 6-byte group header and one 14-byte entry
+constexpr std::uint64_t kGroupBlockBytes = 32;
+constexpr std::uint16_t kResourceFlags = 0x1C30;
+constexpr std::uint16_t kBaseShift = 4;
+// 0xFFFF units of 2^15 bytes reach 2 GiB, as far as the 32-bit offsets of readers go.
+constexpr std::uint16_t kMaxShift = 15;
+constexpr std::uint64_t kMax16 = 0xFFFF;
+
+// Where every block of the library goes for one alignment shift.
+struct Layout {
+    std::uint16_t shift = kBaseShift;
+    std::uint64_t tableEnd = 0;     // T: the resident name table's offset in the file
+    std::uint64_t groupStart = 0;   // G
+    std::uint64_t groupStride = 0;  // bytes of one group block with its padding
+    std::vector<std::uint64_t> imageOffsets;
+    std::vector<std::uint64_t> imageLengths;  // image and padding
+};
+
+std::uint64_t RoundUp(std::uint64_t value, std::uint64_t unit) {
+    return (value + unit - 1) / unit * unit;
+}
+
+std::uint32_t SizeOf(const std::unique_ptr<CIconEntry>& record) {
+    return record ? static_cast<std::uint32_t>(record->bits().size()) : 0;
+}
+
+// The layout under one shift, or nothing when a block offset or length does not fit 16 bits.
+// Shift 4 gives exactly the classic file; a larger shift only widens the units and pads
+// every block to them, which keeps every reader that honours the shift working.
+std::optional<Layout> PlanLayout(const IconRecords& records, std::uint16_t shift) {
+    const std::uint64_t unit = std::uint64_t{1} << shift;
+    const std::uint64_t n = records.size();
+    Layout layout;
+    layout.shift = shift;
+    layout.tableEnd = 0xD6 + 24 * n;
+    layout.groupStart = RoundUp(layout.tableEnd + 48 - layout.tableEnd % 16, unit);
+    layout.groupStride = RoundUp(kGroupBlockBytes, unit);
+    if ((layout.groupStride >> shift) > kMax16) return std::nullopt;
+    if (n > 0 && ((layout.groupStart + (n - 1) * layout.groupStride) >> shift) > kMax16)
+        return std::nullopt;
+
+    std::uint64_t position = layout.groupStart + n * layout.groupStride;
+    layout.imageOffsets.reserve(n);
+    layout.imageLengths.reserve(n);
+    for (const auto& record : records) {
+        const std::uint64_t size = SizeOf(record);
+        // Always 1 to unit bytes of padding, never 0.
+        const std::uint64_t length = size + unit - size % unit;
+        if ((position >> shift) > kMax16 || (length >> shift) > kMax16) return std::nullopt;
+        layout.imageOffsets.push_back(position);
+        layout.imageLengths.push_back(length);
+        position += length;
+    }
+    return layout;
+}
+
+std::optional<Layout> ChooseLayout(const IconRecords& records) {
+    // The resident name table offset is a 16-bit field relative to the NE header.
+    if (0xD6 + 24 * static_cast<std::uint64_t>(records.size()) - kNeHeader > kMax16)
+        return std::nullopt;
+    for (std::uint16_t shift = kBaseShift; shift <= kMaxShift; ++shift)
+        if (auto layout = PlanLayout(records, shift)) return layout;
+    return std::nullopt;
+}
+
+// The fields of an icon directory entry as the image's own header gives them. A DIB's come
+// from its BITMAPINFOHEADER (missing bytes read as 0); a PNG image's from its own header.
+struct DirectoryFields {
+    std::uint8_t width = 0;
+    std::uint8_t height = 0;
+    std::uint8_t colours = 0;
+    std::uint16_t planes = 0;
+    std::uint16_t bitCount = 0;
+};
+
+std::uint8_t ColourCount(unsigned bitCount) { return bitCount == 1 ? 2 : bitCount == 4 ? 16 : 0; }
+
+DirectoryFields DescribeImage(std::span<const std::uint8_t> bits) {
+    DirectoryFields f;
+    if (platform::IsPngImage(bits)) {
+        if (const auto info = platform::ReadIconImageInfo(bits)) {
+            f.width = static_cast<std::uint8_t>(info->width & 0xFF);
+            f.height = static_cast<std::uint8_t>(info->height & 0xFF);
+            f.planes = static_cast<std::uint16_t>(info->planes);
+            f.bitCount = static_cast<std::uint16_t>(info->bitCount);
+            f.colours = ColourCount(f.bitCount);
+        }
+        return f;
+    }
+    const platform::ByteReader header(bits);
+    const std::int32_t width = header.i32(4).value_or(0);
+    const std::int32_t doubleHeight = header.i32(8).value_or(0);
+    f.width = static_cast<std::uint8_t>(width & 0xFF);
+    // The header's height counts both bitmaps; for a square icon this is the width's byte.
+    const std::int64_t height = doubleHeight < 0 ? -std::int64_t{doubleHeight} : doubleHeight;
+    f.height = static_cast<std::uint8_t>((height / 2) & 0xFF);
+    f.planes = header.u16(12).value_or(0);
+    f.bitCount = header.u16(14).value_or(0);
+    f.colours = ColourCount(f.bitCount);
+    return f;
+}
+
+void PutNameEntry(std::vector<std::uint8_t>& out, std::uint64_t offset, std::uint64_t length,
+                  std::uint16_t shift, std::size_t k) {
+    PutU16(out, static_cast<std::uint16_t>(offset >> shift));
+    PutU16(out, static_cast<std::uint16_t>(length >> shift));
+    PutU16(out, kResourceFlags);
+    PutU16(out, static_cast<std::uint16_t>(0x8000 + (k + 1)));
+    PutU32(out, 0);  // handle and usage
+}
+
+// Everything before the first group block: DOS header, NE header and resource table.
+std::vector<std::uint8_t> BuildHead(const IconRecords& records, const Layout& layout) {
+    const std::size_t n = records.size();
+    std::vector<std::uint8_t> out;
+    out.reserve(layout.groupStart);
+    out.resize(kNeHeader, 0);
+    out[0] = 'M';
+    out[1] = 'Z';
+    platform::SetU32(out, 0x3C, static_cast<std::uint32_t>(kNeHeader));
+
+    out.resize(kResourceTable, 0);
+    std::span<std::uint8_t> ne(out.data() + kNeHeader, kResourceTable - kNeHeader);
+    ne[0] = 'N';
+    ne[1] = 'E';
+    platform::SetU16(ne, 0x0C, 0x0001);  // module flags
+    platform::SetU16(ne, 0x24, static_cast<std::uint16_t>(kResourceTable - kNeHeader));
+    platform::SetU16(ne, 0x26, static_cast<std::uint16_t>(layout.tableEnd - kNeHeader));
+    platform::SetU16(ne, 0x32, kBaseShift);  // segment alignment; there are no segments
+    ne[0x36] = 2;                            // Windows
+    platform::SetU16(ne, 0x3E, 0x0300);
+
+    PutU16(out, layout.shift);
+    PutU16(out, 0x800E);
+    PutU16(out, static_cast<std::uint16_t>(n));
+    PutU32(out, 0);
+    for (std::size_t k = 0; k < n; ++k)
+        PutNameEntry(out, layout.groupStart + k * layout.groupStride, layout.groupStride,
+                     layout.shift, k);
+    PutU16(out, 0x8003);
+    PutU16(out, static_cast<std::uint16_t>(n));
+    PutU32(out, 0);
+    for (std::size_t k = 0; k < n; ++k)
+        PutNameEntry(out, layout.imageOffsets[k], layout.imageLengths[k], layout.shift, k);
+    PutU32(out, 0);  // type identifier 0 ends the list; the resident name table is empty
+    out.resize(layout.groupStart, 0);
+    return out;
+}
+
+std::array<std::uint8_t, kGroupEntryBytes> GroupBlock(const CIconEntry* record, std::size_t k) {
+    const auto bits = record ? record->bits() : std::span<const std::uint8_t>{};
+    const DirectoryFields f = DescribeImage(bits);
+    std::array<std::uint8_t, kGroupEntryBytes> block{};
+    std::span<std::uint8_t> b(block);
+    platform::SetU16(b, 2, 1);  // icons
+    platform::SetU16(b, 4, 1);  // one image
+    b[6] = f.width;
+    b[7] = f.height;
+    b[8] = f.colours;
+    platform::SetU16(b, 10, f.planes);
+    platform::SetU16(b, 12, f.bitCount);
+    platform::SetU32(b, 14, static_cast<std::uint32_t>(bits.size()));
+    platform::SetU16(b, 18, static_cast<std::uint16_t>(k + 1));
+    return block;
+}
+
+bool WriteBytes(QSaveFile& file, const std::uint8_t* data, std::uint64_t size) {
+    return size == 0 || file.write(reinterpret_cast<const char*>(data),
+                                   static_cast<qint64>(size)) == static_cast<qint64>(size);
+}
+
+bool WriteZeros(QSaveFile& file, std::uint64_t count) {
+    static const std::array<std::uint8_t, 4096> zeros{};
+    while (count > 0) {
+        const std::uint64_t chunk = std::min<std::uint64_t>(count, zeros.size());
+        if (!WriteBytes(file, zeros.data(), chunk)) return false;
+        count -= chunk;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteIconLibrary(IconPane& pane, const QString& path) {
+    IconRecords& records = pane.records();
+    const auto layout = ChooseLayout(records);
+    if (!layout) {
+        ReportFileError(kMsgLibraryTooLarge, path);
+        return false;
+    }
+
+    // The library is written beside the target and replaces it only when complete. A
+    // read-only target counts as one that cannot be created, as truncating it would.
+    QSaveFile file(path);
+    const QFileInfo target(path);
+    if ((target.exists() && !target.isWritable()) || !file.open(QIODevice::WriteOnly)) {
+        ReportMessage(kMsgCannotCreate);
+        return false;
+    }
+
+    const int steps = static_cast<int>(std::min<std::size_t>(records.size() * 2, INT32_MAX));
+    pane.StartProgress(steps);
+    const std::vector<std::uint8_t> head = BuildHead(records, *layout);
+    bool ok = WriteBytes(file, head.data(), head.size());
+    for (std::size_t k = 0; ok && k < records.size(); ++k) {
+        const auto block = GroupBlock(records[k].get(), k);
+        ok = WriteBytes(file, block.data(), block.size()) &&
+             WriteZeros(file, layout->groupStride - block.size());
+        pane.StepProgress();
+    }
+    for (std::size_t k = 0; ok && k < records.size(); ++k) {
+        const auto bits = records[k] ? records[k]->bits() : std::span<const std::uint8_t>{};
+        ok = WriteBytes(file, bits.data(), bits.size()) &&
+             WriteZeros(file, layout->imageLengths[k] - bits.size());
+        pane.StepProgress();
+    }
+    ok = ok && file.commit();
+    if (!ok) file.cancelWriting();
+    pane.EndProgress();
+    if (!ok) {
+        ReportFileError(kMsgWriteFailed, path);
+        return false;
+    }
+
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        if (!records[k]) continue;
+        records[k]->m_strFile = path;
+        records[k]->m_nIndex = static_cast<int>(k);
+    }
+    return true;
+}
+
 }  // namespace glyph
