@@ -1,0 +1,140 @@
+// Helpers for the tests of the writers and glyphtool: panes from image bytes, peer tools,
+// and running a save in a child process under a file-size limit or without root's rights.
+#pragma once
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/icon_pane.h"
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#define GLYPH_TEST_HAS_FORK 1
+#endif
+
+namespace glyph::test {
+
+using ByteVector = std::vector<std::uint8_t>;
+
+inline ByteVector ReadBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray data = f.readAll();
+    return ByteVector(data.begin(), data.end());
+}
+
+inline std::unique_ptr<CIconEntry> MakeRecord(const ByteVector& bytes, const QString& file = {},
+                                              int index = -1) {
+    auto block = std::make_unique<std::uint8_t[]>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), block.get());
+    return std::make_unique<CIconEntry>(std::move(block), static_cast<std::uint32_t>(bytes.size()),
+                                        file, index);
+}
+
+inline void FillPane(IconVectorPane& pane, const std::vector<ByteVector>& images) {
+    for (const auto& image : images) pane.records().push_back(MakeRecord(image));
+}
+
+inline ByteVector RecordBytes(const CIconEntry& record) {
+    const auto bits = record.bits();
+    return ByteVector(bits.begin(), bits.end());
+}
+
+// A PNG image of the given size with a pattern of opaque and transparent pixels.
+inline ByteVector MakePngImage(int width, int height) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, (x + y) % 3 == 0 ? 0u : qRgba(x * 7 % 256, y * 5 % 256, 90, 255));
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return ByteVector(data.begin(), data.end());
+}
+
+inline QString FindTool(const QString& name) { return QStandardPaths::findExecutable(name); }
+
+struct ToolResult {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+inline ToolResult RunTool(const QString& program, const QStringList& args, int timeoutMs = 60000) {
+    QProcess process;
+    process.start(program, args);
+    ToolResult result;
+    if (!process.waitForStarted(timeoutMs)) return result;
+    process.closeWriteChannel();
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+// A Python interpreter that has PIL, or empty.
+inline QString PythonWithPil() {
+    for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), FindTool("python3")}) {
+        if (candidate.isEmpty() || !QFile::exists(candidate)) continue;
+        if (RunTool(candidate, {QStringLiteral("-c"), QStringLiteral("import PIL.Image")})
+                .exitCode == 0)
+            return candidate;
+    }
+    return {};
+}
+
+inline QStringList DirEntries(const QString& dir) {
+    return QDir(dir).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+#ifdef GLYPH_TEST_HAS_FORK
+struct ChildLimits {
+    bool dropRoot = false;                // run as nobody when started as root
+    std::optional<rlim_t> fileSizeLimit;  // RLIMIT_FSIZE in bytes
+};
+
+// Runs body in a forked child and returns its exit code (-1 when it did not exit normally).
+// A file-size limit makes writes past it fail with EFBIG instead of killing the child.
+inline int RunInChild(const std::function<int()>& body, const ChildLimits& limits) {
+    const pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        if (limits.dropRoot && geteuid() == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(120);
+        }
+        if (limits.fileSizeLimit) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit rl{*limits.fileSizeLimit, *limits.fileSizeLimit};
+            if (setrlimit(RLIMIT_FSIZE, &rl) != 0) _exit(121);
+        }
+        _exit(body());
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+#endif
+
+}  // namespace glyph::test
