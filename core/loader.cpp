@@ -1,7 +1,87 @@
-// Placeholder until the loader lands.
 #include "loader.h"
 
+#include <cstring>
+#include <new>
+
+#include "core/icon_readers.h"
+#include "core/module_reader.h"
+#include "platform/best_icon.h"
+#include "platform/extract_icon.h"
+#include "platform/pe_module.h"
+
 namespace glyph {
-int LoadIcons(IconPane&, const QString&, bool) { return 0; }
-int CountIcons(const QString&) { return 0; }
+
+namespace {
+
+// The origin given to the records of the file being loaded, and the ordinal of the next
+// icon group; one loading call at a time.
+struct LoaderState {
+    QString path;
+    int nextOrdinal = 0;
+};
+LoaderState g_loader;
+
+struct EnumContext {
+    IconPane& pane;
+    int made = 0;
+};
+
+// One icon group of a PE module: its best image becomes a record. False ends the module.
+bool EnumIconGroupProc(const platform::PeModule& module, const platform::ResourceName& group,
+                       EnumContext& context) {
+    const auto groupBytes = module.findResource(platform::kRtGroupIcon, group);
+    if (!groupBytes) return false;
+    const std::uint16_t id = platform::LookupIconIdFromDirectory(*groupBytes, true);
+    if (id == 0) return false;
+    const auto image = module.findResource(platform::kRtIcon, platform::ResourceName::fromId(id));
+    if (!image || image->empty() || image->size() > UINT32_MAX) return false;
+
+    const auto size = static_cast<std::uint32_t>(image->size());
+    std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[size]);
+    if (!block) return true;  // this group is skipped, the next ones still read
+    std::memcpy(block.get(), image->data(), size);
+    context.pane.records().push_back(
+        std::make_unique<CIconEntry>(std::move(block), size, g_loader.path, g_loader.nextOrdinal++));
+    ++context.made;
+    context.pane.StepProgress();
+    return true;
+}
+
+}  // namespace
+
+int CountIcons(const QString& path) {
+    const int n = platform::ExtractIconCount(path);
+    return n != 0 ? n : CountModuleIcons(path);
+}
+
+int LoadIcons(IconPane& pane, const QString& path, bool isBitmap) {
+    const auto module = platform::PeModule::open(path);
+    const int count = isBitmap ? 1 : CountIcons(path);
+    EnumContext context{pane};
+    g_loader = {path, 0};
+
+    if (module) {
+        // The stop button is not looked at while a module's groups are read.
+        platform::EnumResourceNames(*module, platform::kRtGroupIcon,
+                                    [&](const platform::ResourceName& name) {
+                                        return EnumIconGroupProc(*module, name, context);
+                                    });
+        return context.made;
+    }
+
+    for (int i = 0; i < count; ++i) {
+        auto block = isBitmap ? ReadBitmapFile(path) : ReadIconImage(path, i);
+        if (!block || block->size == 0) continue;
+        ++context.made;
+        pane.records().push_back(
+            std::make_unique<CIconEntry>(std::move(block->bits), block->size, path, i));
+        pane.StepProgress();
+        if (pane.cancelRequested()) {
+            pane.RemoveAllIcons();
+            return 0;
+        }
+    }
+    return context.made;
+}
+
 }  // namespace glyph

@@ -1,7 +1,143 @@
-// Placeholder until the 16-bit module reader lands.
 #include "module_reader.h"
 
+#include <QFileInfo>
+#include <cstring>
+#include <new>
+
+#include "core/messages.h"
+#include "platform/byte_reader.h"
+#include "platform/display_depth.h"
+#include "platform/icon_image.h"
+#include "platform/input_file.h"
+#include "platform/ne_module.h"
+
 namespace glyph {
-std::optional<ImageBlock> ReadModuleIcon(const QString&, int) { return std::nullopt; }
-int CountModuleIcons(const QString&) { return 0; }
+
+using platform::ByteReader;
+using platform::Bytes;
+using platform::InputFile;
+using platform::NeResourceTable;
+using platform::NeResourceType;
+
+namespace {
+
+constexpr std::uint16_t kTypeIcon = 3;
+constexpr std::uint16_t kTypeGroupIcon = 14;
+constexpr std::uint64_t kGroupHeader = 6;
+constexpr std::uint64_t kGroupEntry = 14;
+
+// A library is read once per icon; its resource table is parsed once per version of the
+// file, not once per icon, which keeps large libraries linear to load.
+struct TableCache {
+    QString path;
+    qint64 size = -1;
+    qint64 modified = 0;
+    NeResourceTable table;
+};
+TableCache g_cache;
+
+std::optional<NeResourceTable> ResourceTable(const QString& path, InputFile& file) {
+    const QFileInfo info(path);
+    const qint64 modified = info.lastModified().toMSecsSinceEpoch();
+    if (g_cache.size >= 0 && g_cache.path == path && g_cache.size == info.size() &&
+        g_cache.modified == modified)
+        return g_cache.table;
+    auto table = platform::ReadNeResourceTable(file);
+    if (table) {
+        g_cache = {path, info.size(), modified, *table};
+    } else {
+        g_cache = {};
+    }
+    return table;
+}
+
+const NeResourceType* FindType(const NeResourceTable& table, std::uint16_t type) {
+    for (const auto& t : table.types)
+        if (platform::NeIdValue(t.typeId) == type) return &t;
+    return nullptr;
+}
+
+// 16 colours on a display of 4 or more bits per pixel, else 2.
+int DisplayColourLimit() { return platform::DisplayColorDepth() >= 4 ? 16 : 2; }
+
+}  // namespace
+
+std::optional<ImageBlock> ReadModuleIcon(const QString& path, int index) {
+    InputFile file;
+    if (!file.open(path)) {
+        ReportFileError(kMsgCannotOpen, path);
+        return std::nullopt;
+    }
+    const auto table = ResourceTable(path, file);
+    if (!table || index < 0) return std::nullopt;
+
+    const NeResourceType* groups = FindType(*table, kTypeGroupIcon);
+    if (!groups || static_cast<std::size_t>(index) >= groups->entries.size()) return std::nullopt;
+
+    // The group: its header and entries. The first entry is chosen; a later one replaces it
+    // when its colour count fits the display and is more than the chosen one's, or when the
+    // chosen one's does not fit.
+    const std::uint64_t groupOffset = groups->entries[static_cast<std::size_t>(index)].offset;
+    Bytes header;
+    if (!file.readAt(groupOffset, kGroupHeader, header)) return std::nullopt;
+    const std::uint16_t count = *ByteReader(header).u16(4);
+    Bytes entries;
+    if (!file.readAt(groupOffset + kGroupHeader, kGroupEntry * std::max<std::uint16_t>(count, 1),
+                     entries))
+        return std::nullopt;
+    const ByteReader group(entries);
+    const int limit = DisplayColourLimit();
+    std::uint64_t chosen = 0;
+    for (std::uint64_t i = 1; i < count; ++i) {
+        const int c = *group.u8(i * kGroupEntry + 2);
+        const int chosenColours = *group.u8(chosen * kGroupEntry + 2);
+        if (c <= limit && (chosenColours < c || chosenColours > limit)) chosen = i;
+    }
+    const std::uint16_t imageId = platform::NeIdValue(*group.u16(chosen * kGroupEntry + 12));
+
+    const NeResourceType* images = FindType(*table, kTypeIcon);
+    if (!images) return std::nullopt;
+    const platform::NeResource* image = nullptr;
+    for (const auto& e : images->entries) {
+        if (platform::NeIdValue(e.id) == imageId) {
+            image = &e;
+            break;
+        }
+    }
+    if (!image || image->length == 0 || image->length > UINT32_MAX) return std::nullopt;
+
+    Bytes bytes;
+    if (!file.readAt(image->offset, image->length, bytes)) return std::nullopt;
+    file.close();
+    const auto size = static_cast<std::uint32_t>(bytes.size());
+    std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[size]);
+    if (!block) {
+        ReportMessage(kMsgOutOfMemory);
+        return std::nullopt;
+    }
+    std::memcpy(block.get(), bytes.data(), size);
+    // A DIB icon image, or a PNG-compressed one kept as it is.
+    if (ByteReader(bytes).u32(0) != 40u && !platform::IsPngImage(bytes)) return std::nullopt;
+    return ImageBlock{std::move(block), size};
+}
+
+int CountModuleIcons(const QString& path) {
+    const QString lower = path.toLower();
+    if (lower.contains(QLatin1String(".ico"))) return 1;
+    if (lower.contains(QLatin1String(".bmp"))) return 0;
+    InputFile file;
+    if (!file.open(path)) {
+        ReportFileError(kMsgCannotOpen, path);
+        return 0;
+    }
+    const auto table = ResourceTable(path, file);
+    if (!table) return 0;
+    // The first icon-group or icon-image type gives the count.
+    for (const auto& t : table->types) {
+        const std::uint16_t type = platform::NeIdValue(t.typeId);
+        if (type == kTypeGroupIcon || type == kTypeIcon) return t.count;
+    }
+    return 0;
+}
+
 }  // namespace glyph
