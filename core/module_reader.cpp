@@ -36,19 +36,20 @@ struct TableCache {
 };
 TableCache g_cache;
 
-std::optional<NeResourceTable> ResourceTable(const QString& path, InputFile& file) {
+// The file's resource table, or null; valid until the next call.
+const NeResourceTable* ResourceTable(const QString& path, InputFile& file) {
     const QFileInfo info(path);
     const qint64 modified = info.lastModified().toMSecsSinceEpoch();
     if (g_cache.size >= 0 && g_cache.path == path && g_cache.size == info.size() &&
         g_cache.modified == modified)
-        return g_cache.table;
+        return &g_cache.table;
     auto table = platform::ReadNeResourceTable(file);
-    if (table) {
-        g_cache = {path, info.size(), modified, *table};
-    } else {
+    if (!table) {
         g_cache = {};
+        return nullptr;
     }
-    return table;
+    g_cache = {path, info.size(), modified, std::move(*table)};
+    return &g_cache.table;
 }
 
 const NeResourceType* FindType(const NeResourceTable& table, std::uint16_t type) {
@@ -68,7 +69,7 @@ std::optional<ImageBlock> ReadModuleIcon(const QString& path, int index) {
         ReportFileError(kMsgCannotOpen, path);
         return std::nullopt;
     }
-    const auto table = ResourceTable(path, file);
+    const NeResourceTable* table = ResourceTable(path, file);
     if (!table || index < 0) return std::nullopt;
 
     const NeResourceType* groups = FindType(*table, kTypeGroupIcon);
@@ -130,7 +131,7 @@ int CountModuleIcons(const QString& path) {
         ReportFileError(kMsgCannotOpen, path);
         return 0;
     }
-    const auto table = ResourceTable(path, file);
+    const NeResourceTable* table = ResourceTable(path, file);
     if (!table) return 0;
     // The first icon-group or icon-image type gives the count.
     for (const auto& t : table->types) {
