@@ -60,6 +60,7 @@ class Channel {
         }
     }
     bool present() const { return m_mask != 0; }
+    std::uint32_t mask() const { return m_mask; }
     std::uint8_t operator()(std::uint32_t pixel) const {
         const std::uint32_t v = (pixel & m_mask) >> m_shift;
         return m_max < m_table.size() ? m_table[v] : Scale(v);
@@ -213,6 +214,11 @@ void DecodeRgb24(const ByteReader& in, const DibLayout& d, QImage& image) {
 bool DecodePacked(const ByteReader& in, const DibLayout& d, QImage& image) {
     std::uint32_t anyAlpha = 0;
     const bool wide = d.bitCount == 32;
+    // The usual 32-bit layout is already an ARGB32 word (BGRA bytes, little-endian).
+    const bool argbWord = wide && d.red.mask() == 0x00FF0000u && d.green.mask() == 0x0000FF00u &&
+                          d.blue.mask() == 0x000000FFu &&
+                          (d.alpha.mask() == 0xFF000000u || !d.alpha.present());
+    const std::uint32_t keep = 0x00FFFFFFu | d.alpha.mask();
     for (int y = 0; y < d.height; ++y) {
         const auto row = Row(in, d.xorOffset, d.xorStride, d.height - 1 - y);
         QRgb* out = OutRow(image, y);
@@ -226,11 +232,17 @@ bool DecodePacked(const ByteReader& in, const DibLayout& d, QImage& image) {
                 const std::size_t i = 2 * static_cast<std::size_t>(x);
                 v = row[i] | (row[i + 1] << 8);
             }
+            if (argbWord) {
+                out[x] = v & keep;
+                anyAlpha |= out[x];
+                continue;
+            }
             const std::uint8_t a = d.alpha(v);
             anyAlpha |= a;
             out[x] = qRgba(d.red(v), d.green(v), d.blue(v), a);
         }
     }
+    if (argbWord) anyAlpha &= 0xFF000000u;
     return d.alpha.present() && anyAlpha != 0;
 }
 

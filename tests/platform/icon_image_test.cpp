@@ -123,16 +123,24 @@ Fixture Rgb24(int width) {
 }
 
 // Alpha in every byte of the range, zero included; the mask must then play no part.
-Fixture Argb32(std::string name, int width, std::uint32_t compression, std::uint32_t headerSize) {
+// rgbaOrder stores red in the lowest byte, which only bit fields can say.
+Fixture Argb32(std::string name, int width, std::uint32_t compression, std::uint32_t headerSize,
+               bool rgbaOrder = false) {
     dib::DibImage d(width, 5, 32);
     d.compression = compression;
     d.headerSize = headerSize;
-    SetMasks(d, {0xFF0000, 0xFF00, 0xFF, 0xFF000000u});
+    if (rgbaOrder) {
+        SetMasks(d, {0xFF, 0xFF00, 0xFF0000, 0xFF000000u});
+    } else {
+        SetMasks(d, {0xFF0000, 0xFF00, 0xFF, 0xFF000000u});
+    }
     return Make(
         std::move(name), d,
-        [](int x, int y) {
+        [&](int x, int y) {
             const QRgb c = qRgba(x * 17, y * 31 + 5, 200 - x * 3, (x * 40 + y * 90) & 0xFF);
-            return std::pair{std::uint32_t{c}, c};
+            const std::uint32_t stored =
+                rgbaOrder ? (qAlpha(c) << 24) | (qBlue(c) << 16) | (qGreen(c) << 8) | qRed(c) : c;
+            return std::pair{stored, c};
         },
         true);
 }
@@ -159,6 +167,7 @@ std::vector<Fixture> DibFixtures() {
     f.push_back(Argb32("32-bit with alpha", 13, dib::kBiRgb, 40));
     f.push_back(Argb32("32-bit bit fields with alpha", 13, dib::kBiBitfields, 40));
     f.push_back(Argb32("32-bit with alpha, V5 header", 13, dib::kBiRgb, 124));
+    f.push_back(Argb32("32-bit R-G-B-A bit fields, V4 header", 13, dib::kBiBitfields, 108, true));
     f.push_back(Rgb32MaskOnly(13));
     return f;
 }
@@ -258,6 +267,19 @@ TEST(DecodeIconImage, ImageEndingAfterColourBitmapIsOpaque) {
     ASSERT_FALSE(image.isNull());
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 13; ++x) ASSERT_EQ(image.pixel(x, y), d.palette[3] | 0xFF000000u);
+}
+
+TEST(DecodeIconImage, SkipsOptionalColourTableOfDeepImages) {
+    const Fixture plain = Rgb24(13);
+    dib::DibImage d(13, 5, 24);
+    d.clrUsed = 3;
+    d.palette = {0x112233, 0x445566, 0x778899};
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 13; ++x) {
+            d.pixels.push_back(plain.expected.pixel(x, y) & 0xFFFFFFu);
+            d.transparent.push_back(Hole(x, y));
+        }
+    EXPECT_EQ(Mismatch(platform::DecodeIconImage(dib::Build(d)), plain.expected, 0), "");
 }
 
 TEST(DecodeIconImage, RejectsMalformedHeadersAndShortData) {
@@ -403,12 +425,22 @@ TEST(DecodeIconImage, SurvivesTruncationAndCorruption) {
 }
 
 TEST(CreateIconFromResource, MakesLargeIcons) {
-    const Fixture png48 = PngFixtures().back();
-    const platform::Icon scaled = platform::CreateIconFromResource(png48.bytes);
-    ASSERT_FALSE(scaled.isNull());
-    EXPECT_EQ(scaled.image().size(), QSize(32, 32));
-    EXPECT_EQ(scaled.image().format(), QImage::Format_ARGB32);
-    EXPECT_EQ(scaled.image().pixel(16, 16), qRgba(40, 80, 120, 200));
+    dib::DibImage solid(48, 48, 24);
+    solid.pixels.assign(48 * 48, 0x405060);
+    const struct {
+        const char* what;
+        Bytes bytes;
+        QRgb colour;
+    } large[] = {{"48x48 PNG", PngFixtures().back().bytes, qRgba(40, 80, 120, 200)},
+                 {"48x48 DIB", dib::Build(solid), qRgb(0x40, 0x50, 0x60)}};
+    for (const auto& c : large) {
+        SCOPED_TRACE(c.what);
+        const platform::Icon scaled = platform::CreateIconFromResource(c.bytes);
+        ASSERT_FALSE(scaled.isNull());
+        EXPECT_EQ(scaled.image().size(), QSize(32, 32));
+        EXPECT_EQ(scaled.image().format(), QImage::Format_ARGB32);
+        EXPECT_EQ(scaled.image().pixel(16, 16), c.colour);
+    }
 
     dib::DibImage d(32, 32, 4);
     d.palette = Palette(16);
