@@ -106,11 +106,13 @@ std::optional<ImageBlock> ReadBitmapFile(const QString& path) {
     if (fileSize < kBmpFileHeader + kBmpInfoHeader || fileSize > file.size())
         return fail(kMsgNotBitmap);
 
-    Bytes content;
-    if (!file.readAt(0, fileSize, content)) return fail(kMsgNotBitmap);
-    file.close();
-    const ByteReader bmp(content);
-    const ByteReader info = *bmp.sub(kBmpFileHeader, kBmpInfoHeader);
+    // Only the parts an icon needs are read, each checked against the size field.
+    auto within = [&](std::uint64_t offset, std::uint64_t length) {
+        return offset <= fileSize && length <= fileSize - offset;
+    };
+    Bytes infoBytes;
+    if (!file.readAt(kBmpFileHeader, kBmpInfoHeader, infoBytes)) return fail(kMsgNotBitmap);
+    const ByteReader info(infoBytes);
     if (*info.u32(0) != kBmpInfoHeader) return fail(kMsgNotBitmap);
 
     if (*info.i32(4) != 32 || *info.i32(8) != 32) return fail(kMsgOnly32x32);
@@ -124,9 +126,11 @@ std::optional<ImageBlock> ReadBitmapFile(const QString& path) {
     const std::uint64_t tableOffset = kBmpFileHeader + kBmpInfoHeader;
     const std::uint32_t rowBytes = ((32 * bitCount + 31) / 32) * 4;
     const std::uint32_t pixelBytes = rowBytes * 32;
-    const auto table = bmp.sub(tableOffset, 4ull * tableEntries);
-    const auto pixels = bmp.sub(pixelOffset, pixelBytes);
-    if (!table || !pixels || pixelOffset < tableOffset + 4ull * tableEntries)
+    Bytes table, pixels;
+    if (!within(tableOffset, 4ull * tableEntries) || !within(pixelOffset, pixelBytes) ||
+        pixelOffset < tableOffset + 4ull * tableEntries ||
+        !file.readAt(tableOffset, 4ull * tableEntries, table) ||
+        !file.readAt(pixelOffset, pixelBytes, pixels))
         return fail(kMsgNotBitmap);
 
     // Header, full colour table, the pixel rows as the colour bitmap, then an all-zero
@@ -136,9 +140,9 @@ std::optional<ImageBlock> ReadBitmapFile(const QString& path) {
     auto block = AllocateBlock(size);
     if (!block) return std::nullopt;
     std::span<std::uint8_t> out(block.get(), size);
-    std::memcpy(out.data(), info.bytes().data(), kBmpInfoHeader);
-    std::memcpy(out.data() + kBmpInfoHeader, table->bytes().data(), table->size());
-    std::memcpy(out.data() + kBmpInfoHeader + 4 * fullTable, pixels->bytes().data(), pixelBytes);
+    std::memcpy(out.data(), infoBytes.data(), kBmpInfoHeader);
+    std::memcpy(out.data() + kBmpInfoHeader, table.data(), table.size());
+    std::memcpy(out.data() + kBmpInfoHeader + 4 * fullTable, pixels.data(), pixelBytes);
     platform::SetU32(out, 8, 64);                                        // both bitmaps
     if (tableEntries != fullTable) platform::SetU32(out, 32, 0);        // table is now full
     return ImageBlock{std::move(block), size};
