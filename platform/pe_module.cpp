@@ -29,14 +29,6 @@ struct DirectoryEntry {
 
 char16_t AsciiUpper(char16_t c) { return (c >= u'a' && c <= u'z') ? c - (u'a' - u'A') : c; }
 
-bool SameName(const ResourceName& a, const ResourceName& b) {
-    if (a.isId != b.isId) return false;
-    if (a.isId) return a.id == b.id;
-    // Resource compilers store names upper-case; look-ups by name ignore ASCII case.
-    return std::equal(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
-                      [](char16_t x, char16_t y) { return AsciiUpper(x) == AsciiUpper(y); });
-}
-
 class PeImage final : public PeModule {
   public:
     bool adopt(Bytes bytes) {
@@ -77,8 +69,7 @@ class PeImage final : public PeModule {
         if (!dir) return std::nullopt;
         std::optional<DirectoryEntry> found;
         forEachEntry(*dir, [&](const DirectoryEntry& e) {
-            auto n = entryName(e.name);
-            if (!n || !SameName(*n, name)) return true;
+            if (!entryMatches(e.name, name)) return true;
             found = e;
             return false;
         });
@@ -135,8 +126,12 @@ class PeImage final : public PeModule {
         m_sections.reserve(*sectionCount);
         for (std::uint64_t i = 0; i < *sectionCount; ++i) {
             const std::uint64_t h = sectionTable + kSectionHeaderSize * i;
-            m_sections.push_back({*m_data.u32(h + 8), *m_data.u32(h + 12), *m_data.u32(h + 20),
-                                  *m_data.u32(h + 16)});
+            Section section;
+            section.virtualSize = *m_data.u32(h + 8);
+            section.virtualAddress = *m_data.u32(h + 12);
+            section.rawSize = *m_data.u32(h + 16);
+            section.rawPointer = *m_data.u32(h + 20);
+            m_sections.push_back(section);
         }
 
         // A module without a resource directory is still a module; it just has no resources.
@@ -220,6 +215,23 @@ class PeImage final : public PeModule {
             n.name.push_back(static_cast<char16_t>(*m_resources.u16(at + 2 + 2 * i)));
         }
         return n;
+    }
+
+    // Compared where it is stored, without building the name.
+    bool entryMatches(std::uint32_t field, const ResourceName& name) const {
+        if (!(field & kHighBit)) return name.isId && (field & 0xFFFF) == name.id;
+        if (name.isId) return false;
+        const std::uint64_t at = field & ~kHighBit;
+        const auto length = m_resources.u16(at);
+        if (length != name.name.size() || !m_resources.has(at + 2, 2 * std::uint64_t{*length})) {
+            return false;
+        }
+        // Resource compilers store names upper-case; look-ups ignore ASCII case.
+        for (std::size_t i = 0; i < name.name.size(); ++i) {
+            const auto c = static_cast<char16_t>(*m_resources.u16(at + 2 + 2 * i));
+            if (AsciiUpper(c) != AsciiUpper(name.name[i])) return false;
+        }
+        return true;
     }
 
     // The name-level directory of an integer type; the root's first entry of that id wins.

@@ -1,0 +1,413 @@
+#include "platform/pe_module.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/best_icon.h"
+#include "platform/extract_icon.h"
+#include "support/ne_builder.h"
+#include "support/pe_builder.h"
+#include "support/pe_test_tools.h"
+
+using namespace glyph::test;
+using platform::Bytes;
+using platform::PeModule;
+using platform::ResourceName;
+
+namespace {
+
+ResourceName Named(const char16_t* s) { return PeName(s); }
+ResourceName Id(std::uint16_t v) { return ResourceName::fromId(v); }
+
+Bytes Text(const char* s) { return Bytes(s, s + std::strlen(s)); }
+
+Bytes Load(const char* fixture) {
+    Bytes b;
+    EXPECT_TRUE(platform::ReadWholeFile(PeFixture(fixture), b)) << fixture;
+    return b;
+}
+
+std::vector<ResourceName> Enumerated(const PeModule& m, std::uint16_t type) {
+    std::vector<ResourceName> out;
+    platform::EnumResourceNames(m, type, [&](const ResourceName& n) {
+        out.push_back(n);
+        return true;
+    });
+    return out;
+}
+
+TEST(PeModule, ListsIconGroupsInDirectoryOrder) {
+    // The .rc lists 12, APPICON, 7, ZED, 3: the directory holds names first, then ids.
+    const struct {
+        const char* file;
+        std::vector<ResourceName> groups;
+    } cases[] = {
+        {"icons32.dll", {Named(u"APPICON"), Named(u"ZED"), Id(3), Id(7), Id(12)}},
+        {"icons64.dll", {Named(u"MAIN"), Id(2)}},
+        {"noicons.dll", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto m = PeModule::open(PeFixture(c.file));
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->resourceNames(platform::kRtGroupIcon), c.groups);
+        EXPECT_EQ(Enumerated(*m, platform::kRtGroupIcon), c.groups);
+    }
+}
+
+TEST(PeModule, EnumerationStopsWhenTheCallbackSaysSoAndReportsMissingTypes) {
+    const auto m = PeModule::open(PeFixture("icons32.dll"));
+    ASSERT_TRUE(m);
+    int calls = 0;
+    EXPECT_TRUE(platform::EnumResourceNames(*m, platform::kRtGroupIcon,
+                                            [&](const ResourceName&) { return ++calls < 2; }));
+    EXPECT_EQ(calls, 2);
+    calls = 0;
+    EXPECT_FALSE(platform::EnumResourceNames(*m, 10, [&](const ResourceName&) { return ++calls; }));
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(PeModule, ReadsPe32AndPe32PlusImages) {
+    // The fixtures really are of both kinds: optional header magic 0x10B and 0x20B.
+    const struct {
+        const char* file;
+        std::uint16_t magic;
+    } cases[] = {{"icons32.dll", 0x10B}, {"icons64.dll", 0x20B}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Bytes b = Load(c.file);
+        const platform::ByteReader r(b);
+        EXPECT_EQ(r.u16(*r.u32(0x3C) + 24), c.magic);
+        const auto m = PeModule::open(PeFixture(c.file));
+        ASSERT_TRUE(m);
+        for (const auto& group : m->resourceNames(platform::kRtGroupIcon)) {
+            const auto bytes = m->findResource(platform::kRtGroupIcon, group);
+            ASSERT_TRUE(bytes);
+            ASSERT_GE(bytes->size(), 6u);
+            EXPECT_EQ((*bytes)[2], 1);  // icon group
+        }
+    }
+    // The same bytes in memory give the same module.
+    const auto fromMemory = PeModule::fromBytes(Load("icons64.dll"));
+    ASSERT_TRUE(fromMemory);
+    EXPECT_EQ(fromMemory->resourceNames(platform::kRtGroupIcon).size(), 2u);
+}
+
+TEST(PeModule, FindsResourceBytesByNameOrId) {
+    const auto m = PeModule::open(PeFixture("noicons.dll"));
+    ASSERT_TRUE(m);
+    const Bytes note = Text("GLYPHARY-RCDATA-0123456789");
+    for (const auto& name : {Named(u"NOTE"), Named(u"note")}) {
+        const auto found = m->findResource(10, name);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(Bytes(found->begin(), found->end()), note);
+    }
+    EXPECT_FALSE(m->findResource(10, Named(u"NOTES")));
+    EXPECT_FALSE(m->findResource(10, Id(1)));
+    EXPECT_FALSE(m->findResource(platform::kRtIcon, Id(1)));
+
+    const auto icons = PeModule::open(PeFixture("icons32.dll"));
+    ASSERT_TRUE(icons);
+    EXPECT_EQ(icons->resourceNames(platform::kRtIcon).size(), 11u);
+    const auto image = icons->findResource(platform::kRtIcon, Id(1));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), 744u);  // the first image of group 12: 32x32, 4 bits
+    EXPECT_EQ(platform::ByteReader(*image).u32(0), 40u);
+    EXPECT_FALSE(icons->findResource(platform::kRtIcon, Id(12)));
+}
+
+TEST(PeModule, RefusesFilesThatAreNotPeImages) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const Bytes pe = Load("icons32.dll");
+    const platform::ByteReader r(pe);
+    const std::uint32_t peOffset = *r.u32(0x3C);
+    auto patched = [&](std::uint64_t at, std::vector<std::uint8_t> bytes) {
+        Bytes b = pe;
+        std::copy(bytes.begin(), bytes.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
+        return b;
+    };
+    Bytes ico = {0, 0, 1, 0, 1, 0, 32, 32, 16, 0, 1, 0, 4, 0, 0x28, 0, 0, 0, 22, 0, 0, 0};
+    ico.resize(ico.size() + 40, 0);
+    const Bytes ne = BuildNeModule({{0x800E, {{0x8001, {1, 2, 3}}}}}).bytes;
+    const struct {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"MZ only", Text("MZ")},
+        {"icon file", ico},
+        {"NE module", ne},
+        {"no MZ", patched(0, {'M', 'Q'})},
+        {"new header past the end", patched(0x3C, {0xFF, 0xFF, 0xFF, 0x7F})},
+        {"no PE signature", patched(peOffset + 2, {'X'})},
+        {"ROM optional header", patched(peOffset + 24, {0x07, 0x01})},
+        {"optional header past the end", Bytes(pe.begin(), pe.begin() + peOffset + 40)},
+        {"section table past the end", Bytes(pe.begin(), pe.begin() + peOffset + 24 + 224 + 8)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(PeModule::fromBytes(c.bytes));
+        const QString path = dir.filePath(QString::fromLatin1(c.what).replace(' ', '_'));
+        ASSERT_TRUE(WriteBytes(path, c.bytes));
+        EXPECT_FALSE(PeModule::open(path));
+    }
+    EXPECT_FALSE(PeModule::open(dir.path()));
+    EXPECT_FALSE(PeModule::open(dir.filePath("missing.dll")));
+    EXPECT_FALSE(PeModule::open(QString()));
+}
+
+TEST(PeModule, ModuleWithoutResourceDirectoryOpensEmpty) {
+    Bytes b = BuildPeImage(PeResourceSection({{14, {{Id(1), {0, 0, 1, 0, 0, 0}}}}}));
+    ASSERT_EQ(PeModule::fromBytes(b)->resourceNames(14).size(), 1u);
+    platform::SetU32(b, kPeOptionalHeaderOffset + 96 + 16, 0);  // resource directory RVA
+    const auto m = PeModule::fromBytes(b);
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->resourceNames(14).empty());
+}
+
+TEST(PeModule, KeepsStoredOrderAndFindsNamesOfBuiltImages) {
+    for (const bool plus : {false, true}) {
+        SCOPED_TRACE(plus ? "PE32+" : "PE32");
+        const Bytes section = PeResourceSection(
+            {{3, {{Id(9), Text("nine")}, {Id(4), Text("four")}}},
+             {14, {{Id(5), Text("g5")}, {Named(u"B"), Text("gB")}, {Named(u"A"), Text("gA")}}}},
+            0x3000);
+        const auto m = PeModule::fromBytes(BuildPeImage(section, plus, 0x3000));
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->resourceNames(14), (std::vector{Named(u"B"), Named(u"A"), Id(5)}));
+        EXPECT_EQ(m->resourceNames(3), (std::vector{Id(9), Id(4)}));
+        const auto a = m->findResource(14, Named(u"A"));
+        ASSERT_TRUE(a);
+        EXPECT_EQ(Bytes(a->begin(), a->end()), Text("gA"));
+        const auto four = m->findResource(3, Id(4));
+        ASSERT_TRUE(four);
+        EXPECT_EQ(Bytes(four->begin(), four->end()), Text("four"));
+    }
+}
+
+// A root directory with one entry of type 14 whose target is given.
+Bytes OneEntryRoot(std::uint32_t target, std::size_t sectionSize = 64) {
+    Bytes s(sectionSize, 0);
+    platform::SetU16(s, 14, 1);
+    platform::SetU32(s, 16, 14);
+    platform::SetU32(s, 20, target);
+    return s;
+}
+
+TEST(PeModule, DamagedTreesGiveNothingAndNeverLoop) {
+    using platform::SetU16;
+    using platform::SetU32;
+    const Bytes good = PeResourceSection({{14, {{Id(1), Text("group")}}}});
+    // Locate the parts of the good tree: root at 0, type dir at 24, language dir at 48,
+    // data entry after it (4-aligned), data last.
+    const std::uint32_t typeDir = 24, langDir = 48, dataEntry = 72;
+    ASSERT_EQ(platform::ByteReader(good).u32(langDir + 20), dataEntry);
+    auto damaged = [&](auto fn) {
+        Bytes s = good;
+        fn(s);
+        return s;
+    };
+    constexpr std::size_t kMany = SIZE_MAX;  // the rest of the section read as entries
+    const struct {
+        const char* what;
+        Bytes section;
+        std::size_t names;  // names listed for type 14
+        bool found;         // group 1's bytes are still found
+    } cases[] = {
+        {"intact", good, 1, true},
+        {"type points at the root", OneEntryRoot(0x80000000u), 1, false},
+        {"name level points back at its type",
+         damaged([&](Bytes& s) { SetU32(s, typeDir + 20, 0x80000000u | typeDir); }), 1, false},
+        {"language level points at the root",
+         damaged([&](Bytes& s) { SetU32(s, langDir + 20, 0x80000000u); }), 1, false},
+        {"subdirectory past the section", OneEntryRoot(0x80000000u | 0x7FFFFFF0u), 0, false},
+        {"type is a data entry", OneEntryRoot(16), 0, false},
+        {"entry count past the section",
+         damaged([&](Bytes& s) { SetU16(s, typeDir + 14, 0xFFFF); }), kMany, true},
+        {"data past the file", damaged([&](Bytes& s) { SetU32(s, dataEntry + 4, 0x7FFFFFFF); }), 1,
+         false},
+        {"data outside every section",
+         damaged([&](Bytes& s) { SetU32(s, dataEntry, 0x90000000u); }), 1, false},
+        {"name string past the section", damaged([&](Bytes& s) {
+             SetU16(s, typeDir + 12, 1);
+             SetU16(s, typeDir + 14, 0);
+             SetU32(s, typeDir + 16, 0x80000000u | 0x00FFFFFFu);
+         }),
+         0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto m = PeModule::fromBytes(BuildPeImage(c.section));
+        ASSERT_TRUE(m);
+        const auto names = m->resourceNames(14);
+        if (c.names == kMany) {
+            EXPECT_GT(names.size(), 1u);
+        } else {
+            EXPECT_EQ(names.size(), c.names);
+        }
+        const auto found = m->findResource(14, Id(1));
+        EXPECT_EQ(found.has_value(), c.found);
+        if (found) {
+            EXPECT_EQ(Bytes(found->begin(), found->end()), Text("group"));
+        }
+        for (const auto& n : names) {
+            if (n != Id(1)) {
+                EXPECT_FALSE(m->findResource(14, n));
+            }
+        }
+        EXPECT_TRUE(platform::ExtractModuleIcon(*m, 0).isNull());
+    }
+}
+
+// --- Peer check: wrestool reads the same groups and images --------------------------------
+
+std::vector<QString> WrestoolGroupNames(const QString& file) {
+    std::vector<QString> names;
+    const auto out = RunTool("wrestool", {"-l", "--type=14", file});
+    if (!out) return names;
+    static const QRegularExpression re("--name=('?)([^' ]+)\\1");
+    for (const QString& line : QString::fromUtf8(*out).split('\n', Qt::SkipEmptyParts)) {
+        const auto match = re.match(line);
+        if (match.hasMatch()) names.push_back(match.captured(2));
+    }
+    return names;
+}
+
+QString NameText(const ResourceName& n) {
+    return n.isId ? QString::number(n.id) : QString::fromStdU16String(n.name);
+}
+
+TEST(PeModulePeer, GroupsAndChosenImagesMatchWrestool) {
+    if (!HaveTool("wrestool")) GTEST_SKIP() << "wrestool (icoutils) not installed";
+    for (const int depth : {4, 8, 32}) {
+        ScopedDisplayDepth scoped(depth);
+        for (const char* file : PeFixtureNames()) {
+            SCOPED_TRACE(testing::Message() << file << " at depth " << depth);
+            const QString path = PeFixture(file);
+            const auto m = PeModule::open(path);
+            ASSERT_TRUE(m);
+            const auto groups = m->resourceNames(platform::kRtGroupIcon);
+            const auto peerNames = WrestoolGroupNames(path);
+            ASSERT_EQ(groups.size(), peerNames.size());
+            EXPECT_EQ(platform::ExtractIconCount(path), static_cast<int>(groups.size()));
+            for (std::size_t i = 0; i < groups.size(); ++i) {
+                EXPECT_EQ(NameText(groups[i]), peerNames[i]);
+                const auto group = m->findResource(platform::kRtGroupIcon, groups[i]);
+                ASSERT_TRUE(group);
+                const auto peerGroup = RunTool(
+                    "wrestool", {"-x", "--type=14", "--name=" + peerNames[i], "--raw", path});
+                ASSERT_TRUE(peerGroup);
+                EXPECT_EQ(Bytes(group->begin(), group->end()), ToBytes(*peerGroup));
+
+                const std::uint16_t id = platform::LookupIconIdFromDirectory(*group);
+                ASSERT_NE(id, 0);
+                const auto image = m->findResource(platform::kRtIcon, ResourceName::fromId(id));
+                ASSERT_TRUE(image);
+                const auto peerImage = RunTool(
+                    "wrestool", {"-x", "--type=3", "--name=" + QString::number(id), "--raw", path});
+                ASSERT_TRUE(peerImage);
+                EXPECT_EQ(Bytes(image->begin(), image->end()), ToBytes(*peerImage));
+            }
+        }
+    }
+}
+
+// --- Robustness: truncated and damaged copies of every fixture ----------------------------
+
+// Everything a reader does with a module; returns how many resources it reached. A damaged
+// directory may list thousands of names; the first ones show everything the rest would.
+std::size_t Exercise(const PeModule& m, bool extract = true) {
+    constexpr int kNamesPerType = 64;
+    std::size_t reached = 0;
+    for (const std::uint16_t type :
+         {platform::kRtGroupIcon, platform::kRtIcon, std::uint16_t{10}}) {
+        int seen = 0;
+        platform::EnumResourceNames(m, type, [&](const ResourceName& n) {
+            if (const auto bytes = m.findResource(type, n)) {
+                ++reached;
+                // The span's ends: past the buffer they trip the sanitizer.
+                if (!bytes->empty()) {
+                    volatile std::uint8_t ends = bytes->front() ^ bytes->back();
+                    (void)ends;
+                }
+                if (type == platform::kRtGroupIcon) platform::LookupIconIdFromDirectory(*bytes);
+            }
+            return ++seen < kNamesPerType;
+        });
+    }
+    if (extract) {
+        const auto groups = m.resourceNames(platform::kRtGroupIcon).size();
+        for (std::size_t i = 0; i < std::min<std::size_t>(groups, 8); ++i) {
+            platform::ExtractModuleIcon(m, static_cast<int>(i));
+        }
+    }
+    return reached;
+}
+
+std::uint64_t ResourceSectionOffset(const Bytes& b) {
+    static const char name[8] = {'.', 'r', 's', 'r', 'c', 0, 0, 0};
+    const auto at =
+        std::search(b.begin(), b.begin() + std::min<std::size_t>(b.size(), 0x400), name, name + 8);
+    if (at == b.begin() + std::min<std::size_t>(b.size(), 0x400)) return 0;
+    return *platform::ByteReader(b).u32(static_cast<std::uint64_t>(at - b.begin()) + 20);
+}
+
+TEST(PeModuleRobustness, EveryTruncationIsSafe) {
+    for (const char* file : PeFixtureNames()) {
+        SCOPED_TRACE(file);
+        const Bytes full = Load(file);
+        const auto whole = PeModule::fromBytes(full);
+        ASSERT_TRUE(whole);
+        const std::size_t all = Exercise(*whole);
+        std::size_t previous = 0;
+        for (std::size_t n = 0; n < full.size(); ++n) {
+            // An exact-size heap copy: reading one byte past it trips the sanitizer.
+            const auto m = PeModule::fromBytes(Bytes(full.begin(), full.begin() + n));
+            // Decoding is the image decoder's business; a sample of lengths goes that far.
+            const std::size_t reached = m ? Exercise(*m, n % 64 == 0) : 0;
+            // A longer prefix never reaches fewer resources once the headers are whole.
+            if (m) {
+                EXPECT_GE(reached, previous) << "length " << n;
+                previous = reached;
+            }
+            EXPECT_LE(reached, all);
+        }
+    }
+}
+
+TEST(PeModuleRobustness, RandomByteDamageIsSafe) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::uint32_t seed = 1;
+    for (const char* file : PeFixtureNames()) {
+        SCOPED_TRACE(file);
+        const Bytes full = Load(file);
+        const std::uint64_t rsrc = ResourceSectionOffset(full);
+        ASSERT_NE(rsrc, 0u);
+        ByteFlipper flipper(full, {{0, 0x400}, {rsrc, 0x200}}, seed++);
+        int opened = 0;
+        for (int i = 0; i < 3000; ++i) {
+            const Bytes damaged = flipper.next();
+            if (const auto m = PeModule::fromBytes(damaged)) {
+                ++opened;
+                Exercise(*m, i % 8 == 0);
+            }
+            // Now and then through the file and the path-based calls.
+            if (i % 50 == 0) {
+                const QString path = dir.filePath("damaged.dll");
+                ASSERT_TRUE(WriteBytes(path, damaged));
+                const int count = platform::ExtractIconCount(path);
+                for (int k = 0; k < count; ++k) platform::ExtractIcon(path, k);
+            }
+        }
+        EXPECT_GT(opened, 0);
+    }
+}
+
+}  // namespace
