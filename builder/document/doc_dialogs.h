@@ -1,0 +1,51 @@
+// The document's file dialogs and its save question, behind one small interface so that
+// tests can answer them. The real ones are Qt's file dialog and message box.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace glyph {
+
+struct FileDialogRequest {
+    enum class Kind { Open, Save };
+    Kind kind = Kind::Open;
+    QString title;
+    QString directory;  // empty: the dialog's own choice
+    QString fileName;   // the proposed name, or empty
+    // Pairs of display text and patterns separated by bars, as in "Text|*.a;*.b|...||".
+    QString filter;
+    QString defaultSuffix;  // added when the typed name has none
+    bool multiSelect = false;
+    bool mustExist = true;         // Open: every chosen file must exist
+    bool confirmOverwrite = true;  // Save: ask before an existing file is replaced
+};
+
+class CDocDialogs {
+  public:
+    virtual ~CDocDialogs() = default;
+    // The chosen paths, empty when cancelled.
+    virtual QStringList RunFileDialog(QWidget* owner, const FileDialogRequest& request) = 0;
+    // A "Glyphary" box with the exclamation icon and the given buttons; the one pressed,
+    // QMessageBox::Cancel when closed.
+    virtual QMessageBox::StandardButton Ask(QWidget* owner, const QString& text,
+                                            QMessageBox::StandardButtons buttons) = 0;
+};
+
+// Qt's file dialog and message box.
+class CQtDocDialogs : public CDocDialogs {
+  public:
+    QStringList RunFileDialog(QWidget* owner, const FileDialogRequest& request) override;
+    QMessageBox::StandardButton Ask(QWidget* owner, const QString& text,
+                                    QMessageBox::StandardButtons buttons) override;
+};
+
+// "Text|*.a;*.b|Other|*.c||" as Qt name filters: "Text (*.a *.b)", "Other (*.c)". A pattern
+// list in the text is replaced by the real one, and "*.*" becomes "*" so that names without
+// a dot match too.
+QStringList QtNameFilters(const QString& filter);
+
+}  // namespace glyph

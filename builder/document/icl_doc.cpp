@@ -1,0 +1,296 @@
+#include "icl_doc.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <algorithm>
+#include <climits>
+
+#include "builder/panes/icl_view.h"
+#include "builder/res/strings.h"
+#include "builder/shell/settings_store.h"
+#include "core/loader.h"
+#include "core/messages.h"
+
+namespace glyph {
+
+const QString CIclDoc::kUntitled = QStringLiteral("Untitled");
+const QString CIclDoc::kOpenFilter = QStringLiteral(
+    "Icon Files (*.exe,*.dll,*.ico,*.icl)|*.exe;*.dll;*.ico;*.icl|Executables (*.exe)|*.exe|"
+    "DLL's (*.dll)|*.dll|Icons (*.ico)|*.ico|Icon Libraries (*.icl)|*.icl|Bitmaps (*.bmp)|*.bmp|"
+    "All files (*.*)|*.*||");
+const QString CIclDoc::kSaveFilter =
+    QStringLiteral("Icon Library (*.icl)|*.icl|DLL (*.dll)|*.dll|All files (*.*)|*.*||");
+
+namespace {
+
+const QString kOptions = QStringLiteral("Options");
+
+bool IsBitmapPath(const QString& path) { return path.contains(QLatin1String(".bmp")); }
+
+}  // namespace
+
+CIclDoc::CIclDoc() {
+    SettingsStore& settings = AppSettings();
+    m_bMouseCopy = settings.ReadInt(kOptions, QStringLiteral("Mouse copy"), 1) != 0;
+    m_bShowNumbers = true;  // "Numbers on" is never read: numbers always show
+    m_bSoundOn = settings.ReadInt(kOptions, QStringLiteral("Sound on"), 1) != 0;
+    m_strIconDir = settings.ReadString(kOptions, QStringLiteral("Icon directory"), QString());
+    m_strPath1 = m_strPath2 = kUntitled;
+}
+
+CIclDoc::~CIclDoc() = default;
+
+void CIclDoc::AddView(CIclView* view) { m_views.push_back(view); }
+
+void CIclDoc::SetDialogs(CDocDialogs* dialogs) { m_pDialogs = dialogs; }
+
+CDocDialogs& CIclDoc::Dialogs() { return m_pDialogs ? *m_pDialogs : m_qtDialogs; }
+
+bool CIclDoc::OnNewDocument() {
+    InitPanes();
+    return true;
+}
+
+bool CIclDoc::OnOpenDocument(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ReportFileError(kMsgCannotOpen, path);
+        return false;
+    }
+    file.close();
+    InitPanes();
+    m_strPath1 = path;
+    return true;
+}
+
+bool CIclDoc::SaveModified() { return SavePaneModified(1) && SavePaneModified(2); }
+
+void CIclDoc::InitPanes() {
+    m_pView1 = m_views.size() > 0 ? m_views[0] : nullptr;
+    m_pView2 = m_views.size() > 1 ? m_views[1] : nullptr;
+    m_bModified1 = m_bModified2 = false;
+    m_bModified = false;
+    m_strPath1 = m_strPath2 = kUntitled;
+    emit panesChanged();
+}
+
+void CIclDoc::SetPaneModified(int paneIndex, bool modified) {
+    (paneIndex == 0 ? m_bModified1 : m_bModified2) = modified;
+    m_bModified = m_bModified1 || m_bModified2;
+    emit panesChanged();
+}
+
+QString CIclDoc::HeaderText(int pane, const QString& name) {
+    return FormatString(pane == 1 ? kIdsPane1Title : kIdsPane2Title,
+                        QDir::toNativeSeparators(name));
+}
+
+void CIclDoc::SetPaneName(int pane, const QString& name) {
+    (pane == 1 ? m_strPath1 : m_strPath2) = name;
+    emit panesChanged();
+}
+
+void CIclDoc::SetPaneHeader(int pane, const QString& text) {
+    if (CIclView* view = View(pane)) view->SetPaneTitle(HeaderText(pane, text));
+}
+
+bool CIclDoc::PaneHasIcons(int pane) const {
+    const CIclView* view = View(pane);
+    return view && view->GetItemCount() > 0;
+}
+
+bool CIclDoc::PaneHasSelection(int pane) const {
+    const CIclView* view = View(pane);
+    return view && view->HasSelection();
+}
+
+void CIclDoc::NewPane(int pane) {
+    if (!SavePaneModified(pane)) return;
+    if (CIclView* view = View(pane)) view->RemoveAllIcons();
+    SetPaneName(pane, kUntitled);
+    SetPaneHeader(pane, kUntitled);
+    SetPaneModified(pane - 1, false);
+}
+
+QStringList CIclDoc::AskOpenFiles() {
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Open;
+    request.title = tr("Open");
+    request.directory = m_strIconDir;
+    request.filter = kOpenFilter;
+    request.multiSelect = true;
+    request.mustExist = true;
+    return Dialogs().RunFileDialog(m_pOwner, request);
+}
+
+void CIclDoc::OpenPane(int pane) {
+    if (!SavePaneModified(pane)) return;
+    const QStringList chosen = AskOpenFiles();
+    if (chosen.isEmpty()) return;
+    ResetFileList();
+    for (const QString& path : chosen) m_pFileList->Add(path);
+    SetPaneModified(pane - 1, false);
+    if (m_pFileList->Count() < 2) {
+        const QString only = m_pFileList->Paths().value(0);
+        SetPaneName(pane, only);
+        SetPaneHeader(pane, only);
+    } else {
+        SetPaneHeader(pane, kUntitled);
+        SetPaneName(pane, kUntitled);
+        SetPaneModified(pane - 1, true);
+    }
+    LoadFileList(View(pane), false, true);
+}
+
+void CIclDoc::OpenAllPane(int pane) {
+    if (!SavePaneModified(pane)) return;
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Open;
+    request.title = tr("Open All");
+    request.directory = m_strIconDir;
+    request.fileName = tr("All files");
+    request.filter = kOpenFilter;
+    request.multiSelect = false;
+    request.mustExist = false;
+    const QStringList chosen = Dialogs().RunFileDialog(m_pOwner, request);
+    if (chosen.isEmpty()) return;
+    const QString path = QDir::fromNativeSeparators(chosen.first());
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    OpenDirectory(slash < 0 ? QString() : path.left(slash + 1), View(pane));
+}
+
+void CIclDoc::OpenDirectory(const QString& dir, CIclView* view) {
+    if (!view) return;
+    const int pane = PaneOf(view);
+    SetPaneName(pane, kUntitled);
+    SetPaneModified(pane - 1, true);
+    SetPaneHeader(pane, kUntitled);
+    ResetFileList();
+    if (!dir.isEmpty()) {
+        // Every entry: hidden and system files and subdirectories too, but not . and ..
+        const QStringList names = QDir(dir).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+        for (const QString& name : names) m_pFileList->Add(dir + name);
+    }
+    LoadFileList(view, false, false);
+}
+
+void CIclDoc::AddFilePane(int pane) {
+    const QStringList chosen = AskOpenFiles();
+    if (chosen.isEmpty()) return;
+    ResetFileList();
+    for (const QString& path : chosen) m_pFileList->Add(path);
+    LoadFileList(View(pane), true, true);
+}
+
+void CIclDoc::OnDropFile(const QString& path, QObject* target) {
+    if (!target || (target != m_pView1 && target != m_pView2)) return;
+    auto* view = static_cast<CIclView*>(target);
+    const int pane = PaneOf(view);
+    if (!SavePaneModified(pane)) return;
+    ResetFileList();
+    m_pFileList->Add(path);
+    SetPaneModified(pane - 1, false);
+    const QString name = m_pFileList->Paths().value(0);
+    SetPaneName(pane, name);
+    SetPaneHeader(pane, name);
+    LoadFileList(view, false, true);
+}
+
+void CIclDoc::ResetFileList() {
+    if (m_pFileList)
+        m_pFileList->Clear();
+    else
+        m_pFileList = std::make_unique<CPendingFileList>();
+}
+
+void CIclDoc::LoadFileList(CIclView* view, bool add, bool recordRecent) {
+    if (!view) {
+        m_pFileList.reset();
+        return;
+    }
+    const int paneIndex = PaneOf(view) - 1;
+    const QStringList paths = m_pFileList ? m_pFileList->Paths() : QStringList();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    CIclView::PumpMessages();
+    if (!add) view->RemoveAllIcons();
+
+    qint64 total = 0;
+    for (const QString& path : paths)
+        total += IsBitmapPath(path) ? 1 : std::max(0, CountIcons(path));
+    if (total > 0) {
+        // Every icon is stepped twice: once read, once listed.
+        view->BeginLoadProgress(static_cast<int>(std::min<qint64>(total * 2, INT_MAX)));
+        for (const QString& path : paths) {
+            view->AddIconsFromFile(path, IsBitmapPath(path));
+            if (view->m_bCancel) {
+                // A stopped load ends here, and leaves the pane empty whatever kind of file
+                // was being read.
+                if (view->GetItemCount() > 0 || !view->m_records.empty()) view->RemoveAllIcons();
+                break;
+            }
+            if (recordRecent) AddRecentFile(paneIndex, path);
+        }
+        if (add) SetPaneModified(paneIndex, true);
+    }
+    view->EndLoadProgress();
+    m_pFileList.reset();
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void CIclDoc::AddRecentFile(int, const QString&) {}
+
+bool CIclDoc::SavePaneModified(int pane) {
+    const CIclView* view = View(pane);
+    if (!PaneModified(pane) || !view || view->GetItemCount() == 0) return true;
+    const QString text = FormatString(kIdsSaveChanges, QDir::toNativeSeparators(PaneName(pane)));
+    switch (
+        Dialogs().Ask(m_pOwner, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+        case QMessageBox::Yes:
+            m_bSaveCancelled = false;
+            SavePane(pane);
+            return !m_bSaveCancelled;
+        case QMessageBox::No:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CIclDoc::SavePane(int pane) {
+    const QString name = PaneName(pane);
+    CIclView* view = View(pane);
+    if (!view) return;
+    if (name.right(4).compare(QLatin1String(".icl"), Qt::CaseInsensitive) == 0) {
+        if (view->WriteIconLibrary(name)) SetPaneModified(pane - 1, false);
+        return;
+    }
+    SavePaneAs(pane);
+}
+
+void CIclDoc::SavePaneAs(int pane) {
+    CIclView* view = View(pane);
+    if (!view) return;
+    const QString name = QDir::fromNativeSeparators(PaneName(pane));
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Save;
+    request.title = tr("Save As");
+    request.directory = m_strIconDir;
+    request.fileName = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    request.filter = kSaveFilter;
+    request.defaultSuffix = QStringLiteral("icl");
+    request.confirmOverwrite = true;
+    const QStringList chosen = Dialogs().RunFileDialog(m_pOwner, request);
+    if (chosen.isEmpty()) {
+        m_bSaveCancelled = true;
+        return;
+    }
+    const QString path = chosen.first();
+    if (!view->WriteIconLibrary(path)) return;
+    SetPaneHeader(pane, path);
+    SetPaneName(pane, path);
+    SetPaneModified(pane - 1, false);
+}
+
+}  // namespace glyph

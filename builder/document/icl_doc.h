@@ -1,0 +1,126 @@
+// Glyphary's one document: two icon files, File 1 and File 2, each with its name and its
+// modified state; the options the panes consult; and the file commands of each pane: New,
+// Open, Open All, Add File, a dropped file, Save and Save As, with the save question that
+// guards every replacement. The icons themselves belong to the two pane views.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+#include "builder/document/doc_dialogs.h"
+#include "builder/document/file_list.h"
+
+namespace glyph {
+
+class CIclView;
+
+class CIclDoc : public QObject {
+    Q_OBJECT
+  public:
+    // Reads "Mouse copy", "Sound on" and "Icon directory" of the "Options" section.
+    CIclDoc();
+    ~CIclDoc() override;
+
+    // The views in splitter order; the first becomes pane 1 at InitPanes.
+    void AddView(CIclView* view);
+    // The window that owns the document's dialogs.
+    void SetOwner(QWidget* owner) { m_pOwner = owner; }
+    // Null restores Qt's dialogs.
+    void SetDialogs(CDocDialogs* dialogs);
+
+    bool OnNewDocument();
+    // Fails, with a message, when the file cannot be read; pane 1 is then named after it
+    // and loads it at its first showing.
+    bool OnOpenDocument(const QString& path);
+    // The save question for pane 1, then, unless cancelled, for pane 2.
+    bool SaveModified();
+    // Either pane has unsaved changes.
+    bool IsModified() const { return m_bModified; }
+
+    void InitPanes();
+    void SetPaneModified(int paneIndex, bool modified);
+    bool SavePaneModified(int pane);
+    void SavePane(int pane);
+    void SavePaneAs(int pane);
+    void ResetFileList();
+    void LoadFileList(CIclView* view, bool add, bool recordRecent);
+    // dir ends in the platform's directory separator.
+    void OpenDirectory(const QString& dir, CIclView* view);
+    // A file dropped on the window over target; only a pane view acts on it.
+    void OnDropFile(const QString& path, QObject* target);
+    // The recent-file lists of the panes are kept by their own commands.
+    void AddRecentFile(int paneIndex, const QString& path);
+
+    // Command handlers.
+    void OnNew1() { NewPane(1); }
+    void OnNew2() { NewPane(2); }
+    void OnOpen1() { OpenPane(1); }
+    void OnOpen2() { OpenPane(2); }
+    void OnOpenAll1() { OpenAllPane(1); }
+    void OnOpenAll2() { OpenAllPane(2); }
+    void OnAddFile1() { AddFilePane(1); }
+    void OnAddFile2() { AddFilePane(2); }
+    void OnSave1() { SavePane(1); }
+    void OnSave2() { SavePane(2); }
+    void OnSaveAs1() { SavePaneAs(1); }
+    void OnSaveAs2() { SavePaneAs(2); }
+
+    // Enabling rules.
+    bool PaneHasIcons(int pane) const;
+    bool PaneHasSelection(int pane) const;
+    bool OnUpdateAddFile1() const { return PaneHasIcons(1); }
+    bool OnUpdateAddFile2() const { return PaneHasIcons(2); }
+    bool OnUpdateSave1() const { return PaneHasIcons(1); }
+    bool OnUpdateSave2() const { return PaneHasIcons(2); }
+    bool OnUpdateSaveAs1() const { return PaneHasIcons(1); }
+    bool OnUpdateSaveAs2() const { return PaneHasIcons(2); }
+
+    CIclView* View(int pane) const { return pane == 1 ? m_pView1 : m_pView2; }
+    const QString& PaneName(int pane) const { return pane == 1 ? m_strPath1 : m_strPath2; }
+    bool PaneModified(int pane) const { return pane == 1 ? m_bModified1 : m_bModified2; }
+    // The header text of a pane named name: "File 1: name" or "File 2: name".
+    static QString HeaderText(int pane, const QString& name);
+
+    static const QString kUntitled;
+    static const QString kOpenFilter;
+    static const QString kSaveFilter;
+
+    QString m_strPath1;
+    QString m_strPath2;
+    QString m_strIconDir;
+    CIclView* m_pView1 = nullptr;
+    CIclView* m_pView2 = nullptr;
+    bool m_bMouseCopy = true;
+    bool m_bSoundOn = true;
+    bool m_bShowNumbers = true;
+    bool m_bModified1 = false;
+    bool m_bModified2 = false;
+    std::unique_ptr<CPendingFileList> m_pFileList;
+    bool m_bSaveCancelled = false;
+
+  signals:
+    // A pane's name or modified state changed.
+    void panesChanged();
+
+  private:
+    void NewPane(int pane);
+    void OpenPane(int pane);
+    void OpenAllPane(int pane);
+    void AddFilePane(int pane);
+    void SetPaneName(int pane, const QString& name);
+    void SetPaneHeader(int pane, const QString& text);
+    int PaneOf(const CIclView* view) const { return view == m_pView1 ? 1 : 2; }
+    QStringList AskOpenFiles();
+    CDocDialogs& Dialogs();
+
+    bool m_bModified = false;
+    QPointer<QWidget> m_pOwner;
+    std::vector<CIclView*> m_views;
+    CQtDocDialogs m_qtDialogs;
+    CDocDialogs* m_pDialogs = nullptr;
+};
+
+}  // namespace glyph

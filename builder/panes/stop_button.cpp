@@ -1,0 +1,26 @@
+#include "stop_button.h"
+
+#include "builder/panes/icl_view.h"
+#include "builder/res/resources.h"
+
+namespace glyph {
+
+CStopButton::CStopButton(QWidget* parent) : QToolButton(parent) {
+    setObjectName(QStringLiteral("stopButton"));
+    setIcon(ResourceIcon(kIdiStop));
+    setIconSize(QSize(16, 16));
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::ArrowCursor);
+    setToolTip(QStringLiteral("Stop"));
+    setWhatsThis(QStringLiteral("Stops the running operation after the icon at hand."));
+    connect(this, &QToolButton::clicked, this, &CStopButton::OnClicked);
+}
+
+void CStopButton::SetViewToNotify(CIclView* view) { m_pViewToNotify = view; }
+
+void CStopButton::OnClicked() {
+    if (m_pViewToNotify) m_pViewToNotify->m_bCancel = true;
+}
+
+}  // namespace glyph

@@ -1,0 +1,154 @@
+#include "file_type.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTextStream>
+
+#include "builder/res/resources.h"
+
+namespace glyph {
+namespace {
+
+const QString kPattern = QStringLiteral("*.icl");
+
+QStringList SystemDataDirs() {
+    QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (dirs.isEmpty()) dirs = QStringLiteral("/usr/local/share:/usr/share");
+    return dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+}
+
+// The type of "*.icl" in a compiled globs2 file ("weight:type:pattern[:flags]").
+QString TypeInGlobs(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.startsWith(QLatin1Char('#'))) continue;
+        const QStringList fields = line.split(QLatin1Char(':'));
+        if (fields.size() >= 3 && fields[2].compare(kPattern, Qt::CaseInsensitive) == 0)
+            return fields[1];
+    }
+    return {};
+}
+
+// The type of "*.icl" among source packages not compiled yet.
+QString TypeInPackages(const QString& dir) {
+    static const QRegularExpression typeRe(
+        QStringLiteral("<mime-type\\s+type=\"([^\"]+)\"(.*?)</mime-type>"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression globRe(QStringLiteral("<glob\\s+pattern=\"\\*\\.icl\""),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QDir packages(dir);
+    for (const QString& name : packages.entryList({QStringLiteral("*.xml")}, QDir::Files)) {
+        QFile f(packages.filePath(name));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QString text = QString::fromUtf8(f.read(1 << 20));
+        for (auto it = typeRe.globalMatch(text); it.hasNext();) {
+            const auto match = it.next();
+            if (globRe.match(match.captured(2)).hasMatch()) return match.captured(1);
+        }
+    }
+    return {};
+}
+
+QString DesktopExecQuote(const QString& program) {
+    QString quoted = program;
+    for (const char* c : {"\\", "\"", "`", "$"})
+        quoted.replace(QLatin1String(c), QLatin1String("\\") + QLatin1String(c));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+bool WriteText(const QString& path, const QByteArray& text) {
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.write(text);
+    return f.commit();
+}
+
+void RunUpdater(const QString& tool, const QString& dir) {
+    const QString exe = QStandardPaths::findExecutable(tool);
+    if (!exe.isEmpty()) QProcess::startDetached(exe, {dir});
+}
+
+}  // namespace
+
+QString UserDataDir() {
+    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!xdg.isEmpty()) return xdg;
+    return QDir::homePath() + QStringLiteral("/.local/share");
+}
+
+QString IclAssociation() {
+    const QString user = UserDataDir() + QStringLiteral("/mime");
+    QString type = TypeInPackages(user + QStringLiteral("/packages"));
+    if (type.isEmpty()) type = TypeInGlobs(user + QStringLiteral("/globs2"));
+    for (const QString& dir : SystemDataDirs()) {
+        if (!type.isEmpty()) break;
+        type = TypeInGlobs(dir + QStringLiteral("/mime/globs2"));
+    }
+    return type;
+}
+
+bool RegisterIclFileType(const QString& program) {
+#ifdef Q_OS_WIN
+    // The user's own classes: the file type, its open command, and .icl when it is free.
+    QSettings classes(QStringLiteral("HKEY_CURRENT_USER\\Software\\Classes"),
+                      QSettings::NativeFormat);
+    classes.setValue(QStringLiteral("IconLibFile/."), QStringLiteral("Icon Library"));
+    classes.setValue(
+        QStringLiteral("IconLibFile/shell/open/command/."),
+        QLatin1Char('"') + QDir::toNativeSeparators(program) + QStringLiteral("\" \"%1\""));
+    const QString assoc = classes.value(QStringLiteral(".icl/.")).toString();
+    if (!assoc.isEmpty() && assoc != QLatin1String("IconLibFile")) return false;
+    classes.setValue(QStringLiteral(".icl/."), QStringLiteral("IconLibFile"));
+    classes.sync();
+    return classes.status() == QSettings::NoError;
+#else
+    const QString current = IclAssociation();
+    if (!current.isEmpty() && current != QLatin1String(kIclMimeType)) return false;
+
+    const QString data = UserDataDir();
+    const QByteArray mime =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+        "  <mime-type type=\"" +
+        QByteArray(kIclMimeType) +
+        "\">\n"
+        "    <comment>Icon Library</comment>\n"
+        "    <glob pattern=\"*.icl\"/>\n"
+        "  </mime-type>\n"
+        "</mime-info>\n";
+    const QByteArray desktop =
+        "[Desktop Entry]\n"
+        "Type=Application\n"
+        "Name=Glyphary\n"
+        "GenericName=Icon Library Builder\n"
+        "Comment=Build icon libraries from the icons of programs, libraries and icon files\n"
+        "Exec=" +
+        DesktopExecQuote(program).toUtf8() +
+        " %f\n"
+        "Icon=glyphary\n"
+        "Terminal=false\n"
+        "Categories=Graphics;\n"
+        "MimeType=" +
+        QByteArray(kIclMimeType) + ";\n";
+    if (!WriteText(data + QStringLiteral("/mime/packages/glyphary.xml"), mime)) return false;
+    if (!WriteText(data + QStringLiteral("/applications/glyphary.desktop"), desktop)) return false;
+    InitResources();
+    QFile icon(QStringLiteral(":/glyphary/icons/glyphary_128.png"));
+    const QString iconPath = data + QStringLiteral("/icons/hicolor/128x128/apps/glyphary.png");
+    if (icon.open(QIODevice::ReadOnly)) WriteText(iconPath, icon.readAll());
+    RunUpdater(QStringLiteral("update-mime-database"), data + QStringLiteral("/mime"));
+    RunUpdater(QStringLiteral("update-desktop-database"), data + QStringLiteral("/applications"));
+    return true;
+#endif
+}
+
+}  // namespace glyph

@@ -1,0 +1,21 @@
+// The .icl file type in the desktop: a freedesktop MIME type for "*.icl" and a desktop
+// entry that opens such files with Glyphary, written into the user's data directory
+// ($XDG_DATA_HOME, else ~/.local/share) at every start, but only while .icl has no
+// association yet or already names Glyphary's type.
+#pragma once
+
+#include <QString>
+
+namespace glyph {
+
+inline constexpr char kIclMimeType[] = "application/x-glyphary-icon-library";
+
+// The user's data directory.
+QString UserDataDir();
+// The MIME type that "*.icl" belongs to now (the user's own types first), or empty.
+QString IclAssociation();
+// Writes the MIME package and the desktop entry for program; false when .icl belongs to
+// another type or a file could not be written (nothing is reported).
+bool RegisterIclFileType(const QString& program);
+
+}  // namespace glyph

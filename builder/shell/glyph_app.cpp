@@ -1,0 +1,109 @@
+#include "glyph_app.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QSessionManager>
+
+#include "builder/document/icl_doc.h"
+#include "builder/res/resources.h"
+#include "builder/res/strings.h"
+#include "builder/shell/about_dlg.h"
+#include "builder/shell/command_line.h"
+#include "builder/shell/file_type.h"
+#include "builder/shell/main_frame.h"
+#include "builder/shell/settings_store.h"
+#include "platform/display_depth.h"
+
+namespace glyph {
+namespace {
+
+constexpr int kRecentFiles = 4;
+const QString kRecentSection = QStringLiteral("Recent File List");
+
+}  // namespace
+
+CGlyphApp::CGlyphApp(MessageSink* messages) : m_pMessages(messages ? messages : &m_boxes) {
+    m_pPreviousSink = SetMessageSink(m_pMessages);
+}
+
+CGlyphApp::~CGlyphApp() {
+    // The frame and its panes go before the document they point to.
+    m_pFrame.reset();
+    m_pDoc.reset();
+    SetMessageSink(m_pPreviousSink);
+}
+
+void CGlyphApp::LoadStdProfileSettings() {
+    SettingsStore& settings = AppSettings();
+    m_recentFiles.clear();
+    for (int i = 1; i <= kRecentFiles; ++i) {
+        const QString path =
+            settings.ReadString(kRecentSection, QStringLiteral("File%1").arg(i), QString());
+        if (!path.isEmpty()) m_recentFiles << path;
+    }
+    m_nPreviewPages =
+        settings.ReadInt(QStringLiteral("Settings"), QStringLiteral("PreviewPages"), 0);
+}
+
+bool CGlyphApp::InitInstance(const QStringList& arguments) {
+    QCoreApplication::setOrganizationName(QStringLiteral("Tallowmere"));
+    QCoreApplication::setApplicationName(LoadString(kIdsAppTitle));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        platform::SetDisplayColorDepth(screen->depth());
+    InitResources();
+    QApplication::setWindowIcon(ProgramIcon());
+    LoadStdProfileSettings();
+
+    m_pDoc = std::make_unique<CIclDoc>();
+    m_pFrame = std::make_unique<CMainFrame>(m_pDoc.get(), this);
+    m_pDoc->SetOwner(m_pFrame.get());
+    m_boxes.setOwner(m_pFrame.get());
+
+    RegisterIclFileType(QCoreApplication::applicationFilePath());
+
+    const QString name = CommandLineFileName(arguments);
+    if (!name.isEmpty()) {
+        const QString path = ResolveCommandLineFile(name);
+        if (!m_pDoc->OnOpenDocument(path)) {
+            m_pFrame.reset();
+            m_pDoc.reset();
+            return false;
+        }
+        m_recentFiles.removeAll(path);
+        m_recentFiles.prepend(path);
+        while (m_recentFiles.size() > kRecentFiles) m_recentFiles.removeLast();
+    } else {
+        m_pDoc->OnNewDocument();
+    }
+    m_pFrame->InitialUpdateFrame();
+    m_pFrame->show();
+    m_pFrame->setAcceptDrops(true);
+    m_pFrame->setWindowTitle(LoadString(kIdsAppTitle));
+
+    // Logging off asks the save questions (when the session lets us) and keeps the layout.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!m_pDoc || !m_pFrame) return;
+        if (manager.allowsInteraction() && !m_pDoc->SaveModified()) {
+            manager.cancel();
+            return;
+        }
+        m_pFrame->SaveLayout(QStringLiteral("Settings"));
+    });
+    return true;
+}
+
+void CGlyphApp::ExitInstance() {
+    SettingsStore& settings = AppSettings();
+    for (int i = 0; i < m_recentFiles.size(); ++i)
+        settings.WriteString(kRecentSection, QStringLiteral("File%1").arg(i + 1), m_recentFiles[i]);
+    if (m_nPreviewPages != 0)
+        settings.WriteInt(QStringLiteral("Settings"), QStringLiteral("PreviewPages"),
+                          m_nPreviewPages);
+}
+
+void CGlyphApp::OnAppAbout() {
+    CAboutDlg about(m_pFrame.get());
+    about.exec();
+}
+
+}  // namespace glyph

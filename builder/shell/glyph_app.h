@@ -1,0 +1,49 @@
+// Glyphary's application object: the start-up that builds the document, the main frame
+// and its two panes, the application's own commands and the values it keeps at exit.
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+#include "builder/shell/message_box.h"
+
+namespace glyph {
+
+class CIclDoc;
+class CMainFrame;
+
+class CGlyphApp : public QObject {
+    Q_OBJECT
+  public:
+    // messages: where the numbered messages go; null shows them in boxes.
+    explicit CGlyphApp(MessageSink* messages = nullptr);
+    ~CGlyphApp() override;
+
+    // arguments: the command line after the program's name. False when the program is not
+    // to run (the file named on the command line cannot be opened).
+    bool InitInstance(const QStringList& arguments);
+    // Saves the class library's own values: the recent-file list of documents opened from
+    // the command line, and the print preview's page count.
+    void ExitInstance();
+
+    void OnAppAbout();
+
+    CIclDoc* Doc() const { return m_pDoc.get(); }
+    CMainFrame* Frame() const { return m_pFrame.get(); }
+    const QStringList& RecentFileList() const { return m_recentFiles; }
+    int PreviewPages() const { return m_nPreviewPages; }
+
+  private:
+    void LoadStdProfileSettings();
+
+    MessageBoxSink m_boxes;
+    MessageSink* m_pMessages;
+    MessageSink* m_pPreviousSink = nullptr;
+    std::unique_ptr<CIclDoc> m_pDoc;
+    std::unique_ptr<CMainFrame> m_pFrame;
+    QStringList m_recentFiles;
+    int m_nPreviewPages = 0;
+};
+
+}  // namespace glyph

@@ -1,0 +1,284 @@
+#include "main_frame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QWhatsThis>
+
+#include "builder/document/commands.h"
+#include "builder/document/icl_doc.h"
+#include "builder/panes/icl_view.h"
+#include "builder/panes/icon_list_ctrl.h"
+#include "builder/panes/stop_button.h"
+#include "builder/res/resources.h"
+#include "builder/res/strings.h"
+#include "builder/shell/help_window.h"
+#include "builder/shell/pane_splitter.h"
+#include "builder/shell/settings_store.h"
+#include "builder/shell/window_placement.h"
+
+namespace glyph {
+namespace {
+
+const QString kView = QStringLiteral("View");
+const QString kSettings = QStringLiteral("Settings");
+
+// The status bar's children, in its own coordinates (left, top, right, bottom).
+const QRect kProgressRect(QPoint(3, 2), QPoint(214 - 1, 17 - 1));
+const QRect kStopRect(QPoint(224, 1), QPoint(242 - 1, 19 - 1));
+
+QString FirstLocalFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) return url.toLocalFile();
+    return {};
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CIclDoc* doc, CGlyphApp* app, QWidget* parent)
+    : QMainWindow(parent), m_pDoc(doc) {
+    SettingsStore& settings = AppSettings();
+    m_bToolbarsShown = settings.ReadInt(kView, QStringLiteral("Toolbars"), 1) != 0;
+    m_bStatusBarShown = settings.ReadInt(kView, QStringLiteral("Status Bar"), 1) != 0;
+
+    setObjectName(QStringLiteral("mainFrame"));
+    resize(kInitialWidth, kInitialHeight);
+    setWindowIcon(ProgramIcon());
+    setWindowTitle(LoadString(kIdsAppTitle));
+
+    m_pCommands = new CCommandSet({doc, this, app}, this);
+    m_pCommands->BuildMenuBar(menuBar());
+    m_pCommands->AddShortcutsTo(this);
+    CreatePanes();
+    CreateBars();
+    connect(m_pDoc, &CIclDoc::panesChanged, m_pCommands, &CCommandSet::UpdateCommands);
+    m_pCommands->UpdateCommands();
+}
+
+CMainFrame::~CMainFrame() {
+    if (m_pHelp) delete m_pHelp;
+}
+
+void CMainFrame::CreateBars() {
+    // File 2's toolbar first, then File 1's, each docking only at its own edge.
+    m_wndToolBar2 = new QToolBar(QStringLiteral("2"), this);
+    m_wndToolBar1 = new QToolBar(QStringLiteral("1"), this);
+    for (int pane : {2, 1}) {
+        QToolBar* bar = ToolBar(pane);
+        bar->setObjectName(pane == 1 ? QStringLiteral("toolBar128") : QStringLiteral("toolBar131"));
+        bar->setIconSize(QSize(28, 27));
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        bar->setMovable(true);
+        bar->setFloatable(true);
+        bar->setAllowedAreas(pane == 1 ? Qt::LeftToolBarArea : Qt::RightToolBarArea);
+        bar->setOrientation(Qt::Vertical);
+        bar->setWhatsThis(pane == 1 ? tr("The commands of File 1, the left pane.")
+                                    : tr("The commands of File 2, the right pane."));
+        m_pCommands->BuildToolbar(bar, pane);
+        addToolBar(pane == 1 ? Qt::LeftToolBarArea : Qt::RightToolBarArea, bar);
+    }
+
+    QStatusBar* status = statusBar();
+    status->setObjectName(QStringLiteral("statusBar"));
+    status->setMinimumHeight(kStopRect.bottom() + 3);
+    status->setWhatsThis(
+        tr("Shows what the command under the pointer does, and the progress "
+           "of long operations with the button that stops them."));
+    m_wndIdle = new QLabel(LoadString(kIdsIdleMessage), status);
+    m_wndIdle->setObjectName(QStringLiteral("idleText"));
+    status->addWidget(m_wndIdle, 1);
+
+    m_wndProgress = new QProgressBar(status);
+    m_wndProgress->setObjectName(QStringLiteral("progressBar"));
+    m_wndProgress->setTextVisible(false);
+    m_wndProgress->setRange(0, 100);
+    m_wndProgress->setValue(0);
+    m_wndProgress->setGeometry(kProgressRect);
+    m_wndProgress->hide();
+
+    m_wndStop = new CStopButton(status);
+    m_wndStop->setGeometry(kStopRect);
+    m_wndStop->hide();
+
+    const ProgressDisplay display{m_wndProgress, m_wndStop};
+    m_pView1->SetProgressDisplay(display);
+    m_pView2->SetProgressDisplay(display);
+
+    ApplyBarVisibility();
+}
+
+void CMainFrame::CreatePanes() {
+    SettingsStore& settings = AppSettings();
+    m_wndSplitter =
+        new CPaneSplitter(settings.ReadInt(kSettings, QStringLiteral("Pane 1 Width"), 250),
+                          settings.ReadInt(kSettings, QStringLiteral("Pane 2 Width"), 250), this);
+    m_wndSplitter->setObjectName(QStringLiteral("splitter"));
+    m_pView1 = new CIclView(m_pDoc, m_wndSplitter);
+    m_pView1->setObjectName(QStringLiteral("view1"));
+    m_pDoc->AddView(m_pView1);
+    m_pView2 = new CIclView(m_pDoc, m_wndSplitter);
+    m_pView2->setObjectName(QStringLiteral("view2"));
+    m_pDoc->AddView(m_pView2);
+    for (CIclView* view : {m_pView1, m_pView2}) {
+        view->resize(250, 200);
+        m_wndSplitter->addWidget(view);
+        connect(view, &CIclView::contentsChanged, m_pCommands, &CCommandSet::UpdateCommands);
+    }
+    setCentralWidget(m_wndSplitter);
+}
+
+void CMainFrame::InitialUpdateFrame() {
+    m_pView1->OnInitialUpdate();
+    m_pView2->OnInitialUpdate();
+    m_pCommands->UpdateCommands();
+}
+
+void CMainFrame::ApplyBarVisibility() {
+    m_wndToolBar1->setVisible(m_bToolbarsShown);
+    m_wndToolBar2->setVisible(m_bToolbarsShown);
+    statusBar()->setVisible(m_bStatusBarShown);
+}
+
+void CMainFrame::OnViewToolbar() {
+    m_bToolbarsShown = !m_bToolbarsShown;
+    m_wndToolBar1->setVisible(m_bToolbarsShown);
+    m_wndToolBar2->setVisible(m_bToolbarsShown);
+}
+
+void CMainFrame::OnViewStatusBar() {
+    m_bStatusBarShown = !m_bStatusBarShown;
+    statusBar()->setVisible(m_bStatusBarShown);
+}
+
+void CMainFrame::setVisible(bool visible) {
+    if (visible && m_bFirstShowPending) {
+        m_bFirstShowPending = false;
+        RestorePlacement(kSettings);
+        FillRecentFileMenus();
+    }
+    QMainWindow::setVisible(visible);
+}
+
+void CMainFrame::FillRecentFileMenus() {
+    SettingsStore& settings = AppSettings();
+    for (int pane : {1, 2}) {
+        QMenu* menu = m_pCommands->Menu(pane == 1 ? QStringLiteral("&File/File &1")
+                                                  : QStringLiteral("&File/File &2"));
+        if (!menu) continue;
+        const QString section = QStringLiteral("MRU File List %1").arg(pane);
+        const int firstId = pane == 1 ? ID_FILE_MRU1_FIRST : ID_FILE_MRU2_FIRST;
+        for (int n = 1; n <= 4; ++n) {
+            const QString path = settings.ReadString(section, QString::number(n), QString());
+            if (path.isEmpty()) continue;
+            if (n == 1) menu->addSeparator();
+            QAction* action = m_pCommands->Action(firstId + n - 1);
+            QString shown = QDir::toNativeSeparators(path);
+            shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+            action->setText(QStringLiteral("&%1 ").arg(n) + shown);
+            menu->addAction(action);
+        }
+    }
+}
+
+void CMainFrame::RestorePlacement(const QString& section) {
+    SettingsStore& settings = AppSettings();
+    const QStringList names = {QStringLiteral("flags"), QStringLiteral("showCmd"),
+                               QStringLiteral("x1"),    QStringLiteral("y1"),
+                               QStringLiteral("x2"),    QStringLiteral("y2")};
+    int v[6];
+    for (int i = 0; i < 6; ++i) {
+        v[i] = settings.ReadInt(section, names[i], -1);
+        if (v[i] == -1) return;
+    }
+    const QRect normal(QPoint(v[2], v[3]), QPoint(v[4] - 1, v[5] - 1));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || !PlacementOnScreen(normal, screen->virtualGeometry())) return;
+    WindowPlacement placement;
+    placement.flags = v[0];
+    placement.showCmd = v[1];
+    placement.normal = normal;
+    SetWindowPlacement(*this, placement);
+}
+
+void CMainFrame::SaveLayout(const QString& section) {
+    SettingsStore& settings = AppSettings();
+    settings.WriteInt(kSettings, QStringLiteral("Pane 1 Width"), m_pView1->width());
+    settings.WriteInt(kSettings, QStringLiteral("Pane 2 Width"), m_pView2->width());
+    settings.WriteInt(kView, QStringLiteral("Toolbars"), m_bToolbarsShown ? 1 : 0);
+    settings.WriteInt(kView, QStringLiteral("Status Bar"), m_bStatusBarShown ? 1 : 0);
+    const WindowPlacement p = GetWindowPlacement(*this);
+    const QRect& r = p.normal;
+    const std::pair<const char*, int> values[] = {
+        {"flags", p.flags}, {"showCmd", p.showCmd}, {"x1", r.left()},
+        {"y1", r.top()},    {"x2", r.right() + 1},  {"y2", r.bottom() + 1},
+    };
+    for (const auto& [name, value] : values)
+        if (!settings.WriteInt(section, QLatin1String(name), value)) break;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!m_pDoc->SaveModified()) {
+        event->ignore();
+        return;
+    }
+    SaveLayout(kSettings);
+    if (m_pHelp) m_pHelp->close();
+    event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (!FirstLocalFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void CMainFrame::dragMoveEvent(QDragMoveEvent* event) {
+    if (!FirstLocalFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    const QString path = FirstLocalFile(event->mimeData());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    // The pane whose list or header is under the drop point; anything else is no target.
+    QPointer<CIclView> target;
+    for (QWidget* w = childAt(event->position().toPoint()); w && w != this; w = w->parentWidget()) {
+        if (auto* view = qobject_cast<CIclView*>(w)) {
+            target = view;
+            break;
+        }
+    }
+    if (!target) return;
+    // Loading inside the drop would keep the file manager waiting for the drop to finish.
+    QTimer::singleShot(0, this, [this, path, target] {
+        if (target) m_pDoc->OnDropFile(path, target);
+    });
+}
+
+void CMainFrame::ShowHelp(const QString& page) {
+    if (!m_pHelp) m_pHelp = new CHelpWindow(nullptr);
+    m_pHelp->ShowPage(page);
+}
+
+void CMainFrame::OnHelpFinder() { ShowHelp(QStringLiteral("glyphary.html#contents")); }
+
+void CMainFrame::OnHelpUsing() { ShowHelp(QStringLiteral("using_help.html")); }
+
+void CMainFrame::OnContextHelp() { QWhatsThis::enterWhatsThisMode(); }
+
+void CMainFrame::OnHelp() {
+    // Help on what the user is at: a pane's list leads to the page about filling panes.
+    QWidget* focus = QApplication::focusWidget();
+    const bool inPane = focus && (m_pView1->isAncestorOf(focus) || m_pView2->isAncestorOf(focus));
+    ShowHelp(inPane ? QStringLiteral("glyphary.html#filling") : QStringLiteral("glyphary.html"));
+}
+
+}  // namespace glyph
