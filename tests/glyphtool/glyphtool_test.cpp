@@ -1,0 +1,327 @@
+// glyphtool end to end: the real program, without a display, on files made here.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "core/duplicates.h"
+#include "core/library_writer.h"
+#include "core/loader.h"
+#include "platform/display_depth.h"
+#include "platform/icon_image.h"
+#include "support/ico_builder.h"
+#include "support/recording_messages.h"
+#include "support/writer_support.h"
+
+namespace glyph {
+namespace {
+
+using test::ByteVector;
+using test::ReadBytes;
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// A 16-bit module whose one icon group holds a 16-colour and a 2-colour image, in that
+// order: which one is read depends on the display depth.
+ByteVector TwoImageModule(const ByteVector& image16, const ByteVector& image2) {
+    ByteVector out(0x80, 0);
+    out[0] = 'M';
+    out[1] = 'Z';
+    platform::SetU32(out, 0x3C, 0x40);
+    out[0x40] = 'N';
+    out[0x41] = 'E';
+    platform::SetU16(out, 0x40 + 0x24, 0x40);  // resource table at 0x80
+    out[0x40 + 0x36] = 2;
+    const std::size_t groupAt = 0x100, image16At = 0x140,
+                      image2At = (image16At + image16.size() + 15) / 16 * 16;
+    auto units = [](std::size_t bytes) { return static_cast<std::uint16_t>((bytes + 15) / 16); };
+    platform::PutU16(out, 4);
+    platform::PutU16(out, 0x800E);
+    platform::PutU16(out, 1);
+    platform::PutU32(out, 0);
+    for (std::uint16_t v : {std::uint16_t(groupAt / 16), std::uint16_t(2), std::uint16_t(0x1C30),
+                            std::uint16_t(0x8001), std::uint16_t(0), std::uint16_t(0)})
+        platform::PutU16(out, v);
+    platform::PutU16(out, 0x8003);
+    platform::PutU16(out, 2);
+    platform::PutU32(out, 0);
+    const std::pair<std::size_t, const ByteVector*> images[] = {{image16At, &image16},
+                                                                {image2At, &image2}};
+    for (std::size_t k = 0; k < 2; ++k)
+        for (std::uint16_t v :
+             {std::uint16_t(images[k].first / 16), units(images[k].second->size()),
+              std::uint16_t(0x1C30), std::uint16_t(0x8001 + k), std::uint16_t(0), std::uint16_t(0)})
+            platform::PutU16(out, v);
+    platform::PutU16(out, 0);
+    platform::SetU16(out, 0x40 + 0x26, static_cast<std::uint16_t>(out.size() - 0x40));
+    out.resize(groupAt, 0);
+    platform::PutU16(out, 0);
+    platform::PutU16(out, 1);
+    platform::PutU16(out, 2);
+    const std::uint8_t colours[] = {16, 2};
+    const std::uint16_t bits[] = {4, 1};
+    for (std::size_t k = 0; k < 2; ++k) {
+        out.insert(out.end(), {32, 32, colours[k], 0});
+        platform::PutU16(out, 1);
+        platform::PutU16(out, bits[k]);
+        platform::PutU32(out, static_cast<std::uint32_t>(images[k].second->size()));
+        platform::PutU16(out, static_cast<std::uint16_t>(k + 1));
+    }
+    for (const auto& [at, image] : images) {
+        out.resize(at, 0);
+        out.insert(out.end(), image->begin(), image->end());
+    }
+    out.resize((out.size() + 15) / 16 * 16, 0);
+    return out;
+}
+
+class Glyphtool : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_a = test::MakeIconImage(32, 32, 4, 0x12, 0x0F);
+        m_b = test::MakeIconImage(32, 32, 1, 0x55, 0xF0);
+        m_c = test::MakeIconImage(32, 32, 4, 0x34, 0x00);
+        // Given out of order and in mixed case; the pending list's order is A, b, C.
+        write("C.ico", test::MakeIconFile({{32, 32, 16, 4, m_c}}));
+        write("b.ico", test::MakeIconFile({{32, 32, 2, 1, m_b}}));
+        write("A.ico", test::MakeIconFile({{32, 32, 16, 4, m_a}}));
+        write("again.ico", test::MakeIconFile({{32, 32, 16, 4, m_a}}));
+        write("picture.bmp", test::MakeBitmapFile(32, 32, 4));
+        write("two.icl", TwoImageModule(m_a, m_b));
+    }
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    void write(const QString& name, const ByteVector& bytes) {
+        ASSERT_TRUE(test::WriteFile(path(name), bytes));
+    }
+
+    // The program with no display at all.
+    static ToolRun glyphtool(const QStringList& args) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(GLYPHTOOL_EXE), args);
+        ToolRun run;
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+            return run;
+        run.exitCode = process.exitCode();
+        run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        run.err = QString::fromLocal8Bit(process.readAllStandardError());
+        return run;
+    }
+
+    // What the library writer makes of the files loaded in this order.
+    ByteVector expectedLibrary(const QStringList& names, bool dedupe) {
+        IconVectorPane pane;
+        for (const QString& name : names) LoadIcons(pane, path(name), name.contains(".bmp"));
+        if (dedupe) {
+            const auto duplicates = FindDuplicates(pane.records());
+            for (auto it = duplicates.rbegin(); it != duplicates.rend(); ++it)
+                pane.records().erase(pane.records().begin() + static_cast<std::ptrdiff_t>(*it));
+        }
+        EXPECT_TRUE(WriteIconLibrary(pane, path("expected.icl")));
+        return ReadBytes(path("expected.icl"));
+    }
+
+    QTemporaryDir m_dir;
+    ByteVector m_a, m_b, m_c;
+    test::RecordingMessages m_messages;
+};
+
+TEST_F(Glyphtool, HelpVersionAndUsageErrors) {
+    const ToolRun help = glyphtool({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith("Usage: glyphtool")) << help.out.toStdString();
+    const ToolRun version = glyphtool({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "glyphtool 2.0\n");
+
+    struct Case {
+        QStringList args;
+        const char* complaint;
+    };
+    const std::vector<Case> cases = {
+        {{}, "no command given"},
+        {{"frobnicate", "x"}, "unknown command \"frobnicate\""},
+        {{"list"}, "list needs at least one file"},
+        {{"build", "A.ico"}, "build needs -o OUT"},
+        {{"build", "-o"}, "option -o needs a value"},
+        {{"export", "A.ico", "1"}, "export needs FILE INDEX OUT"},
+        {{"--depth", "deep", "list", "A.ico"}, "--depth needs a number"},
+        {{"--json", "build", "-o", "x.icl", "A.ico"}, "--json is only for list"},
+        {{"list", "--dedupe", "A.ico"}, "--dedupe is only for build"},
+        {{"list", "--shiny", "A.ico"}, "unknown option --shiny"},
+        {{"export", path("A.ico"), "0", path("x.ico")}, "INDEX must be a position from 1 on"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = glyphtool(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(run.err.startsWith("glyphtool: ")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.complaint)) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+    EXPECT_EQ(test::DirEntries(m_dir.path()).filter("x."), QStringList{});
+}
+
+TEST_F(Glyphtool, ListPrintsOneLinePerIconAndJson) {
+    const ToolRun run = glyphtool({"list", path("b.ico"), path("two.icl"), path("picture.bmp")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    EXPECT_EQ(run.out, path("b.ico") + "\t1\t32x32\t1\t304\n" + path("two.icl") +
+                           "\t1\t32x32\t4\t752\n" + path("picture.bmp") + "\t1\t32x32\t4\t744\n");
+
+    const ToolRun json = glyphtool({"list", "--json", path("two.icl"), path("A.ico")});
+    ASSERT_EQ(json.exitCode, 0);
+    const QJsonArray array = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    ASSERT_EQ(array.size(), 2);
+    const QJsonObject first = array[0].toObject();
+    EXPECT_EQ(first["file"].toString(), path("two.icl"));
+    EXPECT_EQ(first["position"].toInt(), 1);
+    EXPECT_EQ(first["width"].toInt(), 32);
+    EXPECT_EQ(first["height"].toInt(), 32);
+    EXPECT_EQ(first["bitsPerPixel"].toInt(), 4);
+    EXPECT_EQ(first["bytes"].toInt(), 752);
+    EXPECT_EQ(array[1].toObject()["bytes"].toInt(), 744);
+}
+
+TEST_F(Glyphtool, DepthChoosesImagesAsSuchADisplayWould) {
+    const ToolRun deep = glyphtool({"list", path("two.icl")});
+    const ToolRun shallow = glyphtool({"list", "--depth", "1", path("two.icl")});
+    const ToolRun viaEquals = glyphtool({"--depth=1", "list", path("two.icl")});
+    EXPECT_EQ(deep.out.toStdString(), (path("two.icl") + "\t1\t32x32\t4\t752\n").toStdString());
+    EXPECT_EQ(shallow.out.toStdString(), (path("two.icl") + "\t1\t32x32\t1\t304\n").toStdString())
+        << shallow.err.toStdString();
+    EXPECT_EQ(viaEquals.out, shallow.out);
+}
+
+TEST_F(Glyphtool, ListOfAMissingFileShowsTheMessageAndFails) {
+    const QString missing = path("missing.exe");
+    const ToolRun run = glyphtool({"list", missing, path("A.ico")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("glyphtool: Unable to open file " + missing + ".\n"))
+        << run.err.toStdString();
+    EXPECT_EQ(run.out, path("A.ico") + "\t1\t32x32\t4\t744\n");
+}
+
+TEST_F(Glyphtool, BuildGivesTheLibraryWritersBytesInThePendingListOrder) {
+    struct Case {
+        const char* name;
+        QStringList given;
+        QStringList sorted;
+        bool dedupe;
+        int written, deleted;
+    };
+    const std::vector<Case> cases = {
+        {"sorted without regard to case",
+         {"C.ico", "b.ico", "A.ico"},
+         {"A.ico", "b.ico", "C.ico"},
+         false,
+         3,
+         0},
+        {"bitmaps, libraries and duplicates kept",
+         {"two.icl", "again.ico", "picture.bmp", "A.ico"},
+         {"A.ico", "again.ico", "picture.bmp", "two.icl"},
+         false,
+         4,
+         0},
+        {"duplicates dropped",
+         {"two.icl", "again.ico", "C.ico", "A.ico"},
+         {"A.ico", "again.ico", "C.ico", "two.icl"},
+         true,
+         3,
+         1},
+    };
+    for (const auto& c : cases) {
+        QStringList args = {"build", "-o", path("out.icl")};
+        if (c.dedupe) args << "--dedupe";
+        for (const QString& name : c.given) args << path(name);
+        const ToolRun run = glyphtool(args);
+        ASSERT_EQ(run.exitCode, 0) << c.name << run.err.toStdString();
+        EXPECT_TRUE(run.err.isEmpty()) << c.name << run.err.toStdString();
+        QString expectedOut;
+        if (c.dedupe) expectedOut += QString("%1 duplicate icons deleted\n").arg(c.deleted);
+        expectedOut += QString("%1 icons written to %2\n").arg(c.written).arg(path("out.icl"));
+        EXPECT_EQ(run.out, expectedOut) << c.name;
+        EXPECT_EQ(ReadBytes(path("out.icl")), expectedLibrary(c.sorted, c.dedupe)) << c.name;
+    }
+    // The library's first image (after three group blocks at 0x140) is A's, though A was
+    // given last.
+    const ByteVector lib = ReadBytes(path("out.icl"));
+    EXPECT_TRUE(std::equal(m_a.begin(), m_a.end(), lib.begin() + 0x1A0));
+}
+
+TEST_F(Glyphtool, BuildWithAFailedFileWritesTheRestAndFails) {
+    const QString missing = path("gone.dll");
+    const ToolRun run = glyphtool({"build", "-o", path("out.icl"), path("b.ico"), missing});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("glyphtool: Unable to open file " + missing + "."));
+    EXPECT_EQ(run.out, "1 icons written to " + path("out.icl") + "\n");
+    EXPECT_EQ(ReadBytes(path("out.icl")), expectedLibrary({"b.ico"}, false));
+
+    const ToolRun nowhere = glyphtool({"build", "-o", path("no/dir/out.icl"), path("b.ico")});
+    EXPECT_EQ(nowhere.exitCode, 1);
+    EXPECT_EQ(nowhere.err,
+              "glyphtool: Unable to create output file.  Verify media not set to read-only.\n");
+    EXPECT_TRUE(nowhere.out.isEmpty());
+}
+
+TEST_F(Glyphtool, ExportWritesIconBitmapOrPngByTheExtension) {
+    ASSERT_EQ(glyphtool({"build", "-o", path("lib.icl"), path("A.ico"), path("b.ico")}).exitCode,
+              0);
+    struct Case {
+        const char* out;
+        int index;
+        std::size_t size;
+        QByteArray magic;
+    };
+    const QByteArray icon("\0\0\1\0", 4), bitmap("BM");
+    const Case cases[] = {
+        {"one.ico", 1, 766, icon},   {"two.ico", 2, 326, icon}, {"one.bmp", 1, 630, bitmap},
+        {"TWO.BMP", 2, 190, bitmap}, {"one.txt", 1, 766, icon}, {"one.bmpx", 1, 766, icon},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run =
+            glyphtool({"export", path("lib.icl"), QString::number(c.index), path(c.out)});
+        ASSERT_EQ(run.exitCode, 0) << c.out << run.err.toStdString();
+        const ByteVector bytes = ReadBytes(path(c.out));
+        EXPECT_EQ(bytes.size(), c.size) << c.out;
+        EXPECT_TRUE(std::equal(c.magic.begin(), c.magic.end(), bytes.begin())) << c.out;
+    }
+    // The icon file holds the image proper, without the library's padding.
+    const ByteVector ico = ReadBytes(path("one.ico"));
+    EXPECT_TRUE(std::equal(m_a.begin(), m_a.end(), ico.begin() + 22));
+
+    const ToolRun png = glyphtool({"export", path("lib.icl"), "1", path("one.png")});
+    ASSERT_EQ(png.exitCode, 0) << png.err.toStdString();
+    const QImage image(path("one.png"));
+    EXPECT_EQ(image.convertToFormat(QImage::Format_ARGB32),
+              platform::DecodeIconImage(m_a).convertToFormat(QImage::Format_ARGB32));
+}
+
+TEST_F(Glyphtool, ExportFailuresFail) {
+    const ToolRun beyond = glyphtool({"export", path("A.ico"), "2", path("x.ico")});
+    EXPECT_EQ(beyond.exitCode, 1);
+    EXPECT_EQ(beyond.err, "glyphtool: " + path("A.ico") + " has no icon 2\n");
+
+    const QString nowhere = path("no/dir/x.ico");
+    const ToolRun ico = glyphtool({"export", path("A.ico"), "1", nowhere});
+    EXPECT_EQ(ico.exitCode, 1);
+    EXPECT_EQ(ico.err, "glyphtool: Unable to open file " + nowhere + ".\n");
+    const ToolRun bmp = glyphtool({"export", path("A.ico"), "1", path("no/dir/x.bmp")});
+    EXPECT_EQ(bmp.exitCode, 1);
+    EXPECT_EQ(bmp.err,
+              "glyphtool: Unable to create output file.  Verify media not set to read-only.\n");
+    EXPECT_EQ(test::DirEntries(m_dir.path()).filter("x."), QStringList{});
+}
+
+}  // namespace
+}  // namespace glyph
