@@ -1,0 +1,271 @@
+// Icons of 16-bit modules and of PE modules, through the loader.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <random>
+
+#include "core/library_writer.h"
+#include "core/loader.h"
+#include "core/module_reader.h"
+#include "platform/display_depth.h"
+#include "support/ne_builder.h"
+#include "support/recording_messages.h"
+
+namespace glyph {
+namespace {
+
+using platform::Bytes;
+using test::BuildNeModule;
+using test::DibIconBytes;
+using test::IconGroupBytes;
+using test::IconGroupEntrySpec;
+using test::NeResourceSpec;
+using test::NeTypeSpec;
+
+constexpr std::uint16_t kGroups = 0x800E;
+constexpr std::uint16_t kImages = 0x8003;
+
+IconGroupEntrySpec GroupEntry(int size, int bits, std::uint16_t id) {
+    const std::uint8_t colours = bits == 1 ? 2 : bits == 4 ? 16 : 0;
+    return {static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size), colours, 1,
+            static_cast<std::uint16_t>(bits), 0, id};
+}
+
+class DepthGuard {
+public:
+    explicit DepthGuard(int depth) : m_old(platform::DisplayColorDepth()) {
+        platform::SetDisplayColorDepth(depth);
+    }
+    ~DepthGuard() { platform::SetDisplayColorDepth(m_old); }
+
+private:
+    int m_old;
+};
+
+class ModuleLoader : public ::testing::Test {
+protected:
+    QString write(const QString& name, const Bytes& bytes) {
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(test::WriteBytes(path, bytes));
+        return path;
+    }
+    // The image bytes of each record, without the block padding a module adds.
+    static Bytes Prefix(const CIconEntry& e, std::size_t n) {
+        return Bytes(e.bits().begin(), e.bits().begin() + std::min<std::size_t>(n, e.m_nSize));
+    }
+    QTemporaryDir m_dir;
+    test::RecordingMessages m_messages;
+    IconVectorPane m_pane;
+};
+
+TEST_F(ModuleLoader, GroupsBeforeOrAfterImagesGiveTheSameRecords) {
+    const Bytes a = DibIconBytes(32, 32, 4, 1), b = DibIconBytes(32, 32, 1, 2);
+    const NeTypeSpec groups{kGroups,
+                            {{0x8001, IconGroupBytes({GroupEntry(32, 4, 1)})},
+                             {0x8002, IconGroupBytes({GroupEntry(32, 1, 2)})}}};
+    const NeTypeSpec images{kImages, {{0x8001, a}, {0x8002, b}}};
+    for (const bool groupsFirst : {true, false}) {
+        m_pane.RemoveAllIcons();
+        const auto module = groupsFirst ? BuildNeModule({groups, images}) : BuildNeModule({images, groups});
+        const QString path = write(groupsFirst ? "g.icl" : "i.icl", module.bytes);
+        EXPECT_EQ(CountModuleIcons(path), 2);
+        EXPECT_EQ(LoadIcons(m_pane, path, false), 2) << groupsFirst;
+        ASSERT_EQ(m_pane.m_records.size(), 2u);
+        EXPECT_EQ(Prefix(*m_pane.m_records[0], a.size()), a);
+        EXPECT_EQ(Prefix(*m_pane.m_records[1], b.size()), b);
+        EXPECT_EQ(m_pane.m_records[1]->m_nIndex, 1);
+        EXPECT_EQ(m_pane.m_records[1]->m_strFile, path);
+    }
+    EXPECT_TRUE(m_messages.entries.empty());
+}
+
+TEST_F(ModuleLoader, ColourRuleFollowsTheDisplay) {
+    const Bytes mono = DibIconBytes(32, 32, 1, 3), colour = DibIconBytes(32, 32, 4, 4),
+                small = DibIconBytes(16, 16, 4, 5);
+    struct Case {
+        const char* name;
+        std::vector<IconGroupEntrySpec> group;
+        int depth;
+        const Bytes* expected;
+    };
+    const Case cases[] = {
+        {"2 then 16 colours, colour display", {GroupEntry(32, 1, 1), GroupEntry(32, 4, 2)}, 4, &colour},
+        {"2 then 16 colours, monochrome", {GroupEntry(32, 1, 1), GroupEntry(32, 4, 2)}, 1, &mono},
+        {"16 then 2 colours, monochrome", {GroupEntry(32, 4, 2), GroupEntry(32, 1, 1)}, 1, &mono},
+        {"16x16 first keeps the tie", {GroupEntry(16, 4, 3), GroupEntry(32, 4, 2)}, 32, &small},
+    };
+    const NeTypeSpec images{kImages, {{0x8001, mono}, {0x8002, colour}, {0x8003, small}}};
+    for (const auto& c : cases) {
+        DepthGuard depth(c.depth);
+        const QString path =
+            write("c.icl", BuildNeModule({{kGroups, {{0x8001, IconGroupBytes(c.group)}}}, images}).bytes);
+        auto block = ReadModuleIcon(path, 0);
+        ASSERT_TRUE(block) << c.name;
+        EXPECT_EQ(Bytes(block->bits.get(), block->bits.get() + c.expected->size()), *c.expected) << c.name;
+    }
+}
+
+TEST_F(ModuleLoader, MissingImageSkipsItsIndexButKeepsTheNumbering) {
+    const Bytes a = DibIconBytes(32, 32, 4, 6);
+    const auto module = BuildNeModule({{kGroups,
+                                        {{0x8001, IconGroupBytes({GroupEntry(32, 4, 9)})},
+                                         {0x8002, IconGroupBytes({GroupEntry(32, 4, 1)})}}},
+                                       {kImages, {{0x8001, a}}}});
+    const QString path = write("m.icl", module.bytes);
+    EXPECT_EQ(LoadIcons(m_pane, path, false), 1);
+    ASSERT_EQ(m_pane.m_records.size(), 1u);
+    EXPECT_EQ(m_pane.m_records[0]->m_nIndex, 1);
+    EXPECT_TRUE(m_messages.entries.empty());
+}
+
+TEST_F(ModuleLoader, ImagesOfSixtyFourKilobytesAndPngImagesAreKept) {
+    const Bytes big = DibIconBytes(128, 128, 32, 7);
+    ASSERT_GT(big.size(), 65536u);
+    Bytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    png.resize(64, 0);
+    const auto module = BuildNeModule({{kGroups,
+                                        {{0x8001, IconGroupBytes({GroupEntry(128, 32, 1)})},
+                                         {0x8002, IconGroupBytes({GroupEntry(0, 32, 2)})}}},
+                                       {kImages, {{0x8001, big}, {0x8002, png}}}});
+    const QString path = write("big.icl", module.bytes);
+    ASSERT_EQ(LoadIcons(m_pane, path, false), 2);
+    EXPECT_EQ(Prefix(*m_pane.m_records[0], big.size()), big);
+    EXPECT_EQ(Prefix(*m_pane.m_records[1], png.size()), png);
+}
+
+TEST_F(ModuleLoader, LibraryWrittenByUsReadsBackWithItsPadding) {
+    IconVectorPane source;
+    std::vector<Bytes> images = {DibIconBytes(32, 32, 4, 1), DibIconBytes(32, 32, 1, 2),
+                                 DibIconBytes(32, 32, 4, 3)};
+    for (const auto& img : images) {
+        auto block = std::make_unique<std::uint8_t[]>(img.size());
+        std::copy(img.begin(), img.end(), block.get());
+        source.m_records.push_back(std::make_unique<CIconEntry>(
+            std::move(block), static_cast<std::uint32_t>(img.size()), QString(), -1));
+    }
+    const QString path = m_dir.filePath(QStringLiteral("three.icl"));
+    ASSERT_TRUE(WriteIconLibrary(source, path));
+    EXPECT_EQ(CountIcons(path), 3);
+    ASSERT_EQ(LoadIcons(m_pane, path, false), 3);
+    for (std::size_t k = 0; k < 3; ++k) {
+        const auto& r = *m_pane.m_records[k];
+        EXPECT_EQ(r.m_nIndex, static_cast<int>(k));
+        EXPECT_EQ(r.m_nSize, images[k].size() + 16 - images[k].size() % 16);  // 744 -> 752, 304 -> 320
+        EXPECT_EQ(Prefix(r, images[k].size()), images[k]);
+        EXPECT_TRUE(std::all_of(r.bits().begin() + images[k].size(), r.bits().end(),
+                                [](auto b) { return b == 0; }));
+    }
+}
+
+TEST_F(ModuleLoader, NotAModuleOrNoResourcesGivesNothingSilently) {
+    test::NeOptions noTable;
+    noTable.noResourceTable = true;
+    test::NeOptions wrongSig;
+    wrongSig.signature = {'L', 'E'};
+    const NeTypeSpec groups{kGroups, {{0x8001, IconGroupBytes({GroupEntry(32, 4, 1)})}}};
+    for (const auto& bytes : {BuildNeModule({groups}, noTable).bytes, BuildNeModule({groups}, wrongSig).bytes,
+                              Bytes(10, 0)}) {
+        const QString path = write("n.dll", bytes);
+        EXPECT_EQ(CountModuleIcons(path), 0);
+        EXPECT_FALSE(ReadModuleIcon(path, 0));
+        EXPECT_EQ(LoadIcons(m_pane, path, false), 0);
+    }
+    EXPECT_TRUE(m_messages.entries.empty());
+}
+
+// Every truncation and random damage of a module: a clean result, never a crash or hang.
+TEST_F(ModuleLoader, SurvivesTruncationAndCorruption) {
+    const auto module = BuildNeModule(
+        {{kGroups,
+          {{0x8001, IconGroupBytes({GroupEntry(32, 1, 1), GroupEntry(32, 4, 2)})},
+           {0x8002, IconGroupBytes({GroupEntry(16, 4, 3)})}}},
+         {kImages, {{0x8001, DibIconBytes(32, 32, 1)}, {0x8002, DibIconBytes(32, 32, 4)},
+                    {0x8003, DibIconBytes(16, 16, 4)}}}});
+    const QString path = m_dir.filePath(QStringLiteral("t.icl"));
+    auto load = [&](const Bytes& b) {
+        ASSERT_TRUE(test::WriteBytes(path, b));
+        IconVectorPane pane;
+        LoadIcons(pane, path, false);
+        for (const auto& r : pane.m_records) EXPECT_LE(r->m_nSize, b.size());
+    };
+    for (std::size_t n = 0; n < module.bytes.size(); n += 3) load(Bytes(module.bytes.begin(), module.bytes.begin() + n));
+    std::mt19937 rng(77);
+    for (int i = 0; i < 2000; ++i) {
+        Bytes b = module.bytes;
+        // Damage mostly the headers and table, where the walker lives.
+        const std::size_t span = (i % 2) ? 0x140 : b.size();
+        for (int f = 0; f < 3; ++f) b[rng() % span] = static_cast<std::uint8_t>(rng());
+        load(b);
+    }
+}
+
+// PE modules: one record per icon group in directory order, whatever the stop button says.
+class PeLoader : public ModuleLoader {
+protected:
+    static QString Fixture(const char* name) {
+        return QStringLiteral(GLYPH_FIXTURES "/pe/") + QLatin1String(name);
+    }
+};
+
+TEST_F(PeLoader, FiveGroupsGiveFiveRecordsInDirectoryOrder) {
+    const QString dll = Fixture("icons32.dll");
+    m_pane.m_bCancel = true;  // not looked at on this road
+    EXPECT_EQ(CountIcons(dll), 5);
+    ASSERT_EQ(LoadIcons(m_pane, dll, false), 5);
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(m_pane.m_records[k]->m_nIndex, k);
+        EXPECT_EQ(m_pane.m_records[k]->m_strFile, dll);
+        EXPECT_FALSE(m_pane.m_records[k]->m_hIcon.isNull()) << k;
+    }
+    EXPECT_EQ(m_pane.m_steps, 5);
+}
+
+TEST_F(PeLoader, LibraryWithoutGroupsGivesNothingSilently) {
+    EXPECT_EQ(LoadIcons(m_pane, Fixture("noicons.dll"), false), 0);
+    EXPECT_TRUE(m_pane.m_records.empty());
+    EXPECT_TRUE(m_messages.entries.empty());
+}
+
+TEST_F(PeLoader, SixtyFourBitModuleWithPngImage) {
+    ASSERT_EQ(LoadIcons(m_pane, Fixture("icons64.dll"), false), 2);
+    for (const auto& r : m_pane.m_records) EXPECT_FALSE(r->m_hIcon.isNull());
+}
+
+// Peer check: each record holds exactly the RT_ICON resource wrestool extracts for it.
+TEST_F(PeLoader, RecordsEqualWhatWrestoolExtracts) {
+    const QString wrestool = QStandardPaths::findExecutable(QStringLiteral("wrestool"));
+    if (wrestool.isEmpty()) GTEST_SKIP() << "wrestool (icoutils) is not installed";
+    for (const char* name : {"icons32.dll", "icons64.dll"}) {
+        IconVectorPane pane;
+        const QString dll = Fixture(name);
+        LoadIcons(pane, dll, false);
+        QProcess list;
+        list.start(wrestool, {QStringLiteral("-l"), QStringLiteral("--type=14"), dll});
+        ASSERT_TRUE(list.waitForFinished());
+        const auto lines = QString::fromUtf8(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(static_cast<std::size_t>(lines.size()), pane.m_records.size()) << name;
+        // Every record is one of the module's RT_ICON resources, byte for byte.
+        QProcess icons;
+        icons.start(wrestool, {QStringLiteral("-x"), QStringLiteral("--raw"), QStringLiteral("--type=3"),
+                               QStringLiteral("-o"), m_dir.path(), dll});
+        ASSERT_TRUE(icons.waitForFinished());
+        QStringList extracted = QDir(m_dir.path()).entryList({QStringLiteral("*_3_*")}, QDir::Files);
+        ASSERT_FALSE(extracted.isEmpty());
+        for (const auto& r : pane.m_records) {
+            bool found = false;
+            for (const QString& f : extracted) {
+                QFile file(m_dir.filePath(f));
+                file.open(QIODevice::ReadOnly);
+                const QByteArray data = file.readAll();
+                found |= Bytes(data.begin(), data.end()) == Bytes(r->bits().begin(), r->bits().end());
+            }
+            EXPECT_TRUE(found) << name;
+        }
+        for (const QString& f : extracted) QFile::remove(m_dir.filePath(f));
+    }
+}
+
+}  // namespace
+}  // namespace glyph
