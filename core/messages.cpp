@@ -23,10 +23,10 @@ constexpr MessageRow kMessages[] = {
     {kMsgCannotCreate, "Unable to create output file.  Verify media not set to read-only."},
     {kMsgNoFileInfo, "There is no file information for this icon."},
     {kMsgWriteFailed,
-     "Unable to write file %1.  The disk may be full.  The previous file has been kept."},
+     "Unable to write file %1.  The disk may be full.  Any existing file of that name is "
+     "unchanged."},
     {kMsgLibraryTooLarge,
-     "The icons cannot be saved in %1.  An icon library cannot hold this many or this large "
-     "icons."},
+     "Unable to save %1.  The icons are too many or too large for one icon library."},
 };
 
 }  // namespace
