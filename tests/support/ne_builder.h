@@ -210,6 +210,44 @@ inline platform::Bytes DibIconBytes(int width, int height, int bitCount, std::ui
     return out;
 }
 
+// The types of an icon module: one RT_GROUP_ICON resource per group (ids 0x8001 ...) and
+// one RT_ICON resource per image (ids 0x8001 ... in group order, each a DibIconBytes image
+// seeded by its number), the group type first unless imagesFirst.
+struct NeIconImageSpec {
+    int width = 32;
+    int height = 32;
+    int bitCount = 4;
+};
+
+inline std::vector<NeTypeSpec> NeIconTypes(const std::vector<std::vector<NeIconImageSpec>>& groups,
+                                           bool imagesFirst = false) {
+    NeTypeSpec groupType(0x800E, {});
+    NeTypeSpec imageType(0x8003, {});
+    std::uint16_t next = 1;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        std::vector<IconGroupEntrySpec> entries;
+        for (const auto& image : groups[g]) {
+            platform::Bytes bits = DibIconBytes(image.width, image.height, image.bitCount,
+                                                static_cast<std::uint8_t>(next));
+            IconGroupEntrySpec e;
+            e.width = static_cast<std::uint8_t>(image.width);
+            e.height = static_cast<std::uint8_t>(image.height);
+            e.colorCount = image.bitCount == 1 ? 2 : image.bitCount == 4 ? 16 : 0;
+            e.bitCount = static_cast<std::uint16_t>(image.bitCount);
+            e.bytesInImage = static_cast<std::uint32_t>(bits.size());
+            e.id = next;
+            entries.push_back(e);
+            imageType.resources.emplace_back(static_cast<std::uint16_t>(0x8000 | next),
+                                             std::move(bits));
+            ++next;
+        }
+        groupType.resources.emplace_back(static_cast<std::uint16_t>(0x8001 + g),
+                                         IconGroupBytes(entries));
+    }
+    if (imagesFirst) return {imageType, groupType};
+    return {groupType, imageType};
+}
+
 inline bool WriteBytes(const QString& path, const platform::Bytes& bytes) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;

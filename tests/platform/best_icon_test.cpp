@@ -1,0 +1,122 @@
+#include "platform/best_icon.h"
+
+#include <gtest/gtest.h>
+
+#include "support/ne_builder.h"
+#include "support/pe_test_tools.h"
+
+using namespace glyph::test;
+using platform::Bytes;
+using platform::LookupIconIdFromDirectory;
+
+namespace {
+
+// An entry of w x h at the given bit count (colour count as resource compilers write it).
+IconGroupEntrySpec E(int w, int h, int bits, std::uint16_t id) {
+    IconGroupEntrySpec e;
+    e.width = static_cast<std::uint8_t>(w);  // 256 is stored as 0
+    e.height = static_cast<std::uint8_t>(h);
+    e.colorCount = bits == 1 ? 2 : bits == 4 ? 16 : 0;
+    e.bitCount = static_cast<std::uint16_t>(bits);
+    e.bytesInImage = 1000;
+    e.id = id;
+    return e;
+}
+
+// An entry that gives only its colour count, as many old directories do.
+IconGroupEntrySpec Colours(int colours, std::uint16_t id) {
+    IconGroupEntrySpec e = E(32, 32, 0, id);
+    e.colorCount = static_cast<std::uint8_t>(colours);
+    return e;
+}
+
+TEST(LookupIconIdFromDirectory, PicksTheBestFitForA32x32IconOnTheDisplay) {
+    const struct {
+        const char* what;
+        int depth;
+        std::vector<IconGroupEntrySpec> entries;
+        std::uint16_t id;
+    } cases[] = {
+        {"exact size wins over depth",
+         32,
+         {E(16, 16, 32, 1), E(48, 48, 32, 2), E(32, 32, 4, 3)},
+         3},
+        {"closest size", 32, {E(16, 16, 8, 1), E(24, 24, 8, 2), E(64, 64, 8, 3)}, 2},
+        {"equally close: the larger", 32, {E(16, 16, 8, 1), E(48, 48, 8, 2)}, 2},
+        {"non-square sizes count both sides", 8, {E(32, 56, 8, 1), E(40, 40, 8, 2)}, 2},
+        {"depth 4: deepest not above 4", 4, {E(32, 32, 8, 1), E(32, 32, 4, 2), E(32, 32, 1, 3)}, 2},
+        {"depth 8: deepest not above 8",
+         8,
+         {E(32, 32, 4, 1), E(32, 32, 32, 2), E(32, 32, 8, 3)},
+         3},
+        {"depth 32: the deepest", 32, {E(32, 32, 4, 1), E(32, 32, 32, 2), E(32, 32, 8, 3)}, 2},
+        {"all too deep: the shallowest",
+         4,
+         {E(32, 32, 32, 1), E(32, 32, 8, 2), E(32, 32, 24, 3)},
+         2},
+        {"depth 1: monochrome", 1, {E(32, 32, 4, 1), E(32, 32, 1, 2)}, 2},
+        {"size before depth", 4, {E(32, 32, 8, 1), E(48, 48, 4, 2)}, 1},
+        {"256 PNG loses to 32x32", 32, {E(256, 256, 32, 1), E(32, 32, 32, 2)}, 2},
+        {"256 PNG alone", 32, {E(256, 256, 32, 7)}, 7},
+        {"ties keep the earliest", 8, {E(32, 32, 4, 5), E(32, 32, 4, 6)}, 5},
+        {"colour count 16 is 4 bits", 4, {Colours(0, 1), Colours(16, 2)}, 2},
+        {"colour count 0 is 8 bits", 8, {Colours(16, 1), Colours(0, 2), Colours(2, 3)}, 2},
+        {"colour count 2 is 1 bit", 1, {Colours(16, 1), Colours(2, 2)}, 2},
+        {"entries without an image id are passed over", 32, {E(32, 32, 32, 0), E(16, 16, 4, 4)}, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedDisplayDepth depth(c.depth);
+        EXPECT_EQ(LookupIconIdFromDirectory(IconGroupBytes(c.entries)), c.id);
+    }
+}
+
+TEST(LookupIconIdFromDirectory, FollowsTheDisplayDepthAndRestoresIt) {
+    const Bytes group = IconGroupBytes({E(32, 32, 4, 1), E(32, 32, 8, 2), E(32, 32, 32, 3)});
+    const int before = platform::DisplayColorDepth();
+    for (const auto& [depth, id] : {std::pair{4, 1}, {8, 2}, {16, 2}, {24, 2}, {32, 3}}) {
+        ScopedDisplayDepth scoped(depth);
+        EXPECT_EQ(LookupIconIdFromDirectory(group), id) << "depth " << depth;
+    }
+    EXPECT_EQ(platform::DisplayColorDepth(), before);
+}
+
+TEST(LookupIconIdFromDirectory, MalformedGroupsGiveZero) {
+    const Bytes good = IconGroupBytes({E(32, 32, 4, 9), E(16, 16, 4, 8)});
+    ASSERT_EQ(LookupIconIdFromDirectory(good), 9);
+    auto with = [&](std::size_t at, std::uint8_t v) {
+        Bytes b = good;
+        b[at] = v;
+        return b;
+    };
+    const struct {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"header only, no entries", IconGroupBytes({})},
+        {"cut inside the header", Bytes(good.begin(), good.begin() + 5)},
+        {"second entry cut short", Bytes(good.begin(), good.end() - 1)},
+        {"count beyond the entries", with(4, 3)},
+        {"reserved word set", with(0, 1)},
+        {"cursor group", with(2, 2)},
+        {"unknown type", with(2, 7)},
+        {"no entry names an image", IconGroupBytes({E(32, 32, 4, 0)})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(LookupIconIdFromDirectory(c.bytes), 0);
+    }
+    // A cursor group is read with the same rule when asked for.
+    EXPECT_EQ(
+        LookupIconIdFromDirectory(IconGroupBytes({E(16, 16, 1, 4), E(32, 32, 1, 5)}, 2), false), 5);
+    EXPECT_EQ(LookupIconIdFromDirectory(good, false), 0);
+}
+
+TEST(BestIconEntry, EmptyListHasNoBest) {
+    EXPECT_EQ(platform::BestIconEntry({}, 32), -1);
+    const platform::IconDirEntryInfo one[] = {{0, 0, 0, 32}};
+    EXPECT_EQ(platform::BestIconEntry(one, 4), 0);
+}
+
+}  // namespace

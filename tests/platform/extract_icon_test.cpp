@@ -1,0 +1,229 @@
+#include "platform/extract_icon.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <cstring>
+#include <tuple>
+
+#include "platform/best_icon.h"
+#include "support/ne_builder.h"
+#include "support/pe_test_tools.h"
+
+using namespace glyph::test;
+using platform::Bytes;
+using platform::ExtractIcon;
+using platform::ExtractIconCount;
+
+namespace {
+
+struct IcoImage {
+    int width;
+    int height;
+    int bitCount;
+    Bytes bytes;
+};
+
+IcoImage Dib(int w, int h, int bits, std::uint8_t seed) {
+    return {w, h, bits, DibIconBytes(w, h, bits, seed)};
+}
+
+// An icon file: 6-byte header, 16-byte entries, the images in order.
+Bytes IcoFile(const std::vector<IcoImage>& images, std::uint16_t type = 1) {
+    Bytes out;
+    platform::PutU16(out, 0);
+    platform::PutU16(out, type);
+    platform::PutU16(out, static_cast<std::uint16_t>(images.size()));
+    std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * images.size());
+    for (const auto& i : images) {
+        out.push_back(static_cast<std::uint8_t>(i.width));
+        out.push_back(static_cast<std::uint8_t>(i.height));
+        out.push_back(i.bitCount == 4 ? 16 : i.bitCount == 1 ? 2 : 0);
+        out.push_back(0);
+        platform::PutU16(out, 1);
+        platform::PutU16(out, static_cast<std::uint16_t>(i.bitCount));
+        platform::PutU32(out, static_cast<std::uint32_t>(i.bytes.size()));
+        platform::PutU32(out, offset);
+        offset += static_cast<std::uint32_t>(i.bytes.size());
+    }
+    for (const auto& i : images) out.insert(out.end(), i.bytes.begin(), i.bytes.end());
+    return out;
+}
+
+QImage Picture(std::span<const std::uint8_t> bits) {
+    return platform::CreateIconFromResource(bits).image();
+}
+
+class ExtractIconFiles : public testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    QString write(const Bytes& bytes, const char* name) {
+        const QString path = m_dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(WriteBytes(path, bytes));
+        return path;
+    }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ExtractIconFiles, CountsIconGroupsOfModulesAndOneForAnIconFileByContent) {
+    const Bytes ico = IcoFile({Dib(32, 32, 4, 1)});
+    const Bytes threeGroups =
+        BuildNeModule(NeIconTypes({{{32, 32, 4}}, {{16, 16, 4}}, {{32, 32, 8}}})).bytes;
+    const Bytes groupsAfterImages =
+        BuildNeModule(NeIconTypes({{{32, 32, 4}, {16, 16, 4}}, {{32, 32, 8}}}, true)).bytes;
+    const Bytes imagesOnly = BuildNeModule({NeIconTypes({{{32, 32, 4}}})[1]}).bytes;
+    Bytes bitmap = {'B', 'M'};
+    bitmap.resize(200, 0);
+    const char* text = "just some text, long enough to hold a header";
+    const struct {
+        const char* what;
+        std::optional<Bytes> bytes;  // nullopt: a fixture path
+        const char* name;
+        int count;
+    } cases[] = {
+        {"PE32, five groups", std::nullopt, "icons32.dll", 5},
+        {"PE32+, two groups", std::nullopt, "icons64.dll", 2},
+        {"PE32 without icons", std::nullopt, "noicons.dll", 0},
+        {"NE, three groups", threeGroups, "three.icl", 3},
+        {"NE, groups after images", groupsAfterImages, "late.icl", 2},
+        {"NE, images only", imagesOnly, "images.icl", 0},
+        {"icon file", ico, "one.ico", 1},
+        {"icon file named .bmp", ico, "one.bmp", 1},
+        {"icon file named .dll", ico, "one.dll", 1},
+        {"icon file without images", IcoFile({}), "none.ico", 0},
+        {"cursor file", IcoFile({Dib(32, 32, 1, 1)}, 2), "arrow.cur", 0},
+        {"icon directory cut short", Bytes(ico.begin(), ico.begin() + 12), "short.ico", 0},
+        {"bitmap", bitmap, "pic.bmp", 0},
+        {"text", Bytes(text, text + std::strlen(text)), "text.ico", 0},
+        {"empty", Bytes{}, "empty.dll", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = c.bytes ? write(*c.bytes, c.name) : PeFixture(c.name);
+        EXPECT_EQ(ExtractIconCount(path), c.count);
+    }
+    EXPECT_EQ(ExtractIconCount(m_dir.path()), 0);
+    EXPECT_EQ(ExtractIconCount(m_dir.filePath("missing.ico")), 0);
+    EXPECT_EQ(ExtractIconCount(QString()), 0);
+}
+
+// The id of the group entry of that size (0 for 256) and bit count.
+std::uint16_t EntryId(std::span<const std::uint8_t> group, int width, int bits) {
+    const platform::ByteReader r(group);
+    for (std::uint64_t i = 0; i < *r.u16(4); ++i) {
+        const std::uint64_t e = 6 + 14 * i;
+        if (*r.u8(e) == (width & 0xFF) && *r.u16(e + 6) == bits) return *r.u16(e + 12);
+    }
+    return 0;
+}
+
+TEST_F(ExtractIconFiles, ExtractsTheBestImageOfEachGroupOfAPeModule) {
+    // (file, group index, depth, chosen image's width and bit count)
+    const std::tuple<const char*, int, int, int, int> cases[] = {
+        {"icons32.dll", 0, 32, 32, 8},   {"icons32.dll", 0, 4, 32, 4},  // APPICON
+        {"icons32.dll", 1, 32, 32, 4},                                  // ZED: 16/4, 32/4
+        {"icons32.dll", 2, 32, 16, 4},                                  // 3: 16/4 alone
+        {"icons32.dll", 3, 4, 32, 8},                                   // 7: 48/32, 32/8
+        {"icons32.dll", 4, 32, 32, 8},   {"icons32.dll", 4, 4, 32, 4},  // 12: 32/4, 32/8
+        {"icons64.dll", 0, 32, 32, 32},                                 // MAIN: PNG, 32/32
+        {"icons64.dll", 1, 32, 256, 32},                                // 2: the PNG alone
+    };
+    for (const auto& [file, index, depth, width, bits] : cases) {
+        SCOPED_TRACE(testing::Message() << file << " group " << index << " depth " << depth);
+        ScopedDisplayDepth scoped(depth);
+        const auto module = platform::PeModule::open(PeFixture(file));
+        ASSERT_TRUE(module);
+        const auto names = module->resourceNames(platform::kRtGroupIcon);
+        const auto group = module->findResource(platform::kRtGroupIcon, names.at(index));
+        ASSERT_TRUE(group);
+        const std::uint16_t id = EntryId(*group, width, bits);
+        ASSERT_NE(id, 0);
+        const auto image =
+            module->findResource(platform::kRtIcon, platform::ResourceName::fromId(id));
+        ASSERT_TRUE(image);
+
+        const platform::Icon icon = ExtractIcon(PeFixture(file), index);
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.image().size(), QSize(32, 32));
+        EXPECT_EQ(icon.image(), Picture(*image));
+        EXPECT_EQ(platform::ExtractModuleIcon(*module, index).image(), icon.image());
+    }
+}
+
+TEST_F(ExtractIconFiles, IndexesOutsideTheFileGiveNullIcons) {
+    const QString ico = write(IcoFile({Dib(32, 32, 4, 1)}), "one.ico");
+    const QString ne = write(BuildNeModule(NeIconTypes({{{32, 32, 4}}})).bytes, "one.icl");
+    const struct {
+        QString path;
+        int index;
+    } cases[] = {
+        {PeFixture("icons32.dll"), -1},
+        {PeFixture("icons32.dll"), 5},
+        {PeFixture("noicons.dll"), 0},
+        {ico, -1},
+        {ico, 1},
+        {ne, -1},
+        {ne, 1},
+        {m_dir.path(), 0},
+        {m_dir.filePath("missing"), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.path.toStdString() << " index " << c.index);
+        EXPECT_TRUE(ExtractIcon(c.path, c.index).isNull());
+    }
+    EXPECT_FALSE(ExtractIcon(ico, 0).isNull());
+    EXPECT_FALSE(ExtractIcon(ne, 0).isNull());
+}
+
+TEST_F(ExtractIconFiles, ExtractsTheBestImageOfANeGroup) {
+    const auto groups = std::vector<std::vector<NeIconImageSpec>>{{{32, 32, 4}, {32, 32, 8}},
+                                                                  {{16, 16, 4}, {48, 48, 4}}};
+    auto types = NeIconTypes(groups, true);             // images first
+    const Bytes& image1 = types[0].resources[0].bytes;  // 32/4
+    const Bytes& image2 = types[0].resources[1].bytes;  // 32/8
+    const Bytes& image4 = types[0].resources[3].bytes;  // 48/4
+    NeOptions options;
+    options.alignShift = 6;
+    const QString path = write(BuildNeModule(types, options).bytes, "two.icl");
+    ASSERT_NE(Picture(image1), Picture(image2));
+    {
+        ScopedDisplayDepth depth(8);
+        EXPECT_EQ(ExtractIcon(path, 0).image(), Picture(image2));
+        EXPECT_EQ(ExtractIcon(path, 1).image(), Picture(image4));
+    }
+    {
+        ScopedDisplayDepth depth(4);
+        EXPECT_EQ(ExtractIcon(path, 0).image(), Picture(image1));
+    }
+    // A group whose chosen image is not in the module gives nothing.
+    types[1].resources[0].bytes = IconGroupBytes({[] {
+        IconGroupEntrySpec e;
+        e.bitCount = 4;
+        e.id = 99;
+        return e;
+    }()});
+    const QString missing = write(BuildNeModule(types, options).bytes, "missing.icl");
+    EXPECT_TRUE(ExtractIcon(missing, 0).isNull());
+    EXPECT_FALSE(ExtractIcon(missing, 1).isNull());
+}
+
+TEST_F(ExtractIconFiles, ExtractsTheBestImageOfAnIconFile) {
+    const std::vector<IcoImage> images = {Dib(16, 16, 4, 1), Dib(32, 32, 4, 2), Dib(32, 32, 8, 3)};
+    const QString path = write(IcoFile(images), "three.ico");
+    const struct {
+        int depth;
+        std::size_t image;
+    } cases[] = {{4, 1}, {8, 2}, {32, 2}};
+    for (const auto& c : cases) {
+        ScopedDisplayDepth depth(c.depth);
+        const platform::Icon icon = ExtractIcon(path, 0);
+        ASSERT_FALSE(icon.isNull()) << "depth " << c.depth;
+        EXPECT_EQ(icon.image(), Picture(images[c.image].bytes)) << "depth " << c.depth;
+    }
+    // The chosen entry pointing past the end of the file gives nothing.
+    Bytes broken = IcoFile(images);
+    platform::SetU32(broken, 6 + 16 * 2 + 12, 0x00FFFFFF);
+    EXPECT_TRUE(ExtractIcon(write(broken, "broken.ico"), 0).isNull());
+}
+
+}  // namespace
