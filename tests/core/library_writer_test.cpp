@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <map>
 
+#ifdef __linux__
+#include <sys/mount.h>
+#endif
+
 #include "core/module_reader.h"
 #include "platform/byte_reader.h"
 #include "platform/input_file.h"
@@ -356,6 +360,38 @@ TEST_F(FailedSave, ReadOnlyFileShows136AndIsNotReplaced) {
 TEST_F(FailedSave, WriteErrorShows138AndKeepsTheOldFile) {
     EXPECT_EQ(saveInChild({false, 8192}, kMsgWriteFailed), kSawExpected);
     expectOldFileAlone();
+}
+#endif
+
+#ifdef __linux__
+// A full disk: a tmpfs of 64 KiB, mounted where the system lets us (root); skipped elsewhere.
+class FullDisk : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        if (mount("tmpfs", m_dir.path().toLocal8Bit().constData(), "tmpfs", 0, "size=64k") != 0)
+            GTEST_SKIP() << "cannot mount a small tmpfs here";
+        m_mounted = true;
+    }
+    void TearDown() override {
+        if (m_mounted) umount2(m_dir.path().toLocal8Bit().constData(), MNT_DETACH);
+    }
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+
+TEST_F(FullDisk, WriteErrorShows138AndKeepsTheOldFile) {
+    const QString file = m_dir.filePath("old.icl");
+    const ByteVector old(3000, 0x5C);
+    ASSERT_TRUE(test::WriteFile(file, old));
+    test::RecordingMessages messages;
+    IconVectorPane pane;
+    test::FillPane(pane, std::vector<ByteVector>(200, Icon16()));  // about 150 KiB
+    EXPECT_FALSE(WriteIconLibrary(pane, file));
+    EXPECT_EQ(messages.ids(), std::vector<int>{kMsgWriteFailed});
+    EXPECT_EQ(ReadBytes(file), old);
+    EXPECT_EQ(test::DirEntries(m_dir.path()), QStringList{"old.icl"});
+    EXPECT_EQ(pane.records()[0]->m_nIndex, -1);
 }
 #endif
 
