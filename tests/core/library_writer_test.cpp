@@ -266,6 +266,12 @@ TEST_F(LibraryWriter, LargeLibrariesTakeTheSmallestShiftThatFits) {
                 << c.name << " image " << k;
         }
         EXPECT_EQ(bytes.size(), images.back().offset + images.back().length) << c.name;
+        // Read back as Glyphary reads a library: the last icon with its block's padding.
+        const auto last = ReadModuleIcon(file, static_cast<int>(c.images.size() - 1));
+        ASSERT_TRUE(last) << c.name;
+        EXPECT_EQ(last->size, images.back().length) << c.name;
+        EXPECT_TRUE(std::equal(c.images.back().begin(), c.images.back().end(), last->bits.get()))
+            << c.name;
     }
 }
 

@@ -137,7 +137,8 @@ int RunExport(const Options& options) {
             return kExitFileFailed;
         }
         QSaveFile target(out);
-        if (!target.open(QIODevice::WriteOnly)) {
+        const QFileInfo existing(out);
+        if ((existing.exists() && !existing.isWritable()) || !target.open(QIODevice::WriteOnly)) {
             glyph::ReportFileError(glyph::kMsgCannotOpen, out);
             return kExitFileFailed;
         }
