@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/messages.h"
@@ -219,8 +220,8 @@ bool WriteIconLibrary(IconPane& pane, const QString& path) {
         return false;
     }
 
-    const int steps = static_cast<int>(std::min<std::size_t>(records.size() * 2, INT32_MAX));
-    pane.StartProgress(steps);
+    // The layout check bounds the count far below the range of int.
+    pane.StartProgress(static_cast<int>(records.size() * 2));
     const std::vector<std::uint8_t> head = BuildHead(records, *layout);
     bool ok = WriteBytes(file, head.data(), head.size());
     for (std::size_t k = 0; ok && k < records.size(); ++k) {
