@@ -64,7 +64,11 @@ QString DesktopExecQuote(const QString& program) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-bool WriteText(const QString& path, const QByteArray& text) {
+// Writes the file unless it already holds text; changed tells whether it wrote.
+bool WriteText(const QString& path, const QByteArray& text, bool* changed = nullptr) {
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == text) return true;
+    if (changed) *changed = true;
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
@@ -72,9 +76,14 @@ bool WriteText(const QString& path, const QByteArray& text) {
     return f.commit();
 }
 
+// Rebuilds the desktop's caches of a directory; a missing tool is no error.
 void RunUpdater(const QString& tool, const QString& dir) {
     const QString exe = QStandardPaths::findExecutable(tool);
-    if (!exe.isEmpty()) QProcess::startDetached(exe, {dir});
+    if (exe.isEmpty()) return;
+    QProcess process;
+    process.start(exe, {dir});
+    if (process.waitForStarted(2000) && !process.waitForFinished(5000)) process.kill();
+    process.waitForFinished(1000);
 }
 
 }  // namespace
@@ -139,14 +148,23 @@ bool RegisterIclFileType(const QString& program) {
         "Categories=Graphics;\n"
         "MimeType=" +
         QByteArray(kIclMimeType) + ";\n";
-    if (!WriteText(data + QStringLiteral("/mime/packages/glyphary.xml"), mime)) return false;
-    if (!WriteText(data + QStringLiteral("/applications/glyphary.desktop"), desktop)) return false;
+    bool mimeChanged = false;
+    bool desktopChanged = false;
+    if (!WriteText(data + QStringLiteral("/mime/packages/glyphary.xml"), mime, &mimeChanged))
+        return false;
+    if (!WriteText(data + QStringLiteral("/applications/glyphary.desktop"), desktop,
+                   &desktopChanged))
+        return false;
     InitResources();
     QFile icon(QStringLiteral(":/glyphary/icons/glyphary_128.png"));
     const QString iconPath = data + QStringLiteral("/icons/hicolor/128x128/apps/glyphary.png");
     if (icon.open(QIODevice::ReadOnly)) WriteText(iconPath, icon.readAll());
-    RunUpdater(QStringLiteral("update-mime-database"), data + QStringLiteral("/mime"));
-    RunUpdater(QStringLiteral("update-desktop-database"), data + QStringLiteral("/applications"));
+    // Only a change needs the caches rebuilt; most starts write nothing.
+    if (mimeChanged)
+        RunUpdater(QStringLiteral("update-mime-database"), data + QStringLiteral("/mime"));
+    if (desktopChanged)
+        RunUpdater(QStringLiteral("update-desktop-database"),
+                   data + QStringLiteral("/applications"));
     return true;
 #endif
 }

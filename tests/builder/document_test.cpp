@@ -1,0 +1,407 @@
+// The document's file commands, driven through the menus: New, Open, Open All, Add File,
+// Save, Save As, the save question, dropped files and stopping a load.
+#include <QProgressBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "builder/panes/icon_list_ctrl.h"
+#include "builder/panes/icon_list_model.h"
+#include "builder/panes/pane_header.h"
+#include "builder/panes/stop_button.h"
+#include "core/loader.h"
+#include "core/messages.h"
+#include "support/gui_app_fixture.h"
+#include "support/gui_fixtures.h"
+
+namespace glyph::test {
+namespace {
+
+const char* FileMenu(int pane) { return pane == 1 ? "File &1" : "File &2"; }
+const char* OpenText(int pane) { return pane == 1 ? "&Open...\tCtrl+O" : "&Open...\tCtrl+Alt+O"; }
+const char* NewText(int pane) { return pane == 1 ? "&New\tCtrl+N" : "&New\tCtrl+Alt+N"; }
+const char* SaveText(int pane) { return pane == 1 ? "&Save\tCtrl+S" : "&Save\tCtrl+Alt+S"; }
+
+QString SaveQuestion(const QString& name) {
+    return "The icons in the " + QDir::toNativeSeparators(name) +
+           " file have changed.\n\nDo you wish to save the changes?";
+}
+
+class DocumentTest : public GuiAppTest {
+  public:
+    bool Open(int pane, const QStringList& answer) {
+        dialogs.files.push_back(answer);
+        return Trigger({"&File", FileMenu(pane), OpenText(pane)});
+    }
+    bool OpenAll(int pane, const QString& chosen) {
+        dialogs.files.push_back({chosen});
+        return Trigger({"&File", FileMenu(pane), "Open A&ll..."});
+    }
+    bool AddFile(int pane, const QStringList& answer) {
+        dialogs.files.push_back(answer);
+        return Trigger({"&File", FileMenu(pane), "A&dd File..."});
+    }
+    bool New(int pane) { return Trigger({"&File", FileMenu(pane), NewText(pane)}); }
+    bool Save(int pane) { return Trigger({"&File", FileMenu(pane), SaveText(pane)}); }
+    bool SaveAs(int pane, const QStringList& answer) {
+        dialogs.files.push_back(answer);
+        return Trigger({"&File", FileMenu(pane), "Save &As..."});
+    }
+    // Pane 1 filled from two libraries: "Untitled", modified, 5 icons.
+    void GatherPane1() {
+        ASSERT_TRUE(WriteLibrary(Path("g1.icl"), 2));
+        ASSERT_TRUE(WriteLibrary(Path("g2.icl"), 3));
+        ASSERT_TRUE(Open(1, {Path("g1.icl"), Path("g2.icl")}));
+        ASSERT_EQ(view(1).GetItemCount(), 5);
+        ASSERT_TRUE(doc()->m_bModified1);
+        dialogs.requests.clear();
+    }
+};
+
+TEST_F(DocumentTest, OpeningSeveralFilesLoadsThemInSortedOrderAsAnUnsavedPane) {
+    ASSERT_TRUE(WriteIcoFile(Path("c.ico"), 3));
+    ASSERT_TRUE(WriteIcoFile(Path("A.ico"), 1));
+    ASSERT_TRUE(WriteIcoFile(Path("b.ico"), 2));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Open(1, {Path("c.ico"), Path("A.ico"), Path("b.ico")}));
+    EXPECT_EQ(Origins(1), QStringList({"A.ico", "b.ico", "c.ico"}));
+    EXPECT_EQ(doc()->m_strPath1, "Untitled");
+    EXPECT_EQ(view(1).Header().Text(), "File 1: Untitled");
+    EXPECT_TRUE(doc()->m_bModified1);
+    EXPECT_TRUE(doc()->IsModified());
+    EXPECT_FALSE(doc()->m_bModified2);
+    EXPECT_EQ(doc()->m_pFileList, nullptr);  // released after the load
+
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    const FileDialogRequest& r = dialogs.requests[0];
+    EXPECT_EQ(r.kind, FileDialogRequest::Kind::Open);
+    EXPECT_TRUE(r.multiSelect);
+    EXPECT_TRUE(r.mustExist);
+    EXPECT_TRUE(r.fileName.isEmpty());
+    EXPECT_TRUE(r.directory.isEmpty());
+    EXPECT_EQ(r.filter,
+              "Icon Files (*.exe,*.dll,*.ico,*.icl)|*.exe;*.dll;*.ico;*.icl|Executables "
+              "(*.exe)|*.exe|DLL's (*.dll)|*.dll|Icons (*.ico)|*.ico|Icon Libraries "
+              "(*.icl)|*.icl|Bitmaps (*.bmp)|*.bmp|All files (*.*)|*.*||");
+}
+
+TEST_F(DocumentTest, EqualNamesBothStayInTheList) {
+    ASSERT_TRUE(WriteIcoFile(Path("same.ico"), 4));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Open(2, {Path("same.ico"), Path("same.ico")}));
+    EXPECT_EQ(Origins(2), QStringList({"same.ico", "same.ico"}));
+}
+
+TEST_F(DocumentTest, OpeningOneFileNamesThePaneAndLeavesItSaved) {
+    ASSERT_TRUE(WriteLibrary(Path("one.icl"), 4));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Open(2, {Path("one.icl")}));
+    EXPECT_EQ(view(2).GetItemCount(), 4);
+    EXPECT_EQ(doc()->m_strPath2, Path("one.icl"));
+    EXPECT_EQ(view(2).Header().Text(), "File 2: " + QDir::toNativeSeparators(Path("one.icl")));
+    EXPECT_FALSE(doc()->m_bModified2);
+    ASSERT_TRUE(New(2));
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_EQ(view(2).GetItemCount(), 0);
+    EXPECT_EQ(view(2).Header().Text(), "File 2: Untitled");
+}
+
+TEST_F(DocumentTest, AFileWithoutIconsEmptiesThePaneAndNamesIt) {
+    ASSERT_TRUE(WriteLibrary(Path("full.icl"), 3));
+    ASSERT_TRUE(WriteBytes(Path("notes.txt"), "no icons in here"));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Open(1, {Path("full.icl")}));
+    ASSERT_TRUE(Open(1, {Path("notes.txt")}));
+    EXPECT_EQ(view(1).GetItemCount(), 0);
+    EXPECT_EQ(doc()->m_strPath1, Path("notes.txt"));
+    EXPECT_FALSE(doc()->m_bModified1);
+    EXPECT_TRUE(view(1).List().isVisible());
+}
+
+TEST_F(DocumentTest, OpenAllLoadsEveryEntryOfTheDirectoryAndReportsTheSubdirectoryTwice) {
+    const QString dir = Path("icons");
+    ASSERT_TRUE(QDir().mkpath(dir + "/sub"));
+    ASSERT_TRUE(WriteIcoFile(dir + "/b.ico", 2));
+    ASSERT_TRUE(WriteIcoFile(dir + "/.hidden.ico", 5));
+    ASSERT_TRUE(WriteLibrary(dir + "/a.icl", 2));
+    ASSERT_TRUE(WriteIcoFile(dir + "/sub/inside.ico", 7));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(OpenAll(1, dir + "/All files"));
+
+    EXPECT_EQ(Origins(1), QStringList({".hidden.ico", "a.icl", "a.icl", "b.ico"}));
+    EXPECT_EQ(doc()->m_strPath1, "Untitled");
+    EXPECT_TRUE(doc()->m_bModified1);
+    const auto expected =
+        std::make_pair(int(kMsgCannotOpen), "Unable to open file " + dir + "/sub.");
+    EXPECT_EQ(messages.entries, decltype(messages.entries)({expected, expected}));
+
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    const FileDialogRequest& r = dialogs.requests[0];
+    EXPECT_EQ(r.title, "Open All");
+    EXPECT_EQ(r.fileName, "All files");
+    EXPECT_FALSE(r.multiSelect);
+    EXPECT_FALSE(r.mustExist);
+}
+
+TEST_F(DocumentTest, OnlyALowerCaseBmpNameIsReadAsABitmap) {
+    struct Case {
+        const char* name;
+        int icons;
+    } cases[] = {{"plain.bmp", 1}, {"ICON.BMP", 0}, {"picture.bmp.old", 1}};
+    ASSERT_TRUE(Start());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteBytes(Path(c.name), BitmapFile(9)));
+        ASSERT_TRUE(Open(1, {Path(c.name)}));
+        EXPECT_EQ(view(1).GetItemCount(), c.icons);
+    }
+}
+
+TEST_F(DocumentTest, AddFileIsForPanesWithIconsAndAppendsNumberedItems) {
+    ASSERT_TRUE(WriteLibrary(Path("three.icl"), 3, 1));
+    ASSERT_TRUE(WriteLibrary(Path("twelve.icl"), 12, 4));
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(MenuItem({"&File", "File &1", "A&dd File..."})->isEnabled());
+    EXPECT_FALSE(AddFile(1, {Path("twelve.icl")}));
+    EXPECT_TRUE(dialogs.requests.empty());
+    dialogs.files.clear();
+
+    ASSERT_TRUE(Open(1, {Path("three.icl")}));
+    ASSERT_TRUE(AddFile(1, {Path("twelve.icl")}));
+    EXPECT_TRUE(dialogs.questions.empty());  // Add File never asks
+    const CIclView& v = view(1);
+    ASSERT_EQ(v.GetItemCount(), 15);
+    ASSERT_EQ(v.m_records.size(), 15u);
+    for (int i = 0; i < 15; ++i) {
+        const QModelIndex index = v.Items().index(i);
+        EXPECT_EQ(index.data(Qt::DisplayRole).toString(), QString::number(i + 1));
+        EXPECT_EQ(index.data(Qt::DecorationRole).value<QImage>(), v.m_records[i]->m_hIcon.image());
+        EXPECT_EQ(index.data(CIconListModel::RecordRole).value<void*>(), v.m_records[i].get());
+    }
+    EXPECT_EQ(v.m_records[3]->m_strFile, Path("twelve.icl"));
+    EXPECT_EQ(doc()->m_strPath1, Path("three.icl"));  // the name stays
+    EXPECT_TRUE(doc()->m_bModified1);
+}
+
+// Each command that replaces a pane asks first; Cancel abandons it, No goes ahead.
+TEST_F(DocumentTest, TheSaveQuestionGuardsEveryReplacement) {
+    ASSERT_TRUE(WriteLibrary(Path("other.icl"), 1));
+    struct Case {
+        const char* what;
+        std::function<void(DocumentTest&)> run;
+    } cases[] = {
+        {"New", [](DocumentTest& t) { ASSERT_TRUE(t.New(1)); }},
+        {"Open", [](DocumentTest& t) { ASSERT_TRUE(t.Open(1, {t.Path("other.icl")})); }},
+        {"Open All", [](DocumentTest& t) { ASSERT_TRUE(t.OpenAll(1, t.Dir() + "/All files")); }},
+        {"a dropped file",
+         [](DocumentTest& t) { t.doc()->OnDropFile(t.Path("other.icl"), &t.view(1)); }},
+    };
+    ASSERT_TRUE(Start());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GatherPane1();
+        dialogs.questions.clear();
+        dialogs.files.clear();
+        dialogs.answers = {QMessageBox::Cancel};
+        c.run(*this);
+        EXPECT_EQ(dialogs.questions, std::vector<QString>({SaveQuestion("Untitled")}));
+        EXPECT_TRUE(dialogs.requests.empty());  // no file dialog after Cancel
+        EXPECT_EQ(view(1).GetItemCount(), 5);
+        EXPECT_TRUE(doc()->m_bModified1);
+
+        dialogs.questions.clear();
+        dialogs.answers = {QMessageBox::No};
+        c.run(*this);
+        EXPECT_EQ(dialogs.questions.size(), 1u);
+        EXPECT_NE(view(1).GetItemCount(), 5);
+        dialogs.answers = {QMessageBox::No};
+        New(1);
+        dialogs.questions.clear();
+        dialogs.requests.clear();
+        dialogs.files.clear();
+    }
+}
+
+TEST_F(DocumentTest, NoThenCancellingTheOpenDialogKeepsTheUnsavedPane) {
+    ASSERT_TRUE(Start());
+    GatherPane1();
+    dialogs.answers = {QMessageBox::No};
+    ASSERT_TRUE(Open(1, {}));  // the dialog is cancelled
+    EXPECT_EQ(view(1).GetItemCount(), 5);
+    EXPECT_TRUE(doc()->m_bModified1);
+}
+
+TEST_F(DocumentTest, AnEmptiedPaneIsReplacedWithoutAQuestion) {
+    ASSERT_TRUE(Start());
+    GatherPane1();
+    view(1).RemoveAllIcons();  // as deleting every icon does
+    ASSERT_TRUE(doc()->m_bModified1);
+    ASSERT_TRUE(New(1));
+    EXPECT_TRUE(dialogs.questions.empty());
+}
+
+TEST_F(DocumentTest, YesOnAnUntitledPaneOffersSaveAsAndItsCancelAbandonsTheCommand) {
+    ASSERT_TRUE(Start());
+    GatherPane1();
+    dialogs.answers = {QMessageBox::Yes};
+    ASSERT_TRUE(New(1));  // Save As is cancelled: unscripted
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    const FileDialogRequest& r = dialogs.requests[0];
+    EXPECT_EQ(r.kind, FileDialogRequest::Kind::Save);
+    EXPECT_EQ(r.fileName, "Untitled");
+    EXPECT_EQ(r.defaultSuffix, "icl");
+    EXPECT_TRUE(r.confirmOverwrite);
+    EXPECT_EQ(r.filter, "Icon Library (*.icl)|*.icl|DLL (*.dll)|*.dll|All files (*.*)|*.*||");
+    EXPECT_TRUE(doc()->m_bSaveCancelled);
+    EXPECT_EQ(view(1).GetItemCount(), 5);  // New was abandoned
+
+    // Yes, then a name: the pane is saved and New goes ahead.
+    dialogs.requests.clear();
+    dialogs.answers = {QMessageBox::Yes};
+    dialogs.files = {{Path("saved.icl")}};
+    ASSERT_TRUE(New(1));
+    EXPECT_EQ(CountIcons(Path("saved.icl")), 5);
+    EXPECT_EQ(view(1).GetItemCount(), 0);
+    EXPECT_EQ(doc()->m_strPath1, "Untitled");
+}
+
+TEST_F(DocumentTest, ExitAsksForPaneOneFirstAndCancelKeepsTheWindow) {
+    ASSERT_TRUE(WriteLibrary(Path("p2a.icl"), 1));
+    ASSERT_TRUE(WriteLibrary(Path("p2b.icl"), 1));
+    ASSERT_TRUE(Start());
+    GatherPane1();
+    ASSERT_TRUE(Open(2, {Path("p2b.icl"), Path("p2a.icl")}));
+    dialogs.answers = {QMessageBox::Cancel};
+    ASSERT_TRUE(Trigger({"&File", "E&xit"}));
+    EXPECT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_TRUE(frame()->isVisible());
+
+    dialogs.questions.clear();
+    dialogs.answers = {QMessageBox::No, QMessageBox::No};
+    ASSERT_TRUE(Trigger({"&File", "E&xit"}));
+    EXPECT_EQ(dialogs.questions.size(), 2u);
+    EXPECT_FALSE(frame()->isVisible());
+}
+
+TEST_F(DocumentTest, SaveOfAPaneFromADllGoesThroughSaveAsInTheIconDirectory) {
+    ASSERT_TRUE(QDir().mkpath(Path("X")));
+    ASSERT_TRUE(QDir().mkpath(Path("icondir")));
+    ASSERT_TRUE(WriteLibrary(Path("X/SHELL.DLL"), 2));
+    AppSettings().WriteString("Options", "Icon directory", Path("icondir"));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Open(1, {Path("X/SHELL.DLL")}));
+    ASSERT_EQ(view(1).GetItemCount(), 2);
+    dialogs.requests.clear();
+    ASSERT_TRUE(Save(1));  // cancelled
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(dialogs.requests[0].kind, FileDialogRequest::Kind::Save);
+    EXPECT_EQ(dialogs.requests[0].fileName, "SHELL.DLL");
+    EXPECT_EQ(dialogs.requests[0].directory, Path("icondir"));
+    EXPECT_EQ(doc()->m_strPath1, Path("X/SHELL.DLL"));
+
+    ASSERT_TRUE(SaveAs(1, {Path("icondir/copy.dll")}));
+    EXPECT_EQ(doc()->m_strPath1, Path("icondir/copy.dll"));
+    EXPECT_EQ(view(1).Header().Text(),
+              "File 1: " + QDir::toNativeSeparators(Path("icondir/copy.dll")));
+    EXPECT_EQ(CountIcons(Path("icondir/copy.dll")), 2);
+    dialogs.requests.clear();
+    ASSERT_TRUE(Save(1));  // a .dll name still goes through Save As
+    EXPECT_EQ(dialogs.requests.size(), 1u);
+}
+
+TEST_F(DocumentTest, SaveOfAnIclPaneWritesItDirectlyWhateverTheCase) {
+    ASSERT_TRUE(QDir().mkpath(Path("X")));
+    ASSERT_TRUE(WriteLibrary(Path("X/A.ICL"), 2));
+    ASSERT_TRUE(WriteLibrary(Path("more.icl"), 3));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Open(2, {Path("X/A.ICL")}));
+    ASSERT_TRUE(AddFile(2, {Path("more.icl")}));
+    ASSERT_TRUE(doc()->m_bModified2);
+    dialogs.requests.clear();
+    ASSERT_TRUE(Save(2));
+    EXPECT_TRUE(dialogs.requests.empty());
+    EXPECT_FALSE(doc()->m_bModified2);
+    EXPECT_EQ(CountIcons(Path("X/A.ICL")), 5);
+    for (const auto& r : view(2).m_records) EXPECT_EQ(r->m_strFile, Path("X/A.ICL"));
+}
+
+TEST_F(DocumentTest, AFailedWriteChangesNothing) {
+    ASSERT_TRUE(Start());
+    GatherPane1();
+    ASSERT_TRUE(SaveAs(1, {Path("no/such/dir/x.icl")}));
+    EXPECT_EQ(messages.ids(), std::vector<int>({kMsgCannotCreate}));
+    EXPECT_EQ(doc()->m_strPath1, "Untitled");
+    EXPECT_EQ(view(1).Header().Text(), "File 1: Untitled");
+    EXPECT_TRUE(doc()->m_bModified1);
+}
+
+// Clicks the stop button once the progress bar has reached the given value.
+void StopAt(CMainFrame* frame, int value) {
+    QProgressBar* bar = frame->ProgressBar();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(bar, &QProgressBar::valueChanged, bar, [=](int v) {
+        if (v < value) return;
+        QObject::disconnect(*connection);
+        QTest::mouseClick(frame->StopButton(), Qt::LeftButton);
+    });
+}
+
+TEST_F(DocumentTest, StopEndsTheLoadAtOnceAndEmptiesThePane) {
+    const QString dir = Path("run");
+    ASSERT_TRUE(QDir().mkpath(dir + "/z_sub"));
+    ASSERT_TRUE(WriteLibrary(dir + "/a.icl", 3));
+    ASSERT_TRUE(WriteLibrary(dir + "/b.icl", 3));
+    ASSERT_TRUE(Start());
+    // a.icl read and listed (6 steps), then one icon of b.icl.
+    StopAt(frame(), 70);
+    ASSERT_TRUE(OpenAll(2, dir + "/All files"));
+    EXPECT_EQ(view(2).GetItemCount(), 0);
+    EXPECT_TRUE(view(2).m_records.empty());
+    // The subdirectory was reported while counting, and not again: it was never read.
+    EXPECT_EQ(messages.ids(), std::vector<int>({kMsgCannotOpen}));
+    EXPECT_FALSE(frame()->StopButton()->isVisible());
+    EXPECT_TRUE(view(2).List().isVisible());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(DocumentTest, OnlyTheStopButtonTakesInputDuringALongLoad) {
+    ASSERT_TRUE(WriteLibrary(Path("long.icl"), 6));
+    ASSERT_TRUE(Start());
+    QAction* open2 = Command(ID_FILE_OPEN2);
+    int open2Runs = 0;
+    QObject::connect(open2, &QAction::triggered, [&] { ++open2Runs; });
+
+    bool checked = false;
+    QProgressBar* bar = frame()->ProgressBar();
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int v) {
+        if (checked || v < 10) return;
+        checked = true;
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_TRUE(frame()->StopButton()->isVisible());
+        EXPECT_FALSE(view(1).List().isVisible());
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        // Keys, shortcuts and clicks elsewhere are swallowed.
+        QTest::keyClick(frame(), Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
+        QTest::keyClick(&view(2).List(), Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
+        QWidget* newButton = frame()->ToolBar(2)->widgetForAction(Command(ID_FILE_NEW2));
+        QTest::mouseClick(newButton, Qt::LeftButton);
+        QTest::mouseClick(frame()->menuBar(), Qt::LeftButton, {}, QPoint(10, 5));
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        QCloseEvent close;
+        QApplication::sendEvent(frame(), &close);
+        EXPECT_FALSE(close.isAccepted());
+    });
+    ASSERT_TRUE(Open(1, {Path("long.icl")}));
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(open2Runs, 0);
+    EXPECT_EQ(dialogs.requests.size(), 1u);  // only the Open that started the load
+    EXPECT_EQ(view(1).GetItemCount(), 6);
+    EXPECT_TRUE(frame()->isVisible());
+
+    // Afterwards the same key works.
+    QTest::keyClick(frame(), Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(open2Runs, 1);
+}
+
+}  // namespace
+}  // namespace glyph::test
