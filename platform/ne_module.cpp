@@ -11,11 +11,39 @@ constexpr std::uint64_t kNewHeaderOffsetField = 0x3C;
 constexpr std::uint64_t kNeHeaderSize = 64;
 constexpr std::uint64_t kTypeEntrySize = 8;
 constexpr std::uint64_t kNameEntrySize = 12;
-// Far beyond any real module, small enough to read at once: a 10,000-icon library's table
-// is about 240 KB.
+// Far beyond any real module: a 10,000-icon library's table is about 240 KB.
 constexpr std::uint64_t kMaxTableBytes = 16u << 20;
+constexpr std::uint64_t kFirstRead = 64u << 10;
 constexpr std::uint16_t kMaxAlignShift = 15;
 constexpr std::size_t kMaxTypes = 4096;
+
+// The table's bytes, read from the file as the walk needs them: the table's own length is
+// known only at its end, and reading up to the end of a large library would read all of its
+// images too. Grows by doubling, up to the end of the file or kMaxTableBytes.
+class TableBytes {
+  public:
+    TableBytes(InputFile& file, std::uint64_t start)
+        : m_file(file), m_start(start), m_limit(std::min(file.size() - start, kMaxTableBytes)) {}
+
+    // True when [0, end) of the table has been read.
+    bool ensure(std::uint64_t end) {
+        if (end <= m_bytes.size()) return true;
+        if (end > m_limit) return false;
+        const std::uint64_t want =
+            std::min(m_limit, std::max({end, 2 * std::uint64_t{m_bytes.size()}, kFirstRead}));
+        Bytes more;
+        if (!m_file.readAt(m_start + m_bytes.size(), want - m_bytes.size(), more)) return false;
+        m_bytes.insert(m_bytes.end(), more.begin(), more.end());
+        return true;
+    }
+    ByteReader reader() const { return ByteReader(m_bytes.data(), m_bytes.size()); }
+
+  private:
+    InputFile& m_file;
+    std::uint64_t m_start;
+    std::uint64_t m_limit;
+    Bytes m_bytes;
+};
 
 }  // namespace
 
@@ -33,41 +61,40 @@ std::optional<NeResourceTable> ReadNeResourceTable(InputFile& file) {
     NeResourceTable table;
     const std::uint64_t start = ne + tableOffset;
     if (start >= file.size()) return table;
-    const std::uint64_t length = std::min(file.size() - start, kMaxTableBytes);
-    if (!file.readAt(start, length, buf)) return table;
-    const ByteReader r(buf);
-
-    const auto shift = r.u16(0);
-    if (!shift) return table;
-    table.alignShift = *shift;
-    if (*shift > kMaxAlignShift) return table;
+    TableBytes bytes(file, start);
+    if (!bytes.ensure(2)) return table;
+    table.alignShift = *bytes.reader().u16(0);
+    const std::uint16_t shift = table.alignShift;
+    if (shift > kMaxAlignShift) return table;
 
     std::uint64_t at = 2;
     while (table.types.size() < kMaxTypes) {
-        const auto typeId = r.u16(at);
-        if (!typeId) break;
-        if (*typeId == 0) {
+        if (!bytes.ensure(at + 2)) break;
+        const std::uint16_t typeId = *bytes.reader().u16(at);
+        if (typeId == 0) {
             table.complete = true;
             break;
         }
-        const auto count = r.u16(at + 2);
+        if (!bytes.ensure(at + kTypeEntrySize)) break;
+        const std::uint16_t count = *bytes.reader().u16(at + 2);
         // A type is kept only whole: its entry and all of its name entries are there.
-        if (!count || !r.has(at, kTypeEntrySize + kNameEntrySize * *count)) break;
+        const std::uint64_t end = at + kTypeEntrySize + kNameEntrySize * count;
+        if (!bytes.ensure(end)) break;
+        const ByteReader r = bytes.reader();
         NeResourceType type;
-        type.typeId = *typeId;
-        type.count = *count;
-        type.entries.reserve(*count);
-        std::uint64_t e = at + kTypeEntrySize;
-        for (std::uint16_t i = 0; i < *count; ++i, e += kNameEntrySize) {
+        type.typeId = typeId;
+        type.count = count;
+        type.entries.reserve(count);
+        for (std::uint64_t e = at + kTypeEntrySize; e < end; e += kNameEntrySize) {
             NeResource res;
-            res.offset = std::uint64_t{*r.u16(e)} << *shift;
-            res.length = std::uint64_t{*r.u16(e + 2)} << *shift;
+            res.offset = std::uint64_t{*r.u16(e)} << shift;
+            res.length = std::uint64_t{*r.u16(e + 2)} << shift;
             res.flags = *r.u16(e + 4);
             res.id = *r.u16(e + 6);
             type.entries.push_back(res);
         }
         table.types.push_back(std::move(type));
-        at = e;
+        at = end;
     }
     return table;
 }

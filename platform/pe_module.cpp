@@ -266,9 +266,15 @@ std::unique_ptr<PeModule> PeModule::fromBytes(Bytes bytes) {
 std::unique_ptr<PeModule> PeModule::open(const QString& path) {
     InputFile probe;
     if (!probe.open(path)) return nullptr;
-    // Look at the DOS signature first so that other files are never mapped.
+    // Look at the signatures first so that other files (NE modules among them) are never
+    // mapped.
     Bytes head;
-    if (!probe.readAt(0, 2, head) || head[0] != 'M' || head[1] != 'Z') return nullptr;
+    if (!probe.readAt(0, 0x40, head) || head[0] != 'M' || head[1] != 'Z') return nullptr;
+    Bytes signature;
+    const std::uint64_t peOffset = *ByteReader(head).u32(0x3C);
+    if (!probe.readAt(peOffset, 4, signature) || ByteReader(signature).u32(0) != 0x00004550u) {
+        return nullptr;
+    }
 
     auto module = std::make_unique<PeImage>();
     if (module->map(path)) {

@@ -273,17 +273,26 @@ void ExerciseFile(const QString& path) {
     for (int i = 0; i <= count && i < 16; ++i) platform::ExtractIcon(path, i);
 }
 
-TEST_F(NeFiles, EveryTruncationAndRandomDamageIsSafe) {
+NeModuleBytes DamageSubject() {
     NeOptions options;
     options.alignShift = 5;
-    const NeModuleBytes m = BuildNeModule(
-        NeIconTypes({{{32, 32, 4}, {16, 16, 4}}, {{32, 32, 8}}, {{32, 32, 1}}}), options);
-    const QString path = m_dir.filePath("damaged.icl");
+    return BuildNeModule(NeIconTypes({{{32, 32, 4}, {16, 16, 4}}, {{32, 32, 8}}, {{32, 32, 1}}}),
+                         options);
+}
+
+TEST_F(NeFiles, EveryTruncationIsSafe) {
+    const NeModuleBytes m = DamageSubject();
+    const QString path = m_dir.filePath("truncated.icl");
     for (std::size_t n = 0; n < m.bytes.size(); ++n) {
         ASSERT_TRUE(WriteBytes(path, Bytes(m.bytes.begin(), m.bytes.begin() + n)));
         ExerciseFile(path);
     }
-    // Most flips land in the headers and the table, where the reader's decisions are.
+}
+
+TEST_F(NeFiles, RandomByteDamageIsSafe) {
+    const NeModuleBytes m = DamageSubject();
+    const QString path = m_dir.filePath("damaged.icl");
+    // Half of the flips land in the headers and the table, where the reader's decisions are.
     ByteFlipper flipper(m.bytes, {{0x3C, 4}, {m.neOffset, m.blockOffsets[0][0] - m.neOffset}}, 7);
     for (int i = 0; i < 3000; ++i) {
         ASSERT_TRUE(WriteBytes(path, flipper.next()));
