@@ -11,7 +11,9 @@
 #include <optional>
 #include <vector>
 
+#include "core/image_fields.h"
 #include "core/messages.h"
+#include "core/save_target.h"
 #include "platform/byte_reader.h"
 #include "platform/icon_image.h"
 
@@ -33,8 +35,6 @@ std::uint64_t SatMul(std::uint64_t a, std::uint64_t b) {
     return (a != 0 && b > kMaxU64 / a) ? kMaxU64 : a * b;
 }
 std::uint64_t SatAdd(std::uint64_t a, std::uint64_t b) { return a > kMaxU64 - b ? kMaxU64 : a + b; }
-
-std::uint8_t ColourCount(unsigned bitCount) { return bitCount == 1 ? 2 : bitCount == 4 ? 16 : 0; }
 
 // The parts of a DIB icon image as its header describes them, in bytes from its start.
 // Sizes saturate instead of overflowing, so a header that claims too much simply does not
@@ -92,40 +92,6 @@ std::optional<DibLayout> ReadDibLayout(std::span<const std::uint8_t> bits) {
     return d;
 }
 
-struct DirectoryFields {
-    std::uint8_t width = 0;
-    std::uint8_t height = 0;
-    std::uint8_t colours = 0;
-    std::uint16_t planes = 0;
-    std::uint16_t bitCount = 0;
-};
-
-// A DIB's entry from its BITMAPINFOHEADER (missing bytes read as 0), a PNG's from its own
-// header.
-DirectoryFields DescribeImage(std::span<const std::uint8_t> bits) {
-    DirectoryFields f;
-    if (platform::IsPngImage(bits)) {
-        if (const auto info = platform::ReadIconImageInfo(bits)) {
-            f.width = static_cast<std::uint8_t>(info->width & 0xFF);
-            f.height = static_cast<std::uint8_t>(info->height & 0xFF);
-            f.planes = static_cast<std::uint16_t>(info->planes);
-            f.bitCount = static_cast<std::uint16_t>(info->bitCount);
-            f.colours = ColourCount(f.bitCount);
-        }
-        return f;
-    }
-    const ByteReader header(bits);
-    const std::int32_t width = header.i32(4).value_or(0);
-    const std::int32_t doubleHeight = header.i32(8).value_or(0);
-    const std::int64_t height = doubleHeight < 0 ? -std::int64_t{doubleHeight} : doubleHeight;
-    f.width = static_cast<std::uint8_t>(width & 0xFF);
-    f.height = static_cast<std::uint8_t>((height / 2) & 0xFF);
-    f.planes = header.u16(12).value_or(0);
-    f.bitCount = header.u16(14).value_or(0);
-    f.colours = ColourCount(f.bitCount);
-    return f;
-}
-
 // The bytes of the image proper: a PNG whole; a DIB up to the end of its mask. Trailing
 // bytes (the padding of a library block) are left out; nothing past the record is read.
 std::uint64_t ImageBytes(std::span<const std::uint8_t> bits) {
@@ -135,25 +101,11 @@ std::uint64_t ImageBytes(std::span<const std::uint8_t> bits) {
     return std::min<std::uint64_t>(dib->end(), bits.size());
 }
 
-// Opens the temporary file beside the target. A read-only target counts as one that
-// cannot be created, as truncating it would.
-bool OpenTarget(QSaveFile& file) {
-    const QFileInfo target(file.fileName());
-    if (target.exists() && !target.isWritable()) return false;
-    return file.open(QIODevice::WriteOnly);
-}
-
-bool WriteAll(QSaveFile& file, std::span<const std::uint8_t> bytes) {
-    return bytes.empty() ||
-           file.write(reinterpret_cast<const char*>(bytes.data()),
-                      static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
-}
-
 // Writes the parts and replaces the target; on failure the target is as it was and the
 // temporary file is gone.
 bool Finish(QSaveFile& file, std::initializer_list<std::span<const std::uint8_t>> parts) {
     bool ok = true;
-    for (const auto& part : parts) ok = ok && WriteAll(file, part);
+    for (const auto& part : parts) ok = ok && WriteBytes(file, part);
     ok = ok && file.commit();
     if (!ok) {
         file.cancelWriting();
@@ -238,7 +190,7 @@ bool ConvertDecodedImage(std::span<const std::uint8_t> bits, Bytes& out) {
 bool WriteIconFile(const QString& path, std::span<const std::uint8_t> bits) {
     if (bits.empty()) return false;
     QSaveFile file(path);
-    if (!OpenTarget(file)) {
+    if (!OpenSaveTarget(file)) {
         ReportFileError(kMsgCannotOpen, path);
         return false;
     }
@@ -262,7 +214,7 @@ bool WriteIconFile(const QString& path, std::span<const std::uint8_t> bits) {
 bool WriteBitmapFile(const QString& path, std::span<const std::uint8_t> bits) {
     if (bits.empty()) return false;
     QSaveFile file(path);
-    if (!OpenTarget(file)) {
+    if (!OpenSaveTarget(file)) {
         ReportMessage(kMsgCannotCreate);
         return false;
     }

@@ -8,7 +8,9 @@
 #include <optional>
 #include <vector>
 
+#include "core/image_fields.h"
 #include "core/messages.h"
+#include "core/save_target.h"
 #include "platform/byte_reader.h"
 #include "platform/icon_image.h"
 
@@ -85,43 +87,6 @@ std::optional<Layout> ChooseLayout(const IconRecords& records) {
     return std::nullopt;
 }
 
-// The fields of an icon directory entry as the image's own header gives them. A DIB's come
-// from its BITMAPINFOHEADER (missing bytes read as 0); a PNG image's from its own header.
-struct DirectoryFields {
-    std::uint8_t width = 0;
-    std::uint8_t height = 0;
-    std::uint8_t colours = 0;
-    std::uint16_t planes = 0;
-    std::uint16_t bitCount = 0;
-};
-
-std::uint8_t ColourCount(unsigned bitCount) { return bitCount == 1 ? 2 : bitCount == 4 ? 16 : 0; }
-
-DirectoryFields DescribeImage(std::span<const std::uint8_t> bits) {
-    DirectoryFields f;
-    if (platform::IsPngImage(bits)) {
-        if (const auto info = platform::ReadIconImageInfo(bits)) {
-            f.width = static_cast<std::uint8_t>(info->width & 0xFF);
-            f.height = static_cast<std::uint8_t>(info->height & 0xFF);
-            f.planes = static_cast<std::uint16_t>(info->planes);
-            f.bitCount = static_cast<std::uint16_t>(info->bitCount);
-            f.colours = ColourCount(f.bitCount);
-        }
-        return f;
-    }
-    const platform::ByteReader header(bits);
-    const std::int32_t width = header.i32(4).value_or(0);
-    const std::int32_t doubleHeight = header.i32(8).value_or(0);
-    f.width = static_cast<std::uint8_t>(width & 0xFF);
-    // The header's height counts both bitmaps; for a square icon this is the width's byte.
-    const std::int64_t height = doubleHeight < 0 ? -std::int64_t{doubleHeight} : doubleHeight;
-    f.height = static_cast<std::uint8_t>((height / 2) & 0xFF);
-    f.planes = header.u16(12).value_or(0);
-    f.bitCount = header.u16(14).value_or(0);
-    f.colours = ColourCount(f.bitCount);
-    return f;
-}
-
 void PutNameEntry(std::vector<std::uint8_t>& out, std::uint64_t offset, std::uint64_t length,
                   std::uint16_t shift, std::size_t k) {
     PutU16(out, static_cast<std::uint16_t>(offset >> shift));
@@ -186,21 +151,6 @@ std::array<std::uint8_t, kGroupEntryBytes> GroupBlock(const CIconEntry* record, 
     return block;
 }
 
-bool WriteBytes(QSaveFile& file, const std::uint8_t* data, std::uint64_t size) {
-    return size == 0 || file.write(reinterpret_cast<const char*>(data),
-                                   static_cast<qint64>(size)) == static_cast<qint64>(size);
-}
-
-bool WriteZeros(QSaveFile& file, std::uint64_t count) {
-    static const std::array<std::uint8_t, 4096> zeros{};
-    while (count > 0) {
-        const std::uint64_t chunk = std::min<std::uint64_t>(count, zeros.size());
-        if (!WriteBytes(file, zeros.data(), chunk)) return false;
-        count -= chunk;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool WriteIconLibrary(IconPane& pane, const QString& path) {
@@ -214,8 +164,7 @@ bool WriteIconLibrary(IconPane& pane, const QString& path) {
     // The library is written beside the target and replaces it only when complete. A
     // read-only target counts as one that cannot be created, as truncating it would.
     QSaveFile file(path);
-    const QFileInfo target(path);
-    if ((target.exists() && !target.isWritable()) || !file.open(QIODevice::WriteOnly)) {
+    if (!OpenSaveTarget(file)) {
         ReportMessage(kMsgCannotCreate);
         return false;
     }
@@ -223,16 +172,16 @@ bool WriteIconLibrary(IconPane& pane, const QString& path) {
     // The layout check bounds the count far below the range of int.
     pane.StartProgress(static_cast<int>(records.size() * 2));
     const std::vector<std::uint8_t> head = BuildHead(records, *layout);
-    bool ok = WriteBytes(file, head.data(), head.size());
+    bool ok = WriteBytes(file, head);
     for (std::size_t k = 0; ok && k < records.size(); ++k) {
         const auto block = GroupBlock(records[k].get(), k);
-        ok = WriteBytes(file, block.data(), block.size()) &&
+        ok = WriteBytes(file, block) &&
              WriteZeros(file, layout->groupStride - block.size());
         pane.StepProgress();
     }
     for (std::size_t k = 0; ok && k < records.size(); ++k) {
         const auto bits = records[k] ? records[k]->bits() : std::span<const std::uint8_t>{};
-        ok = WriteBytes(file, bits.data(), bits.size()) &&
+        ok = WriteBytes(file, bits) &&
              WriteZeros(file, layout->imageLengths[k] - bits.size());
         pane.StepProgress();
     }
