@@ -8,7 +8,8 @@ namespace platform {
 
 // The group resource (6-byte header, 14-byte entries) in; the RT_ICON identifier of the
 // best image out, 0 when none fits. Closest size first (32x32 best), then the deepest bit
-// count not above the display depth, else the shallowest above it.
+// count not above the display depth, else the shallowest above it. With isIcon false the
+// group must be a cursor group (type 2); its entries are read the same way.
 std::uint16_t LookupIconIdFromDirectory(std::span<const std::uint8_t> group, bool isIcon = true);
 
 // One image as an icon directory (of a group resource or an icon file) describes it, the

@@ -31,10 +31,9 @@ char16_t AsciiUpper(char16_t c) { return (c >= u'a' && c <= u'z') ? c - (u'a' - 
 
 class PeImage final : public PeModule {
   public:
-    bool adopt(Bytes bytes) {
+    void adopt(Bytes bytes) {
         m_buffer = std::move(bytes);
         m_data = ByteReader(m_buffer.data(), m_buffer.size());
-        return parse();
     }
     // Maps the file read-only; the mapping lives as long as m_file. False when the file
     // cannot be mapped (the caller then reads it instead).
@@ -50,7 +49,6 @@ class PeImage final : public PeModule {
         m_data = ByteReader(mapped, static_cast<std::size_t>(size));
         return true;
     }
-    bool parseMapped() { return parse(); }
 
     std::vector<ResourceName> resourceNames(std::uint16_t type) const override {
         std::vector<ResourceName> names;
@@ -94,7 +92,7 @@ class PeImage final : public PeModule {
         return bytes->bytes();
     }
 
-  private:
+    // Checks the headers and finds the resource section; false when this is no PE image.
     bool parse() {
         if (m_data.u8(0) != 'M' || m_data.u8(1) != 'Z') return false;
         const auto peOffset = m_data.u32(0x3C);
@@ -154,6 +152,7 @@ class PeImage final : public PeModule {
         return true;
     }
 
+  private:
     // The offset of rva from the start of the section's file data, when the section holds
     // it and that byte is in the file (not in the zero-filled tail past the raw data).
     static std::optional<std::uint32_t> offsetInSection(const Section& s, std::uint32_t rva) {
@@ -259,7 +258,8 @@ class PeImage final : public PeModule {
 
 std::unique_ptr<PeModule> PeModule::fromBytes(Bytes bytes) {
     auto module = std::make_unique<PeImage>();
-    if (!module->adopt(std::move(bytes))) return nullptr;
+    module->adopt(std::move(bytes));
+    if (!module->parse()) return nullptr;
     return module;
 }
 
@@ -278,7 +278,7 @@ std::unique_ptr<PeModule> PeModule::open(const QString& path) {
 
     auto module = std::make_unique<PeImage>();
     if (module->map(path)) {
-        if (!module->parseMapped()) return nullptr;
+        if (!module->parse()) return nullptr;
         return module;
     }
     Bytes all;
