@@ -3,6 +3,8 @@
 namespace glyph {
 
 CPaneHeader::CPaneHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent), m_item(0, 1) {
+    // Without a text of its own the section would show its number.
+    m_item.setHeaderData(0, Qt::Horizontal, QString());
     setModel(&m_item);
     setSectionsClickable(false);
     setSectionsMovable(false);

@@ -1,0 +1,213 @@
+// Start-up: the command line, the first load into File 1, the options read, the About box,
+// the .icl file type in the desktop and the help.
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QWhatsThis>
+
+#include "builder/panes/pane_header.h"
+#include "builder/panes/stop_button.h"
+#include "builder/shell/command_line.h"
+#include "builder/shell/file_type.h"
+#include "core/messages.h"
+#include "platform/display_depth.h"
+#include "support/gui_app_fixture.h"
+#include "support/gui_fixtures.h"
+
+namespace glyph::test {
+namespace {
+
+class StartupTest : public GuiAppTest {
+  public:
+    QString ReadText(const QString& path) const {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    QString DataFile(const QString& name) const { return Path("xdg-data/" + name); }
+};
+
+TEST(CommandLine, TheWholeLineIsOneFileName) {
+    struct Case {
+        QStringList arguments;
+        const char* name;
+    } cases[] = {
+        {{}, ""},
+        {{"   "}, ""},
+        {{"plain.icl"}, "plain.icl"},
+        {{"my", "icons.icl"}, "my icons.icl"},       // split by the shell
+        {{"\"my icons.icl\""}, "my icons.icl"},      // quotes kept by the caller
+        {{"\"/a b/c.icl\"", "rest"}, "/a b/c.icl"},  // cut at the last quote
+        {{"/a/\"odd\"name.icl"}, "/a/\"odd"},        // no leading quote, still cut
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CommandLineFileName(c.arguments), QString::fromUtf8(c.name))
+            << c.arguments.join('|').toStdString();
+}
+
+TEST_F(StartupTest, AFileNamedOnTheCommandLineFillsFileOneAtTheFirstShow) {
+    ASSERT_TRUE(WriteLibrary(Path("my icons.icl"), 2));
+    QDir::setCurrent(Dir());
+    ASSERT_TRUE(Start({"my", "icons.icl"}));  // relative, with a blank
+    EXPECT_EQ(doc()->m_strPath1, Path("my icons.icl"));
+    EXPECT_EQ(view(1).GetItemCount(), 2);
+    EXPECT_EQ(view(1).Header().Text(), "File 1: " + QDir::toNativeSeparators(Path("my icons.icl")));
+    EXPECT_FALSE(doc()->m_bModified1);
+    EXPECT_EQ(view(2).Header().Text(), "File 2: Untitled");
+    EXPECT_EQ(app->RecentFileList().value(0), Path("my icons.icl"));
+    // 2 icons are 4 steps: no progress shown, no sound.
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(StartupTest, ASymbolicLinkOpensItsTarget) {
+    ASSERT_TRUE(WriteLibrary(Path("real.icl"), 1));
+    ASSERT_TRUE(QFile::link(Path("real.icl"), Path("link.icl")));
+    ASSERT_TRUE(Start({"\"" + Path("link.icl") + "\""}));
+    EXPECT_EQ(doc()->m_strPath1, Path("real.icl"));
+    EXPECT_EQ(view(1).GetItemCount(), 1);
+}
+
+TEST_F(StartupTest, MoreThanTwoIconsShowTheProgressAndStopEmptiesThePane) {
+    ASSERT_TRUE(WriteLibrary(Path("three.icl"), 3));
+    app = std::make_unique<CGlyphApp>(&messages);
+    bool seen = false;
+    ASSERT_TRUE(app->InitInstance({Path("three.icl")}));
+    QProgressBar* bar = frame()->ProgressBar();
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int v) {
+        if (seen || v < 20) return;
+        seen = true;
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_TRUE(frame()->StopButton()->isVisible());
+        EXPECT_EQ(bar->maximum(), 60);
+        QTest::mouseClick(frame()->StopButton(), Qt::LeftButton);
+    });
+    Settle();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(view(1).GetItemCount(), 0);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(frame()->StopButton()->isVisible());
+    EXPECT_EQ(beeps, 1);  // "Sound on" defaults to 1
+}
+
+TEST_F(StartupTest, AFileThatCannotBeOpenedEndsTheProgram) {
+    EXPECT_FALSE(Start({Path("missing.icl")}));
+    EXPECT_EQ(messages.entries,
+              decltype(messages.entries)(
+                  {{kMsgCannotOpen, "Unable to open file " + Path("missing.icl") + "."}}));
+    EXPECT_EQ(app->Frame(), nullptr);
+}
+
+TEST_F(StartupTest, TheOptionsAreReadOnceAndNumbersAlwaysShow) {
+    SettingsStore& s = AppSettings();
+    s.WriteInt("Options", "Sound on", 0);
+    s.WriteInt("Options", "Mouse copy", 0);
+    s.WriteInt("Options", "Numbers on", 0);
+    s.WriteString("Options", "Icon directory", "/some/where");
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(doc()->m_bSoundOn);
+    EXPECT_FALSE(doc()->m_bMouseCopy);
+    EXPECT_TRUE(doc()->m_bShowNumbers);
+    EXPECT_EQ(doc()->m_strIconDir, "/some/where");
+    EXPECT_EQ(QCoreApplication::organizationName(), "Tallowmere");
+    EXPECT_EQ(QCoreApplication::applicationName(), "Glyphary");
+    EXPECT_EQ(platform::DisplayColorDepth(), QGuiApplication::primaryScreen()->depth());
+}
+
+TEST_F(StartupTest, FirstStartWithEmptySettingsUsesTheDefaults) {
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(doc()->m_bSoundOn);
+    EXPECT_TRUE(doc()->m_bMouseCopy);
+    EXPECT_TRUE(doc()->m_strIconDir.isEmpty());
+    EXPECT_EQ(doc()->m_strPath1, "Untitled");
+    EXPECT_EQ(doc()->m_strPath2, "Untitled");
+}
+
+TEST_F(StartupTest, TheAboutBoxShowsTheVersionAndCloses) {
+    ASSERT_TRUE(Start());
+    QString title, version;
+    bool hasIcon = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        if (auto* label = box->findChild<QLabel*>("versionText")) version = label->text();
+        for (QLabel* label : box->findChildren<QLabel*>())
+            if (!label->pixmap().isNull()) hasIcon = true;
+        QTest::mouseClick(box->findChild<QPushButton*>("okButton"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(Trigger({"&Help", "&About Glyphary..."}));
+    EXPECT_EQ(title, "About Glyphary");
+    EXPECT_EQ(version, "Glyphary Version 2.0");
+    EXPECT_TRUE(hasIcon);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(StartupTest, TheIclTypeAndDesktopEntryAreWrittenForTheUser) {
+    ASSERT_TRUE(Start());
+    const QString mime = ReadText(DataFile("mime/packages/glyphary.xml"));
+    EXPECT_TRUE(mime.contains("<glob pattern=\"*.icl\"/>"));
+    EXPECT_TRUE(mime.contains(kIclMimeType));
+    const QString desktop = ReadText(DataFile("applications/glyphary.desktop"));
+    EXPECT_TRUE(desktop.contains("Exec=\"" + QCoreApplication::applicationFilePath() + "\" %f"));
+    EXPECT_TRUE(desktop.contains(QStringLiteral("MimeType=%1;").arg(kIclMimeType)));
+    EXPECT_EQ(IclAssociation(), kIclMimeType);
+    // Starting again keeps it: .icl names our own type now.
+    Exit();
+    QFile::remove(DataFile("applications/glyphary.desktop"));
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(QFile::exists(DataFile("applications/glyphary.desktop")));
+}
+
+TEST_F(StartupTest, AForeignIclAssociationIsLeftAlone) {
+    struct Case {
+        const char* what;
+        QString file;
+        QByteArray text;
+    } cases[] = {
+        {"a user's package", DataFile("mime/packages/other.xml"),
+         "<mime-info><mime-type type=\"application/x-other\"><glob pattern=\"*.icl\"/>"
+         "</mime-type></mime-info>"},
+        {"the system's database", Path("xdg-dirs/mime/globs2"), "50:application/x-other:*.icl\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(c.file).absolutePath()));
+        ASSERT_TRUE(WriteBytes(c.file, c.text));
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(IclAssociation(), "application/x-other");
+        EXPECT_FALSE(QFile::exists(DataFile("applications/glyphary.desktop")));
+        EXPECT_FALSE(QFile::exists(DataFile("mime/packages/glyphary.xml")));
+        Stop();
+        QFile::remove(c.file);
+    }
+}
+
+TEST_F(StartupTest, HelpOpensTheBundledPages) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Trigger({"&Help", "&Contents"}));
+    ASSERT_NE(frame()->HelpWindow(), nullptr);
+    EXPECT_TRUE(frame()->HelpWindow()->isVisible());
+    EXPECT_TRUE(frame()->HelpWindow()->CurrentPage().endsWith("glyphary.html#contents"));
+    auto* browser = frame()->HelpWindow()->findChild<QTextBrowser*>();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->toPlainText().contains("Open All"));
+    ASSERT_TRUE(Trigger({"&Help", "&Using Help"}));
+    EXPECT_TRUE(frame()->HelpWindow()->CurrentPage().endsWith("using_help.html"));
+    EXPECT_TRUE(browser->toPlainText().contains("Context Help"));
+    frame()->HelpWindow()->close();
+
+    QApplication::setActiveWindow(frame());
+    QTest::keyClick(frame(), Qt::Key_F1);
+    EXPECT_TRUE(frame()->HelpWindow()->isVisible());
+    frame()->HelpWindow()->close();
+
+    QApplication::setActiveWindow(frame());
+    QTest::keyClick(frame(), Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+    QWhatsThis::leaveWhatsThisMode();
+}
+
+}  // namespace
+}  // namespace glyph::test
