@@ -16,7 +16,7 @@ constexpr int kIcons = 10000;
 const QString& LibraryPath() {
     static QTemporaryDir dir;
     static const QString path = [] {
-        std::vector<std::vector<glyph::test::NeIconImageSpec>> groups(kIcons, {{32, 32, 4}});
+        std::vector<std::vector<glyph::test::NeIconImageDef>> groups(kIcons, {{32, 32, 4}});
         glyph::test::NeOptions options;
         options.alignShift = 8;
         const QString p = dir.filePath("large.icl");

@@ -12,8 +12,8 @@ using platform::LookupIconIdFromDirectory;
 namespace {
 
 // An entry of w x h at the given bit count (colour count as resource compilers write it).
-IconGroupEntrySpec E(int w, int h, int bits, std::uint16_t id) {
-    IconGroupEntrySpec e;
+IconGroupEntryDef E(int w, int h, int bits, std::uint16_t id) {
+    IconGroupEntryDef e;
     e.width = static_cast<std::uint8_t>(w);  // 256 is stored as 0
     e.height = static_cast<std::uint8_t>(h);
     e.colorCount = bits == 1 ? 2 : bits == 4 ? 16 : 0;
@@ -24,8 +24,8 @@ IconGroupEntrySpec E(int w, int h, int bits, std::uint16_t id) {
 }
 
 // An entry that gives only its colour count, as many old directories do.
-IconGroupEntrySpec Colours(int colours, std::uint16_t id) {
-    IconGroupEntrySpec e = E(32, 32, 0, id);
+IconGroupEntryDef Colours(int colours, std::uint16_t id) {
+    IconGroupEntryDef e = E(32, 32, 0, id);
     e.colorCount = static_cast<std::uint8_t>(colours);
     return e;
 }
@@ -34,7 +34,7 @@ TEST(LookupIconIdFromDirectory, PicksTheBestFitForA32x32IconOnTheDisplay) {
     const struct {
         const char* what;
         int depth;
-        std::vector<IconGroupEntrySpec> entries;
+        std::vector<IconGroupEntryDef> entries;
         std::uint16_t id;
     } cases[] = {
         {"exact size wins over depth",

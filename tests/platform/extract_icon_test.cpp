@@ -176,8 +176,8 @@ TEST_F(ExtractIconFiles, IndexesOutsideTheFileGiveNullIcons) {
 }
 
 TEST_F(ExtractIconFiles, ExtractsTheBestImageOfANeGroup) {
-    const auto groups = std::vector<std::vector<NeIconImageSpec>>{{{32, 32, 4}, {32, 32, 8}},
-                                                                  {{16, 16, 4}, {48, 48, 4}}};
+    const auto groups = std::vector<std::vector<NeIconImageDef>>{{{32, 32, 4}, {32, 32, 8}},
+                                                                 {{16, 16, 4}, {48, 48, 4}}};
     auto types = NeIconTypes(groups, true);             // images first
     const Bytes& image1 = types[0].resources[0].bytes;  // 32/4
     const Bytes& image2 = types[0].resources[1].bytes;  // 32/8
@@ -197,7 +197,7 @@ TEST_F(ExtractIconFiles, ExtractsTheBestImageOfANeGroup) {
     }
     // A group whose chosen image is not in the module gives nothing.
     types[1].resources[0].bytes = IconGroupBytes({[] {
-        IconGroupEntrySpec e;
+        IconGroupEntryDef e;
         e.bitCount = 4;
         e.id = 99;
         return e;

@@ -38,10 +38,10 @@ class NeFiles : public testing::Test {
 
 // Strings, icon groups, icon images and a named type (its id the offset of a counted
 // string after the table), in that order.
-std::vector<NeTypeSpec> MixedTypes(std::uint16_t namedTypeOffset) {
+std::vector<NeTypeDef> MixedTypes(std::uint16_t namedTypeOffset) {
     auto icons = NeIconTypes({{{32, 32, 4}, {32, 32, 8}}, {{16, 16, 4}}});
-    return {NeTypeSpec(0x8006, {NeResourceSpec(0x8001, Text("strings"))}), icons[0], icons[1],
-            NeTypeSpec(namedTypeOffset, {NeResourceSpec(0x8007, Text("named"), 0x0C50)})};
+    return {NeTypeDef(0x8006, {NeResourceDef(0x8001, Text("strings"))}), icons[0], icons[1],
+            NeTypeDef(namedTypeOffset, {NeResourceDef(0x8007, Text("named"), 0x0C50)})};
 }
 
 TEST_F(NeFiles, ReadsEveryTypeInFileOrderAtAnyAlignmentShift) {
@@ -82,12 +82,12 @@ TEST_F(NeFiles, ReadsEveryTypeInFileOrderAtAnyAlignmentShift) {
 }
 
 TEST_F(NeFiles, ComputesByteOffsetsInSixtyFourBits) {
-    NeResourceSpec far(0x8001, {});
+    NeResourceDef far(0x8001, {});
     far.blockOffset = 0xFFFF;
     far.blockLength = 0xFFFF;
     NeOptions options;
     options.storedShift = 15;
-    const auto table = read(BuildNeModule({NeTypeSpec(0x8003, {far})}, options).bytes);
+    const auto table = read(BuildNeModule({NeTypeDef(0x8003, {far})}, options).bytes);
     ASSERT_TRUE(table);
     ASSERT_EQ(table->types.size(), 1u);
     EXPECT_EQ(table->types[0].entries[0].offset, std::uint64_t{0xFFFF} << 15);
@@ -113,8 +113,8 @@ TEST_F(NeFiles, FilesWithoutAnNeResourceTableGiveNothing) {
         {"empty", {}},
         {"short DOS header", Bytes(0x3E, 0)},
         {"new header past the end", headerPastEnd},
-        {"LE signature", BuildNeModule(NeIconTypes({{NeIconImageSpec{}}}), le).bytes},
-        {"no resource table", BuildNeModule(NeIconTypes({{NeIconImageSpec{}}}), noTable).bytes},
+        {"LE signature", BuildNeModule(NeIconTypes({{NeIconImageDef{}}}), le).bytes},
+        {"no resource table", BuildNeModule(NeIconTypes({{NeIconImageDef{}}}), noTable).bytes},
         {"NE header cut short", Bytes(empty.begin(), empty.begin() + 0x80 + 40)},
         {"PE module", pe},
     };
@@ -123,7 +123,7 @@ TEST_F(NeFiles, FilesWithoutAnNeResourceTableGiveNothing) {
         EXPECT_FALSE(read(c.bytes));
     }
     // The DOS signature plays no part.
-    Bytes noMz = BuildNeModule(NeIconTypes({{NeIconImageSpec{}}})).bytes;
+    Bytes noMz = BuildNeModule(NeIconTypes({{NeIconImageDef{}}})).bytes;
     noMz[0] = 'Z';
     noMz[1] = 'M';
     const auto table = read(noMz);
@@ -141,7 +141,7 @@ TEST_F(NeFiles, DamagedTablesKeepTheWholeTypesBeforeTheDamage) {
     unclosed.closeTable = false;
     NeOptions tablePastEnd;
     tablePastEnd.resourceTableOffset = 0xFFF0;
-    const std::vector<NeTypeSpec> manyTypes(5000, NeTypeSpec(0x8010, {}));
+    const std::vector<NeTypeDef> manyTypes(5000, NeTypeDef(0x8010, {}));
     const struct {
         const char* what;
         Bytes bytes;
@@ -150,7 +150,7 @@ TEST_F(NeFiles, DamagedTablesKeepTheWholeTypesBeforeTheDamage) {
         {"count past the data", BuildNeModule(overCount).bytes, 1},
         {"shift above 15", BuildNeModule(types, badShift).bytes, 0},
         // Empty types have no blocks: the file ends one byte after the last type entry.
-        {"no closing type", BuildNeModule({NeTypeSpec(0x800E, {})}, unclosed).bytes, 1},
+        {"no closing type", BuildNeModule({NeTypeDef(0x800E, {})}, unclosed).bytes, 1},
         {"table past the end", BuildNeModule(types, tablePastEnd).bytes, 0},
     };
     for (const auto& c : cases) {
@@ -173,13 +173,13 @@ TEST_F(NeFiles, DamagedTablesKeepTheWholeTypesBeforeTheDamage) {
 TEST_F(NeFiles, ReadsTheTableOfTenThousandIcons) {
     // All groups share one block and all images another: the table is what is read here.
     constexpr std::uint16_t kIcons = 10000;
-    NeTypeSpec groups(0x800E, {NeResourceSpec(0x8001, IconGroupBytes({IconGroupEntrySpec{}}))});
-    NeTypeSpec images(0x8003, {NeResourceSpec(0x8001, DibIconBytes(32, 32, 4))});
+    NeTypeDef groups(0x800E, {NeResourceDef(0x8001, IconGroupBytes({IconGroupEntryDef{}}))});
+    NeTypeDef images(0x8003, {NeResourceDef(0x8001, DibIconBytes(32, 32, 4))});
     NeOptions options;
     options.alignShift = 12;  // the blocks lie beyond the 240 KB table
     for (std::uint16_t i = 1; i < kIcons; ++i) {
         for (auto* t : {&groups, &images}) {
-            NeResourceSpec shared(static_cast<std::uint16_t>(0x8001 + i), {});
+            NeResourceDef shared(static_cast<std::uint16_t>(0x8001 + i), {});
             shared.blockOffset = 0;  // filled in below
             t->resources.push_back(shared);
         }
@@ -207,7 +207,7 @@ TEST_F(NeFiles, ReadsTheTableOfTenThousandIcons) {
 
 TEST_F(NeFiles, GroupsAndChosenImagesMatchWrestool) {
     if (!HaveTool("wrestool")) GTEST_SKIP() << "wrestool (icoutils) not installed";
-    const auto groups = std::vector<std::vector<NeIconImageSpec>>{
+    const auto groups = std::vector<std::vector<NeIconImageDef>>{
         {{16, 16, 4}, {32, 32, 4}, {32, 32, 8}}, {{48, 48, 32}}, {{32, 32, 1}, {32, 32, 4}}};
     const struct {
         const char* what;

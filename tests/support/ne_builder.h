@@ -22,9 +22,9 @@
 
 namespace glyph::test {
 
-struct NeResourceSpec {
-    NeResourceSpec() = default;
-    NeResourceSpec(std::uint16_t id_, platform::Bytes bytes_, std::uint16_t flags_ = 0x1C30)
+struct NeResourceDef {
+    NeResourceDef() = default;
+    NeResourceDef(std::uint16_t id_, platform::Bytes bytes_, std::uint16_t flags_ = 0x1C30)
         : id(id_), bytes(std::move(bytes_)), flags(flags_) {}
 
     std::uint16_t id = 0;  // as stored: 0x8000 | n for an integer identifier
@@ -37,13 +37,13 @@ struct NeResourceSpec {
     std::optional<std::uint16_t> blockLength;
 };
 
-struct NeTypeSpec {
-    NeTypeSpec() = default;
-    NeTypeSpec(std::uint16_t id_, std::vector<NeResourceSpec> resources_)
+struct NeTypeDef {
+    NeTypeDef() = default;
+    NeTypeDef(std::uint16_t id_, std::vector<NeResourceDef> resources_)
         : id(id_), resources(std::move(resources_)) {}
 
     std::uint16_t id = 0;  // as stored: 0x800E icon groups, 0x8003 icon images
-    std::vector<NeResourceSpec> resources;
+    std::vector<NeResourceDef> resources;
     std::optional<std::uint16_t> countField;  // stored instead of resources.size()
 };
 
@@ -68,7 +68,7 @@ struct NeModuleBytes {
     std::vector<std::vector<std::uint64_t>> blockOffsets;  // [type][resource]; 0 when not laid out
 };
 
-inline NeModuleBytes BuildNeModule(const std::vector<NeTypeSpec>& types,
+inline NeModuleBytes BuildNeModule(const std::vector<NeTypeDef>& types,
                                    const NeOptions& options = {}) {
     using platform::PutU16;
     using platform::PutU32;
@@ -152,7 +152,7 @@ inline NeModuleBytes BuildNeModule(const std::vector<NeTypeSpec>& types,
 }
 
 // One 14-byte entry of an icon group resource.
-struct IconGroupEntrySpec {
+struct IconGroupEntryDef {
     std::uint8_t width = 32;  // 0 means 256
     std::uint8_t height = 32;
     std::uint8_t colorCount = 0;
@@ -162,7 +162,7 @@ struct IconGroupEntrySpec {
     std::uint16_t id = 0;
 };
 
-inline platform::Bytes IconGroupBytes(const std::vector<IconGroupEntrySpec>& entries,
+inline platform::Bytes IconGroupBytes(const std::vector<IconGroupEntryDef>& entries,
                                       std::uint16_t type = 1) {
     platform::Bytes out;
     platform::PutU16(out, 0);
@@ -213,23 +213,23 @@ inline platform::Bytes DibIconBytes(int width, int height, int bitCount, std::ui
 // The types of an icon module: one RT_GROUP_ICON resource per group (ids 0x8001 ...) and
 // one RT_ICON resource per image (ids 0x8001 ... in group order, each a DibIconBytes image
 // seeded by its number), the group type first unless imagesFirst.
-struct NeIconImageSpec {
+struct NeIconImageDef {
     int width = 32;
     int height = 32;
     int bitCount = 4;
 };
 
-inline std::vector<NeTypeSpec> NeIconTypes(const std::vector<std::vector<NeIconImageSpec>>& groups,
-                                           bool imagesFirst = false) {
-    NeTypeSpec groupType(0x800E, {});
-    NeTypeSpec imageType(0x8003, {});
+inline std::vector<NeTypeDef> NeIconTypes(const std::vector<std::vector<NeIconImageDef>>& groups,
+                                          bool imagesFirst = false) {
+    NeTypeDef groupType(0x800E, {});
+    NeTypeDef imageType(0x8003, {});
     std::uint16_t next = 1;
     for (std::size_t g = 0; g < groups.size(); ++g) {
-        std::vector<IconGroupEntrySpec> entries;
+        std::vector<IconGroupEntryDef> entries;
         for (const auto& image : groups[g]) {
             platform::Bytes bits = DibIconBytes(image.width, image.height, image.bitCount,
                                                 static_cast<std::uint8_t>(next));
-            IconGroupEntrySpec e;
+            IconGroupEntryDef e;
             e.width = static_cast<std::uint8_t>(image.width);
             e.height = static_cast<std::uint8_t>(image.height);
             e.colorCount = image.bitCount == 1 ? 2 : image.bitCount == 4 ? 16 : 0;
@@ -255,5 +255,10 @@ inline bool WriteBytes(const QString& path, const platform::Bytes& bytes) {
         f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
     return n == static_cast<qint64>(bytes.size());
 }
+
+// Earlier names of the definitions above, kept while tests still use them.
+using NeResourceSpec = NeResourceDef;
+using NeTypeSpec = NeTypeDef;
+using IconGroupEntrySpec = IconGroupEntryDef;
 
 }  // namespace glyph::test

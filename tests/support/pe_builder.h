@@ -12,21 +12,21 @@
 
 namespace glyph::test {
 
-struct PeResourceSpec {
+struct PeResourceDef {
     platform::ResourceName name;
     platform::Bytes bytes;
 };
 
-struct PeTypeSpec {
+struct PeTypeDef {
     std::uint16_t id = 0;
-    std::vector<PeResourceSpec> resources;
+    std::vector<PeResourceDef> resources;
 };
 
 // A resource section: root, one directory per type, one language directory (0x409) per
 // resource, then the name strings, the data entries and the data (8-byte aligned). Within
 // each directory the named entries come first, otherwise in the order given (a resource
 // compiler would also sort them).
-inline platform::Bytes PeResourceSection(const std::vector<PeTypeSpec>& types,
+inline platform::Bytes PeResourceSection(const std::vector<PeTypeDef>& types,
                                          std::uint32_t sectionRva = 0x1000) {
     using platform::SetU16;
     using platform::SetU32;
