@@ -20,14 +20,14 @@ using platform::Bytes;
 using test::BuildNeModule;
 using test::DibIconBytes;
 using test::IconGroupBytes;
-using test::IconGroupEntrySpec;
-using test::NeResourceSpec;
-using test::NeTypeSpec;
+using test::IconGroupEntryDef;
+using test::NeResourceDef;
+using test::NeTypeDef;
 
 constexpr std::uint16_t kGroups = 0x800E;
 constexpr std::uint16_t kImages = 0x8003;
 
-IconGroupEntrySpec GroupEntry(int size, int bits, std::uint16_t id) {
+IconGroupEntryDef GroupEntry(int size, int bits, std::uint16_t id) {
     const std::uint8_t colours = bits == 1 ? 2 : bits == 4 ? 16 : 0;
     return {static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size), colours, 1,
             static_cast<std::uint16_t>(bits), 0, id};
@@ -62,10 +62,10 @@ protected:
 
 TEST_F(ModuleLoader, GroupsBeforeOrAfterImagesGiveTheSameRecords) {
     const Bytes a = DibIconBytes(32, 32, 4, 1), b = DibIconBytes(32, 32, 1, 2);
-    const NeTypeSpec groups{kGroups,
+    const NeTypeDef groups{kGroups,
                             {{0x8001, IconGroupBytes({GroupEntry(32, 4, 1)})},
                              {0x8002, IconGroupBytes({GroupEntry(32, 1, 2)})}}};
-    const NeTypeSpec images{kImages, {{0x8001, a}, {0x8002, b}}};
+    const NeTypeDef images{kImages, {{0x8001, a}, {0x8002, b}}};
     for (const bool groupsFirst : {true, false}) {
         m_pane.RemoveAllIcons();
         const auto module = groupsFirst ? BuildNeModule({groups, images}) : BuildNeModule({images, groups});
@@ -86,7 +86,7 @@ TEST_F(ModuleLoader, ColourRuleFollowsTheDisplay) {
                 small = DibIconBytes(16, 16, 4, 5);
     struct Case {
         const char* name;
-        std::vector<IconGroupEntrySpec> group;
+        std::vector<IconGroupEntryDef> group;
         int depth;
         const Bytes* expected;
     };
@@ -96,7 +96,7 @@ TEST_F(ModuleLoader, ColourRuleFollowsTheDisplay) {
         {"16 then 2 colours, monochrome", {GroupEntry(32, 4, 2), GroupEntry(32, 1, 1)}, 1, &mono},
         {"16x16 first keeps the tie", {GroupEntry(16, 4, 3), GroupEntry(32, 4, 2)}, 32, &small},
     };
-    const NeTypeSpec images{kImages, {{0x8001, mono}, {0x8002, colour}, {0x8003, small}}};
+    const NeTypeDef images{kImages, {{0x8001, mono}, {0x8002, colour}, {0x8003, small}}};
     for (const auto& c : cases) {
         DepthGuard depth(c.depth);
         const QString path =
@@ -164,7 +164,7 @@ TEST_F(ModuleLoader, NotAModuleOrNoResourcesGivesNothingSilently) {
     noTable.noResourceTable = true;
     test::NeOptions wrongSig;
     wrongSig.signature = {'L', 'E'};
-    const NeTypeSpec groups{kGroups, {{0x8001, IconGroupBytes({GroupEntry(32, 4, 1)})}}};
+    const NeTypeDef groups{kGroups, {{0x8001, IconGroupBytes({GroupEntry(32, 4, 1)})}}};
     for (const auto& bytes : {BuildNeModule({groups}, noTable).bytes, BuildNeModule({groups}, wrongSig).bytes,
                               Bytes(10, 0)}) {
         const QString path = write("n.dll", bytes);

@@ -256,9 +256,4 @@ inline bool WriteBytes(const QString& path, const platform::Bytes& bytes) {
     return n == static_cast<qint64>(bytes.size());
 }
 
-// Earlier names of the definitions above, kept while tests still use them.
-using NeResourceSpec = NeResourceDef;
-using NeTypeSpec = NeTypeDef;
-using IconGroupEntrySpec = IconGroupEntryDef;
-
 }  // namespace glyph::test
