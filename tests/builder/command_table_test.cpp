@@ -113,9 +113,11 @@ TEST_F(CommandTableTest, KeysAreTheAcceleratorTable) {
     }
     EXPECT_EQ(Command(ID_EDIT_UNDO)->shortcuts().value(1),
               QKeySequence(QStringLiteral("Alt+Backspace"), QKeySequence::PortableText));
-    for (const CommandDef& def : CommandTable())
-        if (def.id && !withKeys.count(def.id))
+    for (const CommandDef& def : CommandTable()) {
+        if (def.id && !withKeys.count(def.id)) {
             EXPECT_TRUE(Command(def.id)->shortcuts().isEmpty()) << def.id;
+        }
+    }
 }
 
 TEST_F(CommandTableTest, KeysReachTheirPanesHandlers) {
@@ -189,8 +191,11 @@ TEST_F(CommandTableTest, PromptsShowInTheStatusBarAsThePointerMoves) {
     EXPECT_EQ(Command(ID_FILE_OPENALL2)->toolTip(), "Open all");
     EXPECT_EQ(Command(ID_FILE_OPENALL1)->toolTip(), "Open All");
     EXPECT_EQ(Command(ID_APP_EXIT)->statusTip(), "Quit the application; prompts to save documents");
-    for (const CommandDef& def : CommandTable())
-        if (def.id && def.prompt) EXPECT_EQ(Command(def.id)->statusTip(), def.prompt);
+    for (const CommandDef& def : CommandTable()) {
+        if (def.id && def.prompt) {
+            EXPECT_EQ(Command(def.id)->statusTip(), def.prompt);
+        }
+    }
 }
 
 TEST_F(CommandTableTest, RulesFollowThePanesContentsAndSelection) {
@@ -230,7 +235,9 @@ TEST_F(CommandTableTest, ContextMenuMirrorsTheCommands) {
                                   "Export Icon...", "View File Info"}));
     int i = 0;
     for (const ContextItem& item : ContextMenuItems(2)) {
-        if (item.id) EXPECT_EQ(menu->actions()[i]->isEnabled(), Command(item.id)->isEnabled());
+        if (item.id) {
+            EXPECT_EQ(menu->actions()[i]->isEnabled(), Command(item.id)->isEnabled());
+        }
         ++i;
     }
 }
