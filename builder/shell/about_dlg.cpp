@@ -32,7 +32,9 @@ class DialogUnits {
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("aboutDialog100"));
     setWindowTitle(QStringLiteral("About Glyphary"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // A modal frame with a system menu: no minimise or maximise buttons.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     const DialogUnits du(fontMetrics());
     setFixedSize(du.Rect(0, 0, 200, 60).size());
 

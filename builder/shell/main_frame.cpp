@@ -105,6 +105,7 @@ void CMainFrame::CreateBars() {
     m_wndProgress->setValue(0);
     m_wndProgress->setGeometry(kProgressRect);
     m_wndProgress->hide();
+    m_wndProgress->installEventFilter(this);
 
     m_wndStop = new CStopButton(status);
     m_wndStop->setGeometry(kStopRect);
@@ -135,6 +136,14 @@ void CMainFrame::CreatePanes() {
         connect(view, &CIclView::contentsChanged, m_pCommands, &CCommandSet::UpdateCommands);
     }
     setCentralWidget(m_wndSplitter);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // The idle text would show around the edges of the progress bar.
+    if (watched == m_wndProgress &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        m_wndIdle->setText(event->type() == QEvent::Show ? QString() : LoadString(kIdsIdleMessage));
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::InitialUpdateFrame() {
