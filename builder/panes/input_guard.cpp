@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QEvent>
 #include <QWindow>
 
@@ -102,8 +103,9 @@ bool CInputGuard::eventFilter(QObject* watched, QEvent* event) {
             if (watched->isWindowType() || InActiveModal(watched)) return false;
             return true;
         case QEvent::Close:
-            // Closing the window would pull the pane from under the running operation.
-            if (InActiveModal(watched)) return false;
+            // Closing the window would pull the pane from under the running operation. A
+            // dialog is left to close itself: its own loop may depend on it.
+            if (InActiveModal(watched) || qobject_cast<QDialog*>(watched)) return false;
             if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow()) {
                 event->ignore();
                 return true;

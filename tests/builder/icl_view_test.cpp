@@ -1,6 +1,9 @@
 // The pane view: the progress protocol, the selection walk, titles before the first
 // update, and how pictures with transparent pixels look.
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
 
 #include "builder/panes/icon_list_ctrl.h"
 #include "builder/panes/icon_list_model.h"
@@ -82,6 +85,31 @@ TEST_F(IclViewTest, TheStopButtonStopsTheViewThatStartedAndShowsTheArrow) {
     // The next start clears the request.
     view(1).StartProgress(1);
     EXPECT_FALSE(view(1).m_bCancel);
+    view(1).EndProgress();
+}
+
+// A reader's message during a load is a modal box of its own: it must still take its keys
+// and clicks while everything else is shut off.
+TEST_F(IclViewTest, AMessageBoxDuringALongOperationCanBeAnswered) {
+    ASSERT_TRUE(Start());
+    view(1).StartProgress(20);
+    for (bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "key" : "click");
+        QMessageBox box(QMessageBox::Warning, "Glyphary", "Unable to open file x.", QMessageBox::Ok,
+                        frame());
+        bool answered = false;
+        QTimer::singleShot(0, &box, [&] {
+            if (byKey)
+                QTest::keyClick(&box, Qt::Key_Return);
+            else
+                QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+            answered = !box.isVisible();
+        });
+        // A box the guard wrongly kept from its input would never close: close it anyway.
+        QTimer::singleShot(3000, &box, [&] { box.done(QMessageBox::Cancel); });
+        box.exec();
+        EXPECT_TRUE(answered);
+    }
     view(1).EndProgress();
 }
 
