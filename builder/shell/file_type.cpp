@@ -5,7 +5,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTextStream>
 
@@ -106,20 +105,6 @@ QString IclAssociation() {
 }
 
 bool RegisterIclFileType(const QString& program) {
-#ifdef Q_OS_WIN
-    // The user's own classes: the file type, its open command, and .icl when it is free.
-    QSettings classes(QStringLiteral("HKEY_CURRENT_USER\\Software\\Classes"),
-                      QSettings::NativeFormat);
-    classes.setValue(QStringLiteral("IconLibFile/."), QStringLiteral("Icon Library"));
-    classes.setValue(
-        QStringLiteral("IconLibFile/shell/open/command/."),
-        QLatin1Char('"') + QDir::toNativeSeparators(program) + QStringLiteral("\" \"%1\""));
-    const QString assoc = classes.value(QStringLiteral(".icl/.")).toString();
-    if (!assoc.isEmpty() && assoc != QLatin1String("IconLibFile")) return false;
-    classes.setValue(QStringLiteral(".icl/."), QStringLiteral("IconLibFile"));
-    classes.sync();
-    return classes.status() == QSettings::NoError;
-#else
     const QString current = IclAssociation();
     if (!current.isEmpty() && current != QLatin1String(kIclMimeType)) return false;
 
@@ -166,7 +151,6 @@ bool RegisterIclFileType(const QString& program) {
         RunUpdater(QStringLiteral("update-desktop-database"),
                    data + QStringLiteral("/applications"));
     return true;
-#endif
 }
 
 }  // namespace glyph

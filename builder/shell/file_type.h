@@ -1,6 +1,7 @@
-// The .icl file type in the desktop: a freedesktop MIME type for "*.icl" and a desktop
-// entry that opens such files with Glyphary, written into the user's data directory
-// ($XDG_DATA_HOME, else ~/.local/share) at every start, but only while .icl has no
+// The .icl file type in the desktop, registered at every start: a freedesktop MIME type for
+// "*.icl" and a desktop entry that opens such files with Glyphary, written into the user's
+// data directory ($XDG_DATA_HOME, else ~/.local/share); on Windows the "IconLibFile" class
+// of the user's registry. Either way .icl itself is claimed only while it has no
 // association yet or already names Glyphary's type.
 #pragma once
 

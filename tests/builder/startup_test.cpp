@@ -145,6 +145,9 @@ TEST_F(StartupTest, TheAboutBoxShowsTheVersionAndCloses) {
 }
 
 TEST_F(StartupTest, TheIclTypeAndDesktopEntryAreWrittenForTheUser) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "the freedesktop databases exist only outside Windows";
+#endif
     ASSERT_TRUE(Start());
     const QString mime = ReadText(DataFile("mime/packages/glyphary.xml"));
     EXPECT_TRUE(mime.contains("<glob pattern=\"*.icl\"/>"));
@@ -161,6 +164,9 @@ TEST_F(StartupTest, TheIclTypeAndDesktopEntryAreWrittenForTheUser) {
 }
 
 TEST_F(StartupTest, AForeignIclAssociationIsLeftAlone) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "the freedesktop databases exist only outside Windows";
+#endif
     struct Case {
         const char* what;
         QString file;
