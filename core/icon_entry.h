@@ -13,7 +13,7 @@
 namespace glyph {
 
 class CIconEntry {
-public:
+  public:
     CIconEntry() = default;
     // A block of n bytes and the given icon; always followed by CopyImage.
     CIconEntry(std::uint32_t n, platform::Icon h);

@@ -14,7 +14,7 @@ namespace glyph {
 using IconRecords = std::vector<std::unique_ptr<CIconEntry>>;
 
 class IconPane {
-public:
+  public:
     virtual ~IconPane() = default;
 
     // The records in list order; the loader appends to it.
@@ -30,7 +30,7 @@ public:
 
 // A pane that is just a vector: for tests and the command-line tool.
 class IconVectorPane : public IconPane {
-public:
+  public:
     IconRecords& records() override { return m_records; }
     void StartProgress(int steps) override { m_steps = 0, m_total = steps; }
     void StepProgress() override {

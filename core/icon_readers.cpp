@@ -73,9 +73,7 @@ std::optional<ImageBlock> ReadIconFile(const QString& path) {
 
     const std::uint32_t bytesInImage = *d.u32(chosen * kIconDirEntry + 8);
     const std::uint32_t imageOffset = *d.u32(chosen * kIconDirEntry + 12);
-    if (imageOffset > file.size() ||
-        bytesInImage > file.size() - imageOffset)
-        return notIconFile();
+    if (imageOffset > file.size() || bytesInImage > file.size() - imageOffset) return notIconFile();
 
     Bytes image;
     if (!file.readAt(imageOffset, bytesInImage, image)) return notIconFile();
@@ -135,16 +133,16 @@ std::optional<ImageBlock> ReadBitmapFile(const QString& path) {
 
     // Header, full colour table, the pixel rows as the colour bitmap, then an all-zero
     // (fully opaque) mask: 744 bytes for 16 colours, 304 for 2.
-    const std::uint32_t size = static_cast<std::uint32_t>(kBmpInfoHeader) + 4 * fullTable +
-                               pixelBytes + kMaskBytes32;
+    const std::uint32_t size =
+        static_cast<std::uint32_t>(kBmpInfoHeader) + 4 * fullTable + pixelBytes + kMaskBytes32;
     auto block = AllocateBlock(size);
     if (!block) return std::nullopt;
     std::span<std::uint8_t> out(block.get(), size);
     std::memcpy(out.data(), infoBytes.data(), kBmpInfoHeader);
     std::memcpy(out.data() + kBmpInfoHeader, table.data(), table.size());
     std::memcpy(out.data() + kBmpInfoHeader + 4 * fullTable, pixels.data(), pixelBytes);
-    platform::SetU32(out, 8, 64);                                        // both bitmaps
-    if (tableEntries != fullTable) platform::SetU32(out, 32, 0);        // table is now full
+    platform::SetU32(out, 8, 64);                                 // both bitmaps
+    if (tableEntries != fullTable) platform::SetU32(out, 32, 0);  // table is now full
     return ImageBlock{std::move(block), size};
 }
 

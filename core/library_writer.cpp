@@ -175,14 +175,12 @@ bool WriteIconLibrary(IconPane& pane, const QString& path) {
     bool ok = WriteBytes(file, head);
     for (std::size_t k = 0; ok && k < records.size(); ++k) {
         const auto block = GroupBlock(records[k].get(), k);
-        ok = WriteBytes(file, block) &&
-             WriteZeros(file, layout->groupStride - block.size());
+        ok = WriteBytes(file, block) && WriteZeros(file, layout->groupStride - block.size());
         pane.StepProgress();
     }
     for (std::size_t k = 0; ok && k < records.size(); ++k) {
         const auto bits = records[k] ? records[k]->bits() : std::span<const std::uint8_t>{};
-        ok = WriteBytes(file, bits) &&
-             WriteZeros(file, layout->imageLengths[k] - bits.size());
+        ok = WriteBytes(file, bits) && WriteZeros(file, layout->imageLengths[k] - bits.size());
         pane.StepProgress();
     }
     ok = ok && file.commit();

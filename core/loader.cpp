@@ -40,8 +40,8 @@ bool EnumIconGroupProc(const platform::PeModule& module, const platform::Resourc
     std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[size]);
     if (!block) return true;  // this group is skipped, the next ones still read
     std::memcpy(block.get(), image->data(), size);
-    context.pane.records().push_back(
-        std::make_unique<CIconEntry>(std::move(block), size, g_loader.path, g_loader.nextOrdinal++));
+    context.pane.records().push_back(std::make_unique<CIconEntry>(
+        std::move(block), size, g_loader.path, g_loader.nextOrdinal++));
     ++context.made;
     context.pane.StepProgress();
     return true;

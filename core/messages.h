@@ -25,7 +25,7 @@ enum MessageId : int {
 QString MessageText(int id);
 
 class MessageSink {
-public:
+  public:
     virtual ~MessageSink() = default;
     virtual void show(int id, const QString& text) = 0;
 };

@@ -10,7 +10,7 @@
 namespace platform {
 
 class ByteReader {
-public:
+  public:
     ByteReader() = default;
     explicit ByteReader(std::span<const std::uint8_t> data) : m_data(data) {}
     ByteReader(const std::uint8_t* data, std::size_t size) : m_data(data, size) {}
@@ -61,7 +61,7 @@ public:
         return ByteReader(m_data.subspan(offset));
     }
 
-private:
+  private:
     std::span<const std::uint8_t> m_data;
 };
 

@@ -6,6 +6,8 @@ int g_depth = 32;
 }
 
 int DisplayColorDepth() { return g_depth; }
-void SetDisplayColorDepth(int bitsTimesPlanes) { g_depth = bitsTimesPlanes > 0 ? bitsTimesPlanes : 1; }
+void SetDisplayColorDepth(int bitsTimesPlanes) {
+    g_depth = bitsTimesPlanes > 0 ? bitsTimesPlanes : 1;
+}
 
 }  // namespace platform

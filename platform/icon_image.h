@@ -30,13 +30,13 @@ QImage DecodeIconImage(std::span<const std::uint8_t> bytes);
 
 // A display icon: the decoded picture at the system's large-icon size.
 class Icon {
-public:
+  public:
     Icon() = default;
     explicit Icon(QImage image) : m_image(std::move(image)) {}
     bool isNull() const { return m_image.isNull(); }
     const QImage& image() const { return m_image; }
 
-private:
+  private:
     QImage m_image;
 };
 

@@ -11,7 +11,7 @@ namespace platform {
 using Bytes = std::vector<std::uint8_t>;
 
 class InputFile {
-public:
+  public:
     // Opens read-only. Fails for directories, missing or unreadable files and names the
     // system cannot take (too long), never opening some other, truncated name.
     bool open(const QString& path);
@@ -24,7 +24,7 @@ public:
     bool readAll(Bytes& out);
     void close() { m_file.close(); }
 
-private:
+  private:
     QFile m_file;
     std::uint64_t m_size = 0;
 };

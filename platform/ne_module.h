@@ -15,7 +15,7 @@ struct NeResource {
     std::uint64_t offset = 0;  // in bytes: the block offset shifted by the alignment shift
     std::uint64_t length = 0;  // in bytes, likewise
     std::uint16_t flags = 0;
-    std::uint16_t id = 0;      // as stored: bit 0x8000 marks an integer identifier
+    std::uint16_t id = 0;  // as stored: bit 0x8000 marks an integer identifier
 };
 
 struct NeResourceType {

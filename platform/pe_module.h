@@ -29,7 +29,7 @@ struct ResourceName {
 };
 
 class PeModule {
-public:
+  public:
     // The module, or null when the file is not a PE32/PE32+ image (or cannot be read).
     static std::unique_ptr<PeModule> open(const QString& path);
     // The same checks over bytes already in memory; the module keeps them.

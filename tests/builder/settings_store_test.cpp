@@ -17,7 +17,8 @@ TEST(SettingsStore, AbsentValuesGiveTheCallersDefaultAndWritesPersist) {
         EXPECT_EQ(store.ReadString(QStringLiteral("Options"), QStringLiteral("Icon directory"),
                                    QStringLiteral("dflt")),
                   QStringLiteral("dflt"));
-        EXPECT_TRUE(store.WriteInt(QStringLiteral("Settings"), QStringLiteral("Pane 1 Width"), 321));
+        EXPECT_TRUE(
+            store.WriteInt(QStringLiteral("Settings"), QStringLiteral("Pane 1 Width"), 321));
         EXPECT_TRUE(store.WriteString(QStringLiteral("MRU File List 1"), QStringLiteral("1"),
                                       QStringLiteral("/a b/c.icl")));
     }
@@ -26,7 +27,8 @@ TEST(SettingsStore, AbsentValuesGiveTheCallersDefaultAndWritesPersist) {
     EXPECT_EQ(again.ReadString(QStringLiteral("MRU File List 1"), QStringLiteral("1"), {}),
               QStringLiteral("/a b/c.icl"));
     // A value that is not a number reads as the default.
-    EXPECT_TRUE(again.WriteString(QStringLiteral("View"), QStringLiteral("Toolbars"), QStringLiteral("x")));
+    EXPECT_TRUE(
+        again.WriteString(QStringLiteral("View"), QStringLiteral("Toolbars"), QStringLiteral("x")));
     EXPECT_EQ(again.ReadInt(QStringLiteral("View"), QStringLiteral("Toolbars"), 1), 1);
 }
 
@@ -46,13 +48,20 @@ TEST(SettingsStore, TableHoldsEveryValueWithItsDefault) {
         QVariant value;
     };
     const Row rows[] = {
-        {"Options", "Icon directory", QString()}, {"Options", "Sound on", 1},
-        {"Options", "Mouse copy", 1},             {"Options", "Numbers on", 1},
-        {"Settings", "Pane 1 Width", 250},        {"Settings", "Pane 2 Width", 250},
-        {"Settings", "flags", -1},                {"Settings", "showCmd", -1},
-        {"Settings", "x1", -1},                   {"Settings", "y2", -1},
-        {"View", "Toolbars", 1},                  {"View", "Status Bar", 1},
-        {"MRU File List 2", "4", QString()},      {"Settings", "PreviewPages", 0},
+        {"Options", "Icon directory", QString()},
+        {"Options", "Sound on", 1},
+        {"Options", "Mouse copy", 1},
+        {"Options", "Numbers on", 1},
+        {"Settings", "Pane 1 Width", 250},
+        {"Settings", "Pane 2 Width", 250},
+        {"Settings", "flags", -1},
+        {"Settings", "showCmd", -1},
+        {"Settings", "x1", -1},
+        {"Settings", "y2", -1},
+        {"View", "Toolbars", 1},
+        {"View", "Status Bar", 1},
+        {"MRU File List 2", "4", QString()},
+        {"Settings", "PreviewPages", 0},
         {"Recent File List", "File1", QVariant()},
     };
     for (const auto& r : rows) {

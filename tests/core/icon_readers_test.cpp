@@ -19,7 +19,7 @@ using test::MakeIconFile;
 using test::MakeIconImage;
 
 class Readers : public ::testing::Test {
-protected:
+  protected:
     QString write(const QString& name, const Bytes& bytes) {
         const QString path = m_dir.filePath(name);
         EXPECT_TRUE(test::WriteFile(path, bytes));
@@ -47,8 +47,9 @@ TEST_F(Readers, IconFileChoosesTheFirstOfTheHighestColourCount) {
         {"16x16x16 loses to 32x32x2", {Entry(16, 16, 4, 2), Entry(32, 32, 1, 4)}, 1},
         {"equal entries keep the first", {Entry(32, 32, 4, 5), Entry(32, 32, 4, 6)}, 0},
         {"only 256 colours gives the first", {Entry(32, 32, 8, 7), Entry(48, 48, 8, 8)}, 0},
-        {"more than four entries", {Entry(32, 32, 8, 1), Entry(16, 16, 8, 2), Entry(24, 24, 8, 3),
-                                    Entry(48, 48, 8, 4), Entry(32, 32, 1, 9), Entry(32, 32, 4, 10)},
+        {"more than four entries",
+         {Entry(32, 32, 8, 1), Entry(16, 16, 8, 2), Entry(24, 24, 8, 3), Entry(48, 48, 8, 4),
+          Entry(32, 32, 1, 9), Entry(32, 32, 4, 10)},
          5},
     };
     for (const auto& c : cases) {
@@ -124,7 +125,8 @@ TEST_F(Readers, BitmapTakesPixelsFromThePixelDataOffset) {
     platform::SetU32(file, 10, 70);
     const Bytes image = bytesOf(ReadBitmapFile(write(QStringLiteral("gap.bmp"), file)));
     ASSERT_EQ(image.size(), 304u);
-    EXPECT_TRUE(std::all_of(image.begin() + 48, image.begin() + 176, [](auto b) { return b == 0x77; }));
+    EXPECT_TRUE(
+        std::all_of(image.begin() + 48, image.begin() + 176, [](auto b) { return b == 0x77; }));
 }
 
 TEST_F(Readers, BadBitmapsGiveTheirMessages) {
@@ -166,7 +168,8 @@ TEST_F(Readers, ChoosesTheReaderByNameAnywhereInTheLowerCasedPath) {
     const Bytes ico = MakeIconFile({Entry(32, 32, 4)});
     // A program in a folder whose name holds ".ico" is read as an icon file, and is not one.
     ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("Old.Icons")));
-    const QString app = write(QStringLiteral("Old.Icons/App.exe"), Bytes{'M', 'Z', 0, 0, 0, 0, 0, 0});
+    const QString app =
+        write(QStringLiteral("Old.Icons/App.exe"), Bytes{'M', 'Z', 0, 0, 0, 0, 0, 0});
     EXPECT_FALSE(ReadIconImage(app, 0));
     EXPECT_EQ(m_messages.ids(), std::vector<int>{kMsgNotIconFile});
 
@@ -185,14 +188,15 @@ TEST_F(Readers, ChoosesTheReaderByNameAnywhereInTheLowerCasedPath) {
 TEST_F(Readers, UnopenablePathsSayUnableToOpen) {
     const QString longName = m_dir.filePath(QString(5000, QChar('a')) + QStringLiteral(".ico"));
     const QString cases[] = {m_dir.filePath(QStringLiteral("missing.ico")),
-                             m_dir.filePath(QStringLiteral("missing.bmp")), m_dir.path() + "/sub.ico",
-                             longName};
+                             m_dir.filePath(QStringLiteral("missing.bmp")),
+                             m_dir.path() + "/sub.ico", longName};
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("sub.ico")));
     for (const QString& path : cases) {
         m_messages.clear();
         EXPECT_FALSE(ReadIconImage(path, 0));
         ASSERT_EQ(m_messages.ids(), std::vector<int>{kMsgCannotOpen});
-        EXPECT_EQ(m_messages.entries[0].second, QStringLiteral("Unable to open file %1.").arg(path));
+        EXPECT_EQ(m_messages.entries[0].second,
+                  QStringLiteral("Unable to open file %1.").arg(path));
     }
 }
 
@@ -200,7 +204,8 @@ TEST_F(Readers, UnopenablePathsSayUnableToOpen) {
 // and never a block larger than the file.
 TEST_F(Readers, SurviveTruncationAndCorruption) {
     const std::vector<std::pair<QString, Bytes>> fixtures = {
-        {QStringLiteral("t.ico"), MakeIconFile({Entry(16, 16, 4), Entry(32, 32, 4), Entry(32, 32, 8)})},
+        {QStringLiteral("t.ico"),
+         MakeIconFile({Entry(16, 16, 4), Entry(32, 32, 4), Entry(32, 32, 8)})},
         {QStringLiteral("t.bmp"), MakeBitmapFile(32, 32, 4)},
         {QStringLiteral("u.bmp"), MakeBitmapFile(32, 32, 1)},
     };
@@ -212,7 +217,8 @@ TEST_F(Readers, SurviveTruncationAndCorruption) {
             const auto block = ReadIconImage(path, 0);
             if (block) EXPECT_LE(block->size, std::max<std::size_t>(b.size() + 128, 1024));
         };
-        for (std::size_t n = 0; n < bytes.size(); ++n) check(Bytes(bytes.begin(), bytes.begin() + n));
+        for (std::size_t n = 0; n < bytes.size(); ++n)
+            check(Bytes(bytes.begin(), bytes.begin() + n));
         for (int i = 0; i < 1500; ++i) {
             Bytes b = bytes;
             const int flips = 1 + static_cast<int>(rng() % 4);

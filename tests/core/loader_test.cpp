@@ -14,7 +14,7 @@ namespace {
 using test::Bytes;
 
 class Loader : public ::testing::Test {
-protected:
+  protected:
     QString write(const QString& name, const Bytes& bytes) {
         const QString path = m_dir.filePath(name);
         EXPECT_TRUE(test::WriteFile(path, bytes));
@@ -26,7 +26,8 @@ protected:
 };
 
 TEST_F(Loader, IconFilesAndBitmapsGiveOneRecordWithTheirOrigin) {
-    const QString ico = write(QStringLiteral("a.ico"), test::MakeIconFile({test::Entry(32, 32, 4)}));
+    const QString ico =
+        write(QStringLiteral("a.ico"), test::MakeIconFile({test::Entry(32, 32, 4)}));
     const QString bmp = write(QStringLiteral("b.bmp"), test::MakeBitmapFile(32, 32, 1));
     EXPECT_EQ(CountIcons(ico), 1);
     EXPECT_EQ(LoadIcons(m_pane, ico, false), 1);
@@ -63,7 +64,7 @@ TEST_F(Loader, DirectoryIsCountedZeroWithOneMessage) {
 
 TEST_F(Loader, UnopenableFileIsReportedOncePerCount) {
     const QString missing = m_dir.filePath(QStringLiteral("gone.dll"));
-    EXPECT_EQ(CountIcons(missing), 0);               // the run's counting pass
+    EXPECT_EQ(CountIcons(missing), 0);                // the run's counting pass
     EXPECT_EQ(LoadIcons(m_pane, missing, false), 0);  // and the loader's own count
     EXPECT_EQ(m_messages.ids(), (std::vector<int>{kMsgCannotOpen, kMsgCannotOpen}));
     EXPECT_TRUE(m_pane.m_records.empty());

@@ -16,9 +16,11 @@ TEST(Messages, EveryTextLetterForLetterWithTheFileName) {
     const MessageCase cases[] = {
         {129, "File C:\\a.bmp is not a valid bitmap file."},
         {130, "Error in file C:\\a.bmp.  Glyphary only accepts 16 color bitmaps."},
-        {131, "Error in file C:\\a.bmp.  Glyphary only accepts bitmaps that are 32x32 pixels in size."},
+        {131,
+         "Error in file C:\\a.bmp.  Glyphary only accepts bitmaps that are 32x32 pixels in size."},
         {132, "An invalid icon index (<0) has been passed in.  (01)"},
-        {133, "Memory allocation failure.  Try closing some programs and repeating the operation. (02)"},
+        {133,
+         "Memory allocation failure.  Try closing some programs and repeating the operation. (02)"},
         {134, "Unable to open file C:\\a.bmp."},
         {135, "File C:\\a.bmp is not a vaild icon file."},
         {136, "Unable to create output file.  Verify media not set to read-only."},
@@ -48,7 +50,8 @@ TEST(Messages, ByNumberWithoutFileNameAndUnknownIds) {
 TEST(Messages, FileNameIsShownExactlyEvenWithPercentSigns) {
     test::RecordingMessages messages;
     ReportFileError(kMsgCannotOpen, QStringLiteral("/tmp/100%1 done %2.ico"));
-    EXPECT_EQ(messages.entries.at(0).second, QStringLiteral("Unable to open file /tmp/100%1 done %2.ico."));
+    EXPECT_EQ(messages.entries.at(0).second,
+              QStringLiteral("Unable to open file /tmp/100%1 done %2.ico."));
 }
 
 TEST(Messages, NoSinkDropsQuietly) {

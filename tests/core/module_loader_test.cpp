@@ -29,23 +29,28 @@ constexpr std::uint16_t kImages = 0x8003;
 
 IconGroupEntryDef GroupEntry(int size, int bits, std::uint16_t id) {
     const std::uint8_t colours = bits == 1 ? 2 : bits == 4 ? 16 : 0;
-    return {static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size), colours, 1,
-            static_cast<std::uint16_t>(bits), 0, id};
+    return {static_cast<std::uint8_t>(size),
+            static_cast<std::uint8_t>(size),
+            colours,
+            1,
+            static_cast<std::uint16_t>(bits),
+            0,
+            id};
 }
 
 class DepthGuard {
-public:
+  public:
     explicit DepthGuard(int depth) : m_old(platform::DisplayColorDepth()) {
         platform::SetDisplayColorDepth(depth);
     }
     ~DepthGuard() { platform::SetDisplayColorDepth(m_old); }
 
-private:
+  private:
     int m_old;
 };
 
 class ModuleLoader : public ::testing::Test {
-protected:
+  protected:
     QString write(const QString& name, const Bytes& bytes) {
         const QString path = m_dir.filePath(name);
         EXPECT_TRUE(test::WriteBytes(path, bytes));
@@ -63,12 +68,13 @@ protected:
 TEST_F(ModuleLoader, GroupsBeforeOrAfterImagesGiveTheSameRecords) {
     const Bytes a = DibIconBytes(32, 32, 4, 1), b = DibIconBytes(32, 32, 1, 2);
     const NeTypeDef groups{kGroups,
-                            {{0x8001, IconGroupBytes({GroupEntry(32, 4, 1)})},
-                             {0x8002, IconGroupBytes({GroupEntry(32, 1, 2)})}}};
+                           {{0x8001, IconGroupBytes({GroupEntry(32, 4, 1)})},
+                            {0x8002, IconGroupBytes({GroupEntry(32, 1, 2)})}}};
     const NeTypeDef images{kImages, {{0x8001, a}, {0x8002, b}}};
     for (const bool groupsFirst : {true, false}) {
         m_pane.RemoveAllIcons();
-        const auto module = groupsFirst ? BuildNeModule({groups, images}) : BuildNeModule({images, groups});
+        const auto module =
+            groupsFirst ? BuildNeModule({groups, images}) : BuildNeModule({images, groups});
         const QString path = write(groupsFirst ? "g.icl" : "i.icl", module.bytes);
         EXPECT_EQ(CountModuleIcons(path), 2);
         EXPECT_EQ(LoadIcons(m_pane, path, false), 2) << groupsFirst;
@@ -91,7 +97,10 @@ TEST_F(ModuleLoader, ColourRuleFollowsTheDisplay) {
         const Bytes* expected;
     };
     const Case cases[] = {
-        {"2 then 16 colours, colour display", {GroupEntry(32, 1, 1), GroupEntry(32, 4, 2)}, 4, &colour},
+        {"2 then 16 colours, colour display",
+         {GroupEntry(32, 1, 1), GroupEntry(32, 4, 2)},
+         4,
+         &colour},
         {"2 then 16 colours, monochrome", {GroupEntry(32, 1, 1), GroupEntry(32, 4, 2)}, 1, &mono},
         {"16 then 2 colours, monochrome", {GroupEntry(32, 4, 2), GroupEntry(32, 1, 1)}, 1, &mono},
         {"16x16 first keeps the tie", {GroupEntry(16, 4, 3), GroupEntry(32, 4, 2)}, 32, &small},
@@ -99,11 +108,12 @@ TEST_F(ModuleLoader, ColourRuleFollowsTheDisplay) {
     const NeTypeDef images{kImages, {{0x8001, mono}, {0x8002, colour}, {0x8003, small}}};
     for (const auto& c : cases) {
         DepthGuard depth(c.depth);
-        const QString path =
-            write("c.icl", BuildNeModule({{kGroups, {{0x8001, IconGroupBytes(c.group)}}}, images}).bytes);
+        const QString path = write(
+            "c.icl", BuildNeModule({{kGroups, {{0x8001, IconGroupBytes(c.group)}}}, images}).bytes);
         auto block = ReadModuleIcon(path, 0);
         ASSERT_TRUE(block) << c.name;
-        EXPECT_EQ(Bytes(block->bits.get(), block->bits.get() + c.expected->size()), *c.expected) << c.name;
+        EXPECT_EQ(Bytes(block->bits.get(), block->bits.get() + c.expected->size()), *c.expected)
+            << c.name;
     }
 }
 
@@ -152,7 +162,8 @@ TEST_F(ModuleLoader, LibraryWrittenByUsReadsBackWithItsPadding) {
     for (std::size_t k = 0; k < 3; ++k) {
         const auto& r = *m_pane.m_records[k];
         EXPECT_EQ(r.m_nIndex, static_cast<int>(k));
-        EXPECT_EQ(r.m_nSize, images[k].size() + 16 - images[k].size() % 16);  // 744 -> 752, 304 -> 320
+        EXPECT_EQ(r.m_nSize,
+                  images[k].size() + 16 - images[k].size() % 16);  // 744 -> 752, 304 -> 320
         EXPECT_EQ(Prefix(r, images[k].size()), images[k]);
         EXPECT_TRUE(std::all_of(r.bits().begin() + images[k].size(), r.bits().end(),
                                 [](auto b) { return b == 0; }));
@@ -165,8 +176,8 @@ TEST_F(ModuleLoader, NotAModuleOrNoResourcesGivesNothingSilently) {
     test::NeOptions wrongSig;
     wrongSig.signature = {'L', 'E'};
     const NeTypeDef groups{kGroups, {{0x8001, IconGroupBytes({GroupEntry(32, 4, 1)})}}};
-    for (const auto& bytes : {BuildNeModule({groups}, noTable).bytes, BuildNeModule({groups}, wrongSig).bytes,
-                              Bytes(10, 0)}) {
+    for (const auto& bytes : {BuildNeModule({groups}, noTable).bytes,
+                              BuildNeModule({groups}, wrongSig).bytes, Bytes(10, 0)}) {
         const QString path = write("n.dll", bytes);
         EXPECT_EQ(CountModuleIcons(path), 0);
         EXPECT_FALSE(ReadModuleIcon(path, 0));
@@ -177,12 +188,14 @@ TEST_F(ModuleLoader, NotAModuleOrNoResourcesGivesNothingSilently) {
 
 // Every truncation and random damage of a module: a clean result, never a crash or hang.
 TEST_F(ModuleLoader, SurvivesTruncationAndCorruption) {
-    const auto module = BuildNeModule(
-        {{kGroups,
-          {{0x8001, IconGroupBytes({GroupEntry(32, 1, 1), GroupEntry(32, 4, 2)})},
-           {0x8002, IconGroupBytes({GroupEntry(16, 4, 3)})}}},
-         {kImages, {{0x8001, DibIconBytes(32, 32, 1)}, {0x8002, DibIconBytes(32, 32, 4)},
-                    {0x8003, DibIconBytes(16, 16, 4)}}}});
+    const auto module =
+        BuildNeModule({{kGroups,
+                        {{0x8001, IconGroupBytes({GroupEntry(32, 1, 1), GroupEntry(32, 4, 2)})},
+                         {0x8002, IconGroupBytes({GroupEntry(16, 4, 3)})}}},
+                       {kImages,
+                        {{0x8001, DibIconBytes(32, 32, 1)},
+                         {0x8002, DibIconBytes(32, 32, 4)},
+                         {0x8003, DibIconBytes(16, 16, 4)}}}});
     const QString path = m_dir.filePath(QStringLiteral("t.icl"));
     auto load = [&](const Bytes& b) {
         ASSERT_TRUE(test::WriteBytes(path, b));
@@ -190,7 +203,8 @@ TEST_F(ModuleLoader, SurvivesTruncationAndCorruption) {
         LoadIcons(pane, path, false);
         for (const auto& r : pane.m_records) EXPECT_LE(r->m_nSize, b.size());
     };
-    for (std::size_t n = 0; n < module.bytes.size(); n += 3) load(Bytes(module.bytes.begin(), module.bytes.begin() + n));
+    for (std::size_t n = 0; n < module.bytes.size(); n += 3)
+        load(Bytes(module.bytes.begin(), module.bytes.begin() + n));
     std::mt19937 rng(77);
     for (int i = 0; i < 2000; ++i) {
         Bytes b = module.bytes;
@@ -203,7 +217,7 @@ TEST_F(ModuleLoader, SurvivesTruncationAndCorruption) {
 
 // PE modules: one record per icon group in directory order, whatever the stop button says.
 class PeLoader : public ModuleLoader {
-protected:
+  protected:
     static QString Fixture(const char* name) {
         return QStringLiteral(GLYPH_FIXTURES "/pe/") + QLatin1String(name);
     }
@@ -244,14 +258,17 @@ TEST_F(PeLoader, RecordsEqualWhatWrestoolExtracts) {
         QProcess list;
         list.start(wrestool, {QStringLiteral("-l"), QStringLiteral("--type=14"), dll});
         ASSERT_TRUE(list.waitForFinished());
-        const auto lines = QString::fromUtf8(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        const auto lines =
+            QString::fromUtf8(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         EXPECT_EQ(static_cast<std::size_t>(lines.size()), pane.m_records.size()) << name;
         // Every record is one of the module's RT_ICON resources, byte for byte.
         QProcess icons;
-        icons.start(wrestool, {QStringLiteral("-x"), QStringLiteral("--raw"), QStringLiteral("--type=3"),
-                               QStringLiteral("-o"), m_dir.path(), dll});
+        icons.start(wrestool,
+                    {QStringLiteral("-x"), QStringLiteral("--raw"), QStringLiteral("--type=3"),
+                     QStringLiteral("-o"), m_dir.path(), dll});
         ASSERT_TRUE(icons.waitForFinished());
-        QStringList extracted = QDir(m_dir.path()).entryList({QStringLiteral("*_3_*")}, QDir::Files);
+        QStringList extracted =
+            QDir(m_dir.path()).entryList({QStringLiteral("*_3_*")}, QDir::Files);
         ASSERT_FALSE(extracted.isEmpty());
         for (const auto& r : pane.m_records) {
             bool found = false;
@@ -259,7 +276,8 @@ TEST_F(PeLoader, RecordsEqualWhatWrestoolExtracts) {
                 QFile file(m_dir.filePath(f));
                 file.open(QIODevice::ReadOnly);
                 const QByteArray data = file.readAll();
-                found |= Bytes(data.begin(), data.end()) == Bytes(r->bits().begin(), r->bits().end());
+                found |=
+                    Bytes(data.begin(), data.end()) == Bytes(r->bits().begin(), r->bits().end());
             }
             EXPECT_TRUE(found) << name;
         }

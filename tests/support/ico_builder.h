@@ -28,7 +28,8 @@ inline Bytes MakeIconImage(int width, int height, int bits, std::uint8_t fill = 
     platform::PutU16(out, static_cast<std::uint16_t>(bits));
     for (int i = 0; i < 6; ++i) platform::PutU32(out, 0);
     const int colours = bits <= 8 ? (1 << bits) : 0;
-    for (int i = 0; i < colours; ++i) platform::PutU32(out, static_cast<std::uint32_t>(i * 0x010101));
+    for (int i = 0; i < colours; ++i)
+        platform::PutU32(out, static_cast<std::uint32_t>(i * 0x010101));
     out.insert(out.end(), static_cast<std::size_t>(RowBytes(width, bits) * height), fill);
     out.insert(out.end(), static_cast<std::size_t>(RowBytes(width, 1) * height), maskFill);
     return out;
@@ -70,7 +71,8 @@ inline Bytes MakeIconFile(const std::vector<IcoEntry>& entries, std::uint16_t ty
 // A bottom-up BI_RGB bitmap file with a full colour table and rows filled with fill.
 inline Bytes MakeBitmapFile(int width, int height, int bits, std::uint8_t fill = 0x5A) {
     const int colours = bits <= 8 ? (1 << bits) : 0;
-    const std::uint32_t pixels = static_cast<std::uint32_t>(RowBytes(width, bits) * std::abs(height));
+    const std::uint32_t pixels =
+        static_cast<std::uint32_t>(RowBytes(width, bits) * std::abs(height));
     const std::uint32_t offBits = 14 + 40 + 4 * static_cast<std::uint32_t>(colours);
     Bytes out;
     platform::PutU16(out, 0x4D42);
@@ -85,7 +87,8 @@ inline Bytes MakeBitmapFile(int width, int height, int bits, std::uint8_t fill =
     platform::PutU32(out, 0);       // BI_RGB
     platform::PutU32(out, pixels);  // size of image
     for (int i = 0; i < 4; ++i) platform::PutU32(out, 0);
-    for (int i = 0; i < colours; ++i) platform::PutU32(out, static_cast<std::uint32_t>(i * 0x030201));
+    for (int i = 0; i < colours; ++i)
+        platform::PutU32(out, static_cast<std::uint32_t>(i * 0x030201));
     out.insert(out.end(), pixels, fill);
     return out;
 }
@@ -93,8 +96,8 @@ inline Bytes MakeBitmapFile(int width, int height, int bits, std::uint8_t fill =
 inline bool WriteFile(const QString& path, const Bytes& bytes) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    return f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) ==
-           static_cast<qint64>(bytes.size());
+    return f.write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
 }
 
 }  // namespace glyph::test

@@ -11,7 +11,7 @@
 namespace glyph::test {
 
 class RecordingMessages : public MessageSink {
-public:
+  public:
     RecordingMessages() { m_previous = SetMessageSink(this); }
     ~RecordingMessages() override { SetMessageSink(m_previous); }
     void show(int id, const QString& text) override { entries.emplace_back(id, text); }
@@ -25,7 +25,7 @@ public:
 
     std::vector<std::pair<int, QString>> entries;
 
-private:
+  private:
     MessageSink* m_previous = nullptr;
 };
 
