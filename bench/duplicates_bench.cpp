@@ -6,6 +6,7 @@
 
 #include "core/duplicates.h"
 #include "platform/byte_reader.h"
+#include "support/pairwise_duplicates.h"
 
 namespace {
 
@@ -40,17 +41,6 @@ glyph::IconRecords MakePane(int count) {
     return records;
 }
 
-std::vector<std::size_t> PairwiseScan(const glyph::IconRecords& records) {
-    std::vector<bool> selected(records.size(), false);
-    for (std::size_t e = 0; e < records.size(); ++e)
-        for (std::size_t j = e + 1; j < records.size(); ++j)
-            if (records[j]->IsSameImage(*records[e])) selected[j] = true;
-    std::vector<std::size_t> out;
-    for (std::size_t i = 0; i < selected.size(); ++i)
-        if (selected[i]) out.push_back(i);
-    return out;
-}
-
 const glyph::IconRecords& Pane() {
     static const glyph::IconRecords pane = MakePane(10000);
     return pane;
@@ -72,7 +62,7 @@ void FindDuplicatesPairwise(benchmark::State& state) {
     const auto& pane = Pane();
     std::size_t found = 0;
     for (auto _ : state) {
-        auto result = PairwiseScan(pane);
+        auto result = glyph::test::PairwiseDuplicates(pane);
         found = result.size();
         benchmark::DoNotOptimize(result);
     }

@@ -5,24 +5,13 @@
 #include <random>
 
 #include "support/ico_builder.h"
+#include "support/pairwise_duplicates.h"
 #include "support/writer_support.h"
 
 namespace glyph {
 namespace {
 
 using test::ByteVector;
-
-// Eliminate Duplicates' own scan: every later item equal to item e is selected.
-std::vector<std::size_t> PairwiseScan(const IconRecords& records) {
-    std::vector<bool> selected(records.size(), false);
-    for (std::size_t e = 0; e < records.size(); ++e)
-        for (std::size_t j = e + 1; j < records.size(); ++j)
-            if (records[j]->IsSameImage(*records[e])) selected[j] = true;
-    std::vector<std::size_t> out;
-    for (std::size_t i = 0; i < selected.size(); ++i)
-        if (selected[i]) out.push_back(i);
-    return out;
-}
 
 IconRecords Records(const std::vector<ByteVector>& images) {
     IconRecords records;
@@ -60,7 +49,7 @@ TEST(FindDuplicates, KeepsTheFirstOfEveryGroupOfEqualImages) {
     for (const auto& k : cases) {
         const IconRecords records = Records(k.images);
         EXPECT_EQ(FindDuplicates(records), k.deleted) << k.name;
-        EXPECT_EQ(FindDuplicates(records), PairwiseScan(records)) << k.name;
+        EXPECT_EQ(FindDuplicates(records), test::PairwiseDuplicates(records)) << k.name;
     }
 }
 
@@ -73,7 +62,7 @@ TEST(FindDuplicates, RecordsWithoutBytesCompareByByteCountAsIsSameImageDoes) {
     records.push_back(Hollow(0));
     records.push_back(test::MakeRecord({1, 2, 3, 4, 5}));
     EXPECT_EQ(FindDuplicates(records), (std::vector<std::size_t>{3, 4, 5}));
-    EXPECT_EQ(FindDuplicates(records), PairwiseScan(records));
+    EXPECT_EQ(FindDuplicates(records), test::PairwiseDuplicates(records));
 }
 
 TEST(FindDuplicates, MatchesThePairwiseScanOnRandomPanes) {
@@ -91,7 +80,7 @@ TEST(FindDuplicates, MatchesThePairwiseScanOnRandomPanes) {
         const int count = static_cast<int>(random() % 60);
         for (int i = 0; i < count; ++i) images.push_back(pool[random() % pool.size()]);
         const IconRecords records = Records(images);
-        ASSERT_EQ(FindDuplicates(records), PairwiseScan(records)) << "round " << round;
+        ASSERT_EQ(FindDuplicates(records), test::PairwiseDuplicates(records)) << "round " << round;
     }
 }
 
