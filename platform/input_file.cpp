@@ -8,10 +8,12 @@ bool InputFile::open(const QString& path) {
     m_file.close();
     m_size = 0;
     if (path.isEmpty() || path.contains(QChar(0))) return false;
+    // Directories, pipes, sockets and devices are not files to read icons from; they are
+    // refused before opening, which could block (a pipe without a writer) or have effects.
+    if (!QFileInfo(path).isFile()) return false;
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::ReadOnly)) return false;
-    // Directories, sockets and other non-regular files are not files to read icons from.
-    if (m_file.isSequential() || QFileInfo(path).isDir()) {
+    if (m_file.isSequential()) {
         m_file.close();
         return false;
     }

@@ -91,8 +91,9 @@ const CommandDef kCommands[] = {
     {ID_APP_EXIT, kFile, "E&xit", nullptr, "Quit the application; prompts to save documents",
      "Exit", FRAME(close), nullptr, nullptr},
 
-    {ID_EDIT_UNDO, kEdit, "&Undo", "Ctrl+Z;Alt+Backspace", "Undo the last action", "Undo", nullptr,
-     nullptr, nullptr},
+    // A text ending in a tab shows no key in the menu, though the keys still work.
+    {ID_EDIT_UNDO, kEdit, "&Undo\t", "Ctrl+Z;Alt+Backspace", "Undo the last action", "Undo",
+     nullptr, nullptr, nullptr},
     {0, kEdit, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     {ID_EDIT_COPYTO2, kEdit1, "&Copy to 2\tCtrl+C", "Ctrl+C", "Copy selected icons to file 2",
      "Copy", nullptr, Selection1, nullptr},
@@ -124,7 +125,7 @@ const CommandDef kCommands[] = {
 
     {ID_HELP_FINDER, kHelp, "&Contents", nullptr, nullptr, nullptr, FRAME(OnHelpFinder), nullptr,
      nullptr},
-    {ID_CONTEXT_HELP, kHelp, "Conte&xt Help\tShift+F1", "Shift+F1",
+    {ID_CONTEXT_HELP, kHelp, "Conte&xt Help\t", "Shift+F1",
      "Display help for clicked on buttons, menus and windows", "Help", FRAME(OnContextHelp),
      nullptr, nullptr},
     {ID_HELP_USING, kHelp, "&Using Help", nullptr, "Display instructions about how to use help",

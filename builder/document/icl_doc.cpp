@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "builder/panes/icl_view.h"
+#include "builder/panes/input_guard.h"
 #include "builder/res/strings.h"
 #include "builder/shell/settings_store.h"
 #include "core/loader.h"
@@ -213,6 +214,9 @@ void CIclDoc::LoadFileList(CIclView* view, bool add, bool recordRecent) {
     const int paneIndex = PaneOf(view) - 1;
     const QStringList paths = m_pFileList ? m_pFileList->Paths() : QStringList();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // From here until the load ends only the stop button takes input: a key or click queued
+    // while the dialog closed must not start another command on this pane.
+    CInputGuard::Instance().Engage(nullptr, false);
     CIclView::PumpMessages();
     if (!add) view->RemoveAllIcons();
 

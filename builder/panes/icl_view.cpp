@@ -91,6 +91,8 @@ void CIclView::LoadFileNamedAtStart(const QString& path) {
     BeginLoadProgress(n > std::numeric_limits<int>::max() / 2 ? std::numeric_limits<int>::max()
                                                               : n * 2);
     AddIconsFromFile(path, isBitmap);
+    // A stop during the reading of a module or the listing still empties the pane.
+    if (m_bCancel && (GetItemCount() > 0 || !m_records.empty())) RemoveAllIcons();
     EndLoadProgress();
 }
 

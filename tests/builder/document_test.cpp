@@ -1,5 +1,6 @@
 // The document's file commands, driven through the menus: New, Open, Open All, Add File,
 // Save, Save As, the save question, dropped files and stopping a load.
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -361,6 +362,28 @@ TEST_F(DocumentTest, StopEndsTheLoadAtOnceAndEmptiesThePane) {
     EXPECT_FALSE(frame()->StopButton()->isVisible());
     EXPECT_TRUE(view(2).List().isVisible());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// A click that arrives while the Open dialog closes waits for the load: it must not open
+// another file into the pane in between, leaving the pane named after a file it does not
+// show.
+TEST_F(DocumentTest, AClickQueuedAsTheDialogClosesStartsNothingDuringTheLoad) {
+    ASSERT_TRUE(WriteLibrary(Path("outer.icl"), 3));
+    ASSERT_TRUE(WriteLibrary(Path("inner.icl"), 5));
+    ASSERT_TRUE(Start());
+    QWidget* openButton = frame()->ToolBar(1)->widgetForAction(Command(ID_FILE_OPEN1));
+    ASSERT_NE(openButton, nullptr);
+    const QPointF at = QRectF(openButton->rect()).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(
+            openButton, new QMouseEvent(type, at, openButton->mapToGlobal(at), Qt::LeftButton,
+                                        Qt::LeftButton, Qt::NoModifier));
+    dialogs.files.push_back({Path("outer.icl")});
+    dialogs.files.push_back({Path("inner.icl")});  // the answer to a nested Open, if one ran
+    ASSERT_TRUE(Trigger({"&File", FileMenu(1), OpenText(1)}));
+    EXPECT_EQ(doc()->m_strPath1, Path("outer.icl"));
+    EXPECT_EQ(view(1).GetItemCount(), 3);
+    EXPECT_EQ(Origins(1), QStringList({"outer.icl", "outer.icl", "outer.icl"}));
 }
 
 TEST_F(DocumentTest, OnlyTheStopButtonTakesInputDuringALongLoad) {

@@ -69,26 +69,41 @@ TEST_F(StartupTest, ASymbolicLinkOpensItsTarget) {
     EXPECT_EQ(view(1).GetItemCount(), 1);
 }
 
+// The stop button empties the pane whenever it is pressed: while a library is read, while
+// its icons are listed, and while a program's icon groups are read (which is not stopped).
 TEST_F(StartupTest, MoreThanTwoIconsShowTheProgressAndStopEmptiesThePane) {
     ASSERT_TRUE(WriteLibrary(Path("three.icl"), 3));
-    app = std::make_unique<CGlyphApp>(&messages);
-    bool seen = false;
-    ASSERT_TRUE(app->InitInstance({Path("three.icl")}));
-    QProgressBar* bar = frame()->ProgressBar();
-    QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int v) {
-        if (seen || v < 20) return;
-        seen = true;
-        EXPECT_TRUE(bar->isVisible());
-        EXPECT_TRUE(frame()->StopButton()->isVisible());
-        EXPECT_EQ(bar->maximum(), 60);
-        QTest::mouseClick(frame()->StopButton(), Qt::LeftButton);
-    });
-    Settle();
-    EXPECT_TRUE(seen);
-    EXPECT_EQ(view(1).GetItemCount(), 0);
-    EXPECT_FALSE(bar->isVisible());
-    EXPECT_FALSE(frame()->StopButton()->isVisible());
-    EXPECT_EQ(beeps, 1);  // "Sound on" defaults to 1
+    struct Case {
+        const char* name;
+        QString file;
+        int stopAt, maximum;
+    };
+    const Case cases[] = {
+        {"library, reading", Path("three.icl"), 20, 60},
+        {"library, listing", Path("three.icl"), 40, 60},
+        {"program", QStringLiteral(GLYPH_FIXTURES "/pe/icons32.dll"), 20, 100},
+    };
+    for (const Case& c : cases) {
+        app = std::make_unique<CGlyphApp>(&messages);
+        bool seen = false;
+        ASSERT_TRUE(app->InitInstance({c.file})) << c.name;
+        QProgressBar* bar = frame()->ProgressBar();
+        QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int v) {
+            if (seen || v < c.stopAt) return;
+            seen = true;
+            EXPECT_TRUE(bar->isVisible());
+            EXPECT_TRUE(frame()->StopButton()->isVisible());
+            EXPECT_EQ(bar->maximum(), c.maximum);
+            QTest::mouseClick(frame()->StopButton(), Qt::LeftButton);
+        });
+        Settle();
+        EXPECT_TRUE(seen) << c.name;
+        EXPECT_EQ(view(1).GetItemCount(), 0) << c.name;
+        EXPECT_FALSE(bar->isVisible());
+        EXPECT_FALSE(frame()->StopButton()->isVisible());
+        app.reset();
+    }
+    EXPECT_EQ(beeps, 3);  // "Sound on" defaults to 1
 }
 
 TEST_F(StartupTest, AFileThatCannotBeOpenedEndsTheProgram) {

@@ -1,10 +1,15 @@
 #include "core/loader.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "core/icon_readers.h"
 #include "support/ico_builder.h"
 #include "support/recording_messages.h"
 
@@ -61,6 +66,24 @@ TEST_F(Loader, DirectoryIsCountedZeroWithOneMessage) {
     ASSERT_EQ(m_messages.entries.size(), 1u);
     EXPECT_EQ(m_messages.entries[0].second, QStringLiteral("Unable to open file %1.").arg(sub));
 }
+
+#ifndef _WIN32
+// A pipe without a writer would block an open() for ever; devices could have effects.
+TEST_F(Loader, PipesAndDevicesAreRefusedWithoutBeingOpened) {
+    const QString fifo = m_dir.filePath(QStringLiteral("pipe.dll"));
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+        m_messages.clear();
+        EXPECT_EQ(CountIcons(path), 0);
+        EXPECT_EQ(LoadIcons(m_pane, path, false), 0);
+        EXPECT_EQ(m_messages.ids(), (std::vector<int>{kMsgCannotOpen, kMsgCannotOpen}))
+            << path.toStdString();
+    }
+    m_messages.clear();
+    EXPECT_FALSE(ReadIconImage(m_dir.filePath(QStringLiteral("pipe.dll")), 0));
+    EXPECT_EQ(m_messages.ids(), std::vector<int>{kMsgCannotOpen});
+}
+#endif
 
 TEST_F(Loader, UnopenableFileIsReportedOncePerCount) {
     const QString missing = m_dir.filePath(QStringLiteral("gone.dll"));
