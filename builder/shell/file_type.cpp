@@ -58,8 +58,13 @@ QString TypeInPackages(const QString& dir) {
 
 QString DesktopExecQuote(const QString& program) {
     QString quoted = program;
+    // Inside the quotes of an Exec line: backslash, quote, backtick and dollar are escaped.
     for (const char* c : {"\\", "\"", "`", "$"})
         quoted.replace(QLatin1String(c), QLatin1String("\\") + QLatin1String(c));
+    // Then the value as a whole is a desktop-file string, where a backslash is escaped once
+    // more, and a per cent sign is doubled so that it is no field code.
+    quoted.replace(QLatin1String("\\"), QLatin1String("\\\\"));
+    quoted.replace(QLatin1String("%"), QLatin1String("%%"));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
@@ -105,6 +110,8 @@ QString IclAssociation() {
 }
 
 bool RegisterIclFileType(const QString& program) {
+    // One line of a desktop file cannot hold a line break.
+    if (program.contains(QLatin1Char('\n')) || program.contains(QLatin1Char('\r'))) return false;
     const QString current = IclAssociation();
     if (!current.isEmpty() && current != QLatin1String(kIclMimeType)) return false;
 

@@ -159,6 +159,27 @@ TEST_F(StartupTest, TheAboutBoxShowsTheVersionAndCloses) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// The program's path is quoted as desktop files want it, whatever characters it holds.
+TEST_F(StartupTest, TheDesktopEntryQuotesTheProgramsPath) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "the freedesktop databases exist only outside Windows";
+#endif
+    const struct {
+        const char* program;
+        const char* exec;
+    } cases[] = {
+        {"/opt/my apps/glyphary", "Exec=\"/opt/my apps/glyphary\" %f"},
+        {"/opt/100%/gly\\phary", "Exec=\"/opt/100%%/gly\\\\\\\\phary\" %f"},
+        {"/opt/$HOME/`x`/\"q\"", "Exec=\"/opt/\\\\$HOME/\\\\`x\\\\`/\\\\\"q\\\\\"\" %f"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(RegisterIclFileType(QString::fromUtf8(c.program))) << c.program;
+        const QString desktop = ReadText(DataFile("applications/glyphary.desktop"));
+        EXPECT_TRUE(desktop.contains(QString::fromUtf8(c.exec) + "\n")) << desktop.toStdString();
+    }
+    EXPECT_FALSE(RegisterIclFileType(QStringLiteral("/opt/a\nExec=evil")));
+}
+
 TEST_F(StartupTest, TheIclTypeAndDesktopEntryAreWrittenForTheUser) {
 #ifdef Q_OS_WIN
     GTEST_SKIP() << "the freedesktop databases exist only outside Windows";
