@@ -86,6 +86,9 @@ std::optional<DibLayout> ReadDibLayout(std::span<const std::uint8_t> bits) {
         // A shorter table only when the header says so; otherwise the full one.
         const std::uint64_t full = std::uint64_t{1} << b;
         d.tableEntries = (*clrUsed > 0 && *clrUsed < full) ? *clrUsed : full;
+    } else {
+        // Deeper images may carry an optional table of biClrUsed entries before the pixels.
+        d.tableEntries = *clrUsed;
     }
     d.colourRow = RowBytes(d.width, b);
     d.maskRow = RowBytes(d.width, 1);
@@ -240,7 +243,7 @@ bool WriteBitmapFile(const QString& path, std::span<const std::uint8_t> bits) {
     }
     if (!converted || content.size() > std::numeric_limits<std::uint32_t>::max() - kFileHeader) {
         file.cancelWriting();
-        ReportFileError(kMsgWriteFailed, path);
+        ReportFileError(kMsgCannotConvert, path);
         return false;
     }
 

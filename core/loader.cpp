@@ -1,5 +1,6 @@
 #include "loader.h"
 
+#include <QFileInfo>
 #include <cstring>
 #include <new>
 
@@ -24,7 +25,23 @@ LoaderState g_loader;
 struct EnumContext {
     IconPane& pane;
     int made = 0;
+    // Many icon groups may share one image; the copies a file can cost are bounded by a
+    // small multiple of its size, past which its reading ends as a failing group's does.
+    std::uint64_t copied = 0;
+    std::uint64_t budget = 0;
+    bool withinBudget(std::uint64_t size) {
+        if (size > budget || copied > budget - size) return false;
+        copied += size;
+        return true;
+    }
 };
+
+constexpr std::uint64_t kCopyAllowance = 64ull << 20;
+
+std::uint64_t CopyBudget(const QString& path) {
+    const qint64 size = QFileInfo(path).size();
+    return 2 * static_cast<std::uint64_t>(size > 0 ? size : 0) + kCopyAllowance;
+}
 
 // One icon group of a PE module: its best image becomes a record. False ends the module.
 bool EnumIconGroupProc(const platform::PeModule& module, const platform::ResourceName& group,
@@ -37,6 +54,7 @@ bool EnumIconGroupProc(const platform::PeModule& module, const platform::Resourc
     if (!image || image->empty() || image->size() > UINT32_MAX) return false;
 
     const auto size = static_cast<std::uint32_t>(image->size());
+    if (!context.withinBudget(size)) return false;
     std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[size]);
     if (!block) return true;  // this group is skipped, the next ones still read
     std::memcpy(block.get(), image->data(), size);
@@ -50,6 +68,7 @@ bool EnumIconGroupProc(const platform::PeModule& module, const platform::Resourc
 }  // namespace
 
 int CountIcons(const QString& path) {
+    ForgetModuleTables();
     const int n = platform::ExtractIconCount(path);
     return n != 0 ? n : CountModuleIcons(path);
 }
@@ -58,6 +77,7 @@ int LoadIcons(IconPane& pane, const QString& path, bool isBitmap) {
     const auto module = platform::PeModule::open(path);
     const int count = isBitmap ? 1 : CountIcons(path);
     EnumContext context{pane};
+    context.budget = CopyBudget(path);
     g_loader = {path, 0};
 
     if (module) {
@@ -72,6 +92,7 @@ int LoadIcons(IconPane& pane, const QString& path, bool isBitmap) {
     for (int i = 0; i < count; ++i) {
         auto block = isBitmap ? ReadBitmapFile(path) : ReadIconImage(path, i);
         if (!block || block->size == 0) continue;
+        if (!context.withinBudget(block->size)) break;
         ++context.made;
         pane.records().push_back(
             std::make_unique<CIconEntry>(std::move(block->bits), block->size, path, i));

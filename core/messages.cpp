@@ -28,6 +28,8 @@ constexpr MessageRow kMessages[] = {
      "unchanged."},
     {kMsgLibraryTooLarge,
      "Unable to save %1.  The icons are too many or too large for one icon library."},
+    {kMsgCannotConvert,
+     "The icon cannot be exported to %1.  Its image cannot be written as a bitmap."},
 };
 
 }  // namespace

@@ -19,6 +19,7 @@ enum MessageId : int {
     // Our own, for failures the original messages do not cover.
     kMsgWriteFailed = 138,
     kMsgLibraryTooLarge = 139,
+    kMsgCannotConvert = 140,
 };
 
 // The text of a message, letter for letter; empty for an unknown id.

@@ -26,8 +26,8 @@ constexpr std::uint16_t kTypeGroupIcon = 14;
 constexpr std::uint64_t kGroupHeader = 6;
 constexpr std::uint64_t kGroupEntry = 14;
 
-// A library is read once per icon; its resource table is parsed once per version of the
-// file, not once per icon, which keeps large libraries linear to load.
+// A library is read once per icon; its resource table is parsed once per load of the file,
+// not once per icon, which keeps large libraries linear to load.
 struct TableCache {
     QString path;
     qint64 size = -1;
@@ -121,6 +121,8 @@ std::optional<ImageBlock> ReadModuleIcon(const QString& path, int index) {
     if (ByteReader(bytes).u32(0) != 40u && !platform::IsPngImage(bytes)) return std::nullopt;
     return ImageBlock{std::move(block), size};
 }
+
+void ForgetModuleTables() { g_cache = {}; }
 
 int CountModuleIcons(const QString& path) {
     const QString lower = path.toLower();

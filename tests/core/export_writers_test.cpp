@@ -29,7 +29,8 @@ std::uint32_t U32(const ByteVector& b, std::size_t at) {
 ByteVector Pattern(int width, int height, int bits, std::uint32_t clrUsed = 0) {
     dib::DibImage d(width, height, bits);
     d.clrUsed = clrUsed;
-    const std::uint32_t entries = bits <= 8 ? (clrUsed ? clrUsed : 1u << bits) : 0;
+    // Deeper images may carry an optional table of clrUsed entries before their pixels.
+    const std::uint32_t entries = bits <= 8 ? (clrUsed ? clrUsed : 1u << bits) : clrUsed;
     for (std::uint32_t i = 0; i < entries; ++i)
         d.palette.push_back((i * 0x3B1F17u + 0x102030u) & 0xFFFFFF);
     for (int y = 0; y < height; ++y) {
@@ -104,6 +105,8 @@ TEST_F(ExportWriters, IconFileOfOtherImagesWritesTheImageProper) {
         {"24x24x24", Pattern(24, 24, 24), 40 + 24 * 72 + 24 * 4, 24, 24, 24},
         {"20x20x8 with a 5-colour table", Pattern(20, 20, 8, 5), 40 + 20 + 20 * 20 + 20 * 4, 20, 20,
          8},
+        {"32x32x32 with an optional 4-entry table", Pattern(32, 32, 32, 4),
+         40 + 16 + 32 * 128 + 32 * 4, 32, 32, 32},
         {"truncated: never past the record", truncated, 500, 32, 32, 4},
         {"PNG whole, 256 as 0", png, png.size(), 0, 0, 32},
     };
@@ -181,6 +184,8 @@ TEST_F(ExportWriters, BitmapOfOtherSizesAndDepthsIsAValidBitmapOfTheIconsSize) {
         {"20x20x8, 5 colours", Pattern(20, 20, 8, 5), 20, 20, 8, 14 + 40 + 20},
         {"24x24x24", Pattern(24, 24, 24), 24, 24, 24, 14 + 40},
         {"48x48x32", Pattern(48, 48, 32), 48, 48, 32, 14 + 40},
+        {"32x32x32 with an optional 4-entry table", Pattern(32, 32, 32, 4), 32, 32, 32,
+         14 + 40 + 16},
         {"PNG 64x40", test::MakePngImage(64, 40), 64, 40, 32, 14 + 40},
     };
     for (const auto& c : cases) {
@@ -366,6 +371,30 @@ TEST_F(ExportWriters, PilDecodesExportsToOurPixels) {
                         << c.name << " bmp at " << x << "," << y;
                 }
             }
+    }
+}
+
+}  // namespace
+}  // namespace glyph
+
+namespace glyph {
+namespace {
+
+// An image that neither the layout rules nor the decoder can read (a run-length encoded
+// DIB, or junk) is no bitmap: its own message, and no file.
+TEST_F(ExportWriters, AnImageThatIsNoBitmapSaysSoAndWritesNothing) {
+    ByteVector rle = Pattern(32, 32, 8);
+    rle[16] = 1;  // BI_RLE8
+    const ByteVector junk(300, 0x5A);
+    for (const ByteVector& image : {rle, junk}) {
+        m_messages.clear();
+        const QString file = path("no.bmp");
+        EXPECT_FALSE(WriteBitmapFile(file, image));
+        EXPECT_EQ(m_messages.ids(), std::vector<int>{kMsgCannotConvert});
+        EXPECT_EQ(m_messages.entries.at(0).second,
+                  "The icon cannot be exported to " + file +
+                      ".  Its image cannot be written as a bitmap.");
+        EXPECT_FALSE(QFile::exists(file));
     }
 }
 

@@ -1,6 +1,8 @@
 // Icons of 16-bit modules and of PE modules, through the loader.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -168,6 +170,53 @@ TEST_F(ModuleLoader, LibraryWrittenByUsReadsBackWithItsPadding) {
         EXPECT_TRUE(std::all_of(r.bits().begin() + images[k].size(), r.bits().end(),
                                 [](auto b) { return b == 0; }));
     }
+}
+
+// A library replaced by another of the same size and time is read afresh at the next load.
+TEST_F(ModuleLoader, AReplacedLibraryIsReadAfreshWhateverItsSizeAndTime) {
+    const Bytes colour = DibIconBytes(32, 32, 4, 1), mono = DibIconBytes(32, 32, 1, 2);
+    auto library = [&](const Bytes& first, const Bytes& second, int bits1, int bits2) {
+        return BuildNeModule({{kGroups,
+                               {{0x8001, IconGroupBytes({GroupEntry(32, bits1, 1)})},
+                                {0x8002, IconGroupBytes({GroupEntry(32, bits2, 2)})}}},
+                              {kImages, {{0x8001, first}, {0x8002, second}}}})
+            .bytes;
+    };
+    const Bytes a = library(colour, mono, 4, 1), b = library(mono, colour, 1, 4);
+    ASSERT_EQ(a.size(), b.size());
+    const QString path = write("swap.icl", a);
+    const QDateTime stamp = QFileInfo(path).lastModified();
+    ASSERT_EQ(LoadIcons(m_pane, path, false), 2);
+    ASSERT_TRUE(test::WriteBytes(path, b));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+    file.close();
+    IconVectorPane again;
+    ASSERT_EQ(LoadIcons(again, path, false), 2);
+    EXPECT_EQ(Prefix(*again.m_records[0], mono.size()), mono);
+    EXPECT_EQ(Prefix(*again.m_records[1], colour.size()), colour);
+}
+
+// Icon groups that all name one large image cost a copy each; the copies a file may cost
+// are bounded, past which its reading ends silently.
+TEST_F(ModuleLoader, GroupsSharingOneLargeImageCostBoundedMemory) {
+    const Bytes image = DibIconBytes(512, 512, 32, 3);  // about 1 MiB
+    std::vector<test::NeResourceDef> groups;
+    for (std::uint16_t g = 0; g < 1000; ++g)
+        groups.emplace_back(static_cast<std::uint16_t>(0x8001 + g),
+                            IconGroupBytes({GroupEntry(0, 32, 1)}));
+    test::NeOptions options;
+    options.alignShift = 9;
+    const auto module = BuildNeModule({{kGroups, groups}, {kImages, {{0x8001, image}}}}, options);
+    const QString path = write("shared.icl", module.bytes);
+    const int made = LoadIcons(m_pane, path, false);
+    EXPECT_GT(made, 0);
+    EXPECT_LT(made, 1000);
+    std::uint64_t total = 0;
+    for (const auto& r : m_pane.m_records) total += r->m_nSize;
+    EXPECT_LE(total, 2 * module.bytes.size() + (64ull << 20));
+    EXPECT_TRUE(m_messages.entries.empty());
 }
 
 TEST_F(ModuleLoader, NotAModuleOrNoResourcesGivesNothingSilently) {
