@@ -1,5 +1,6 @@
 #include "platform/best_icon.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -10,6 +11,9 @@ namespace platform {
 namespace {
 
 constexpr int kWanted = 32;
+// A PNG header may claim any size up to 2^31; beyond this every size is as bad, and the
+// sums below stay far from overflow.
+constexpr int kLargestSide = 1 << 16;
 constexpr std::uint64_t kGroupHeaderSize = 6;
 constexpr std::uint64_t kGroupEntrySize = 14;
 
@@ -31,9 +35,15 @@ int EntryBits(const IconDirEntryInfo& e) {
     return 8;
 }
 
+// One side of an entry: the image's own when known, else the stored byte (0 is 256).
+int Side(int image, std::uint8_t stored) {
+    if (image > 0) return std::min(image, kLargestSide);
+    return stored ? stored : 256;
+}
+
 Candidate Describe(const IconDirEntryInfo& e) {
-    const int w = e.width ? e.width : 256;
-    const int h = e.height ? e.height : 256;
+    const int w = Side(e.imageWidth, e.width);
+    const int h = Side(e.imageHeight, e.height);
     return {std::abs(w - kWanted) + std::abs(h - kWanted), w + h, EntryBits(e)};
 }
 
@@ -68,6 +78,11 @@ int BestIconEntry(std::span<const IconDirEntryInfo> entries, int displayDepth) {
 // (reserved 0, type 1; type 2 for cursors) or its entries run past the bytes. Entries with
 // image identifier 0 name no image and are passed over.
 std::uint16_t LookupIconIdFromDirectory(std::span<const std::uint8_t> group, bool isIcon) {
+    return LookupIconIdFromDirectory(group, isIcon, nullptr);
+}
+
+std::uint16_t LookupIconIdFromDirectory(std::span<const std::uint8_t> group, bool isIcon,
+                                        const IconImageInfoLookup& imageInfo) {
     const ByteReader r(group);
     const auto reserved = r.u16(0);
     const auto type = r.u16(2);
@@ -81,7 +96,14 @@ std::uint16_t LookupIconIdFromDirectory(std::span<const std::uint8_t> group, boo
         const std::uint64_t e = kGroupHeaderSize + kGroupEntrySize * i;
         const std::uint16_t id = *r.u16(e + 12);
         if (id == 0) continue;
-        infos.push_back({*r.u8(e), *r.u8(e + 1), *r.u8(e + 2), *r.u16(e + 6)});
+        IconDirEntryInfo info{*r.u8(e), *r.u8(e + 1), *r.u8(e + 2), *r.u16(e + 6)};
+        if (imageInfo) {
+            if (const auto image = imageInfo(id); image && image->isPng) {
+                info.imageWidth = image->width;
+                info.imageHeight = image->height;
+            }
+        }
+        infos.push_back(info);
         ids.push_back(id);
     }
     const int best = BestIconEntry(infos, DisplayColorDepth());

@@ -2,7 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
+
+#include "platform/icon_image.h"
 
 namespace platform {
 
@@ -12,6 +16,16 @@ namespace platform {
 // group must be a cursor group (type 2); its entries are read the same way.
 std::uint16_t LookupIconIdFromDirectory(std::span<const std::uint8_t> group, bool isIcon = true);
 
+// What the image of an RT_ICON identifier says of itself (ReadIconImageInfo of its bytes),
+// or nullopt when the image is not at hand.
+using IconImageInfoLookup = std::function<std::optional<IconImageInfo>(std::uint16_t id)>;
+
+// The same choice with the images at hand: a PNG image counts with the size of its own
+// header, which the group's width and height bytes cannot give (0 stands for any size from
+// 256 up) and which may disagree with them. Every other entry counts as the group says.
+std::uint16_t LookupIconIdFromDirectory(std::span<const std::uint8_t> group, bool isIcon,
+                                        const IconImageInfoLookup& imageInfo);
+
 // One image as an icon directory (of a group resource or an icon file) describes it, the
 // fields as stored.
 struct IconDirEntryInfo {
@@ -19,6 +33,10 @@ struct IconDirEntryInfo {
     std::uint8_t height = 0;
     std::uint8_t colorCount = 0;
     std::uint16_t bitCount = 0;  // 0: derived from colorCount
+    // The image's own size when it is known to differ from the stored bytes (a PNG
+    // image's header); 0 takes width and height.
+    int imageWidth = 0;
+    int imageHeight = 0;
 };
 
 // The index of the best entry for a 32x32 icon at displayDepth bits, by the rule of

@@ -12,44 +12,67 @@
 namespace platform {
 namespace {
 
-constexpr std::uint16_t kNeGroupIcon = 0x8000 | kRtGroupIcon;
-constexpr std::uint16_t kNeIcon = 0x8000 | kRtIcon;
 constexpr std::uint64_t kIcoHeaderSize = 6;
 constexpr std::uint64_t kIcoEntrySize = 16;
 // No icon image comes near this; a larger claimed length is a damaged file.
 constexpr std::uint64_t kMaxImageBytes = 64u << 20;
+// Enough of an image for ReadIconImageInfo to give a PNG image's size: the signature and
+// the IHDR chunk.
+constexpr std::uint64_t kImageHeadBytes = 8 + 8 + 13;
 
-// The icon groups of an NE module, in table order (over every RT_GROUP_ICON type entry).
-std::vector<NeResource> NeEntries(const NeResourceTable& table, std::uint16_t typeId) {
-    std::vector<NeResource> out;
+// The resources of an NE module's first type whose identifier's low 15 bits are typeId, as
+// the 16-bit reader takes them; a later entry of the same type is passed over.
+const std::vector<NeResource>* NeEntries(const NeResourceTable& table, std::uint16_t typeId) {
     for (const auto& t : table.types) {
-        if (t.typeId == typeId) out.insert(out.end(), t.entries.begin(), t.entries.end());
+        if (NeIdValue(t.typeId) == typeId) return &t.entries;
     }
-    return out;
+    return nullptr;
 }
 
-// A resource block's bytes. The last block of a module may have its padding cut off by
-// the end of the file: what is there of it is read.
-bool ReadNeBlock(InputFile& file, const NeResource& res, Bytes& out) {
+// A resource block's bytes, at most limit of them. The last block of a module may have its
+// padding cut off by the end of the file: what is there of it is read.
+bool ReadNeBlock(InputFile& file, const NeResource& res, Bytes& out,
+                 std::uint64_t limit = kMaxImageBytes) {
     if (res.offset >= file.size()) return false;
-    const std::uint64_t length = std::min({res.length, file.size() - res.offset, kMaxImageBytes});
+    const std::uint64_t length = std::min({res.length, file.size() - res.offset, limit});
     return length > 0 && file.readAt(res.offset, length, out);
 }
 
 Icon ExtractNeIcon(InputFile& file, const NeResourceTable& table, int index) {
-    const auto groups = NeEntries(table, kNeGroupIcon);
-    if (index < 0 || static_cast<std::size_t>(index) >= groups.size()) return {};
+    const auto* groups = NeEntries(table, kRtGroupIcon);
+    if (!groups || index < 0 || static_cast<std::size_t>(index) >= groups->size()) return {};
     Bytes group;
-    if (!ReadNeBlock(file, groups[static_cast<std::size_t>(index)], group)) return {};
-    const std::uint16_t id = LookupIconIdFromDirectory(group);
-    if (id == 0) return {};
-    for (const auto& image : NeEntries(table, kNeIcon)) {
-        if (NeIdValue(image.id) != NeIdValue(id)) continue;
-        Bytes bits;
-        if (!ReadNeBlock(file, image, bits)) return {};
-        return CreateIconFromResource(bits);
+    if (!ReadNeBlock(file, (*groups)[static_cast<std::size_t>(index)], group)) return {};
+    const auto* images = NeEntries(table, kRtIcon);
+    if (!images) return {};
+
+    // The images by identifier (low 15 bits), the first of equal ones in table order.
+    std::vector<std::pair<std::uint16_t, std::size_t>> byId;
+    byId.reserve(images->size());
+    for (std::size_t i = 0; i < images->size(); ++i) {
+        byId.emplace_back(NeIdValue((*images)[i].id), i);
     }
-    return {};
+    std::sort(byId.begin(), byId.end());
+    auto image = [&](std::uint16_t id) -> const NeResource* {
+        const auto it = std::lower_bound(byId.begin(), byId.end(),
+                                         std::pair<std::uint16_t, std::size_t>{NeIdValue(id), 0});
+        if (it == byId.end() || it->first != NeIdValue(id)) return nullptr;
+        return &(*images)[it->second];
+    };
+
+    const std::uint16_t id = LookupIconIdFromDirectory(group, true, [&](std::uint16_t entryId) {
+        std::optional<IconImageInfo> info;
+        Bytes head;
+        if (const NeResource* res = image(entryId);
+            res && ReadNeBlock(file, *res, head, kImageHeadBytes)) {
+            info = ReadIconImageInfo(head);
+        }
+        return info;
+    });
+    const NeResource* chosen = id == 0 ? nullptr : image(id);
+    Bytes bits;
+    if (!chosen || !ReadNeBlock(file, *chosen, bits)) return {};
+    return CreateIconFromResource(bits);
 }
 
 struct IcoDirectory {
@@ -90,23 +113,33 @@ Icon ExtractIcoIcon(InputFile& file, const IcoDirectory& dir) {
 
 int ExtractIconCount(const QString& path) {
     if (const auto module = PeModule::open(path)) {
-        return static_cast<int>(module->resourceNames(kRtGroupIcon).size());
+        return static_cast<int>(module->resourceCount(kRtGroupIcon));
     }
     InputFile file;
     if (!file.open(path)) return 0;
     if (const auto table = ReadNeResourceTable(file)) {
-        return static_cast<int>(NeEntries(*table, kNeGroupIcon).size());
+        const auto* groups = NeEntries(*table, kRtGroupIcon);
+        return groups ? static_cast<int>(groups->size()) : 0;
     }
     return ReadIcoDirectory(file) ? 1 : 0;
 }
 
+std::uint16_t LookupModuleIconId(const PeModule& module, std::span<const std::uint8_t> group) {
+    return LookupIconIdFromDirectory(group, true, [&](std::uint16_t id) {
+        std::optional<IconImageInfo> info;
+        if (const auto bits = module.findResource(kRtIcon, ResourceName::fromId(id))) {
+            info = ReadIconImageInfo(*bits);
+        }
+        return info;
+    });
+}
+
 Icon ExtractModuleIcon(const PeModule& module, int index) {
     if (index < 0) return {};
-    const auto names = module.resourceNames(kRtGroupIcon);
-    if (static_cast<std::size_t>(index) >= names.size()) return {};
-    const auto group = module.findResource(kRtGroupIcon, names[static_cast<std::size_t>(index)]);
+    const auto group =
+        module.findResource(ResourceEntry{kRtGroupIcon, static_cast<std::size_t>(index)});
     if (!group) return {};
-    const std::uint16_t id = LookupIconIdFromDirectory(*group);
+    const std::uint16_t id = LookupModuleIconId(module, *group);
     if (id == 0) return {};
     const auto bits = module.findResource(kRtIcon, ResourceName::fromId(id));
     if (!bits) return {};

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <span>
 
 #include "platform/icon_image.h"
 #include "platform/pe_module.h"
@@ -12,6 +14,10 @@ namespace platform {
 // index n >= 0: a 32x32 display icon from the n-th group (or the icon file), else a null icon.
 int ExtractIconCount(const QString& path);
 Icon ExtractIcon(const QString& path, int index);
+
+// The best image of a group resource of the module (LookupIconIdFromDirectory), its PNG
+// images counting with the size their own headers give.
+std::uint16_t LookupModuleIconId(const PeModule& module, std::span<const std::uint8_t> group);
 
 // The n-th icon group's best image of a PE module already open, as a display icon.
 Icon ExtractModuleIcon(const PeModule& module, int index);

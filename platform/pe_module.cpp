@@ -1,7 +1,8 @@
 #include "platform/pe_module.h"
 
-#include <QFile>
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 #include "platform/byte_reader.h"
 
@@ -9,6 +10,8 @@ namespace platform {
 namespace {
 
 constexpr std::uint32_t kHighBit = 0x80000000u;
+constexpr std::uint64_t kDosHeaderSize = 0x40;
+constexpr std::uint64_t kPeHeaderSize = 24;  // signature and COFF header
 constexpr std::uint64_t kDirectoryHeaderSize = 16;
 constexpr std::uint64_t kDirectoryEntrySize = 8;
 constexpr std::uint64_t kDataEntrySize = 16;
@@ -29,82 +32,93 @@ struct DirectoryEntry {
 
 char16_t AsciiUpper(char16_t c) { return (c >= u'a' && c <= u'z') ? c - (u'a' - u'A') : c; }
 
+// The offset of rva from the start of the section's file data, when the section holds it
+// and that byte is in the file (not in the zero-filled tail past the raw data).
+std::optional<std::uint32_t> OffsetInSection(const Section& s, std::uint32_t rva) {
+    const std::uint32_t span = s.virtualSize ? s.virtualSize : s.rawSize;
+    if (rva < s.virtualAddress) return std::nullopt;
+    const std::uint32_t delta = rva - s.virtualAddress;
+    if (delta >= span || delta >= s.rawSize) return std::nullopt;
+    return delta;
+}
+
+// The resources of one type, indexed on first use: where each listed entry is, and the
+// integer identifiers in ascending order with their places (equal identifiers in
+// directory order). Both are bounded by the entries the section holds.
+struct TypeIndex {
+    // Offsets in the resource directory; directory offsets are 31-bit and a directory has
+    // at most 2 * 65,535 entries, so they fit 32 bits.
+    std::vector<std::uint32_t> entries;
+    std::vector<std::uint64_t> byId;  // (identifier << 32) | place
+};
+
 class PeImage final : public PeModule {
   public:
     void adopt(Bytes bytes) {
         m_buffer = std::move(bytes);
-        m_data = ByteReader(m_buffer.data(), m_buffer.size());
+        m_inMemory = true;
+        m_size = m_buffer.size();
     }
-    // Maps the file read-only; the mapping lives as long as m_file. False when the file
-    // cannot be mapped (the caller then reads it instead).
-    bool map(const QString& path) {
-        m_file.setFileName(path);
-        if (!m_file.open(QIODevice::ReadOnly)) return false;
-        const qint64 size = m_file.size();
-        const uchar* mapped = size > 0 ? m_file.map(0, size) : nullptr;
-        if (!mapped) {
-            m_file.close();
-            return false;
-        }
-        m_data = ByteReader(mapped, static_cast<std::size_t>(size));
+    bool openFile(const QString& path) {
+        if (!m_file.open(path)) return false;
+        m_size = m_file.size();
         return true;
     }
 
-    std::vector<ResourceName> resourceNames(std::uint16_t type) const override {
-        std::vector<ResourceName> names;
-        const auto dir = typeDirectory(type);
-        if (!dir) return names;
-        forEachEntry(*dir, [&](const DirectoryEntry& e) {
-            if (auto n = entryName(e.name)) names.push_back(std::move(*n));
-            return true;
-        });
-        return names;
+    std::size_t resourceCount(std::uint16_t type) const override {
+        const TypeIndex* index = typeIndex(type);
+        return index ? index->entries.size() : 0;
+    }
+
+    std::optional<ResourceName> resourceName(const ResourceEntry& entry) const override {
+        const auto at = entryOffset(entry);
+        if (!at) return std::nullopt;
+        return entryName(*m_resources.u32(*at));
+    }
+
+    std::optional<std::span<const std::uint8_t>> findResource(
+        const ResourceEntry& entry) const override {
+        const auto at = entryOffset(entry);
+        if (!at) return std::nullopt;
+        return resourceData(*m_resources.u32(*at + 4));
     }
 
     std::optional<std::span<const std::uint8_t>> findResource(
         std::uint16_t type, const ResourceName& name) const override {
-        const auto dir = typeDirectory(type);
-        if (!dir) return std::nullopt;
-        std::optional<DirectoryEntry> found;
-        forEachEntry(*dir, [&](const DirectoryEntry& e) {
-            if (!entryMatches(e.name, name)) return true;
-            found = e;
-            return false;
-        });
-        if (!found) return std::nullopt;
-        const auto languages = subdirectory(found->target);
-        if (!languages) return std::nullopt;
-        std::optional<DirectoryEntry> first;
-        forEachEntry(*languages, [&](const DirectoryEntry& e) {
-            first = e;
-            return false;
-        });
-        // The language level holds data entries; a subdirectory there is a malformed tree.
-        if (!first || (first->target & kHighBit)) return std::nullopt;
-        const std::uint64_t entry = first->target;
-        const auto rva = m_resources.u32(entry);
-        const auto size = m_resources.u32(entry + 4);
-        if (!rva || !size || !m_resources.has(entry, kDataEntrySize)) return std::nullopt;
-        const auto offset = rvaToOffset(*rva);
-        if (!offset) return std::nullopt;
-        const auto bytes = m_data.sub(*offset, *size);
-        if (!bytes) return std::nullopt;
-        return bytes->bytes();
+        const TypeIndex* index = typeIndex(type);
+        if (!index) return std::nullopt;
+        if (name.isId) {
+            const std::uint64_t key = std::uint64_t{name.id} << 32;
+            const auto it = std::lower_bound(index->byId.begin(), index->byId.end(), key);
+            if (it == index->byId.end() || (*it >> 32) != name.id) return std::nullopt;
+            return resourceData(*m_resources.u32(index->entries[*it & 0xFFFFFFFFu] + 4));
+        }
+        for (const std::uint32_t at : index->entries) {
+            if (entryMatches(*m_resources.u32(at), name)) {
+                return resourceData(*m_resources.u32(at + 4));
+            }
+        }
+        return std::nullopt;
     }
 
-    // Checks the headers and finds the resource section; false when this is no PE image.
+    // Reads the headers and the section table, then the data of the section holding the
+    // resource directory; false when this is no PE image.
     bool parse() {
-        if (m_data.u8(0) != 'M' || m_data.u8(1) != 'Z') return false;
-        const auto peOffset = m_data.u32(0x3C);
-        if (!peOffset) return false;
-        const std::uint64_t pe = *peOffset;
-        if (m_data.u32(pe) != 0x00004550u) return false;  // "PE\0\0"
-        const std::uint64_t coff = pe + 4;
-        const auto sectionCount = m_data.u16(coff + 2);
-        const auto optionalSize = m_data.u16(coff + 16);
-        if (!sectionCount || !optionalSize) return false;
-        const std::uint64_t opt = coff + 20;
-        const auto magic = m_data.u16(opt);
+        Bytes dos;
+        if (!read(0, kDosHeaderSize, dos) || dos[0] != 'M' || dos[1] != 'Z') return false;
+        const std::uint64_t pe = *ByteReader(dos).u32(0x3C);
+        Bytes header;
+        if (!read(pe, kPeHeaderSize, header)) return false;
+        const ByteReader h(header);
+        if (h.u32(0) != 0x00004550u) return false;  // "PE\0\0"
+        const std::uint16_t sectionCount = *h.u16(4 + 2);
+        const std::uint16_t optionalSize = *h.u16(4 + 16);
+
+        const std::uint64_t optOffset = pe + kPeHeaderSize;
+        Bytes optional;
+        if (!read(optOffset, optionalSize, optional)) return false;
+        const ByteReader opt(optional);
+        const auto magic = opt.u16(0);
         std::uint64_t countField = 0;
         if (magic == 0x10B) {
             countField = 92;
@@ -114,60 +128,94 @@ class PeImage final : public PeModule {
             return false;
         }
         const std::uint64_t directories = countField + 4;
-        const auto dirCount = m_data.u32(opt + countField);
-        if (!dirCount || *optionalSize < directories || !m_data.has(opt, *optionalSize)) {
+        const auto dirCount = opt.u32(countField);
+        if (!dirCount || optionalSize < directories) return false;
+
+        Bytes table;
+        if (!read(optOffset + optionalSize, kSectionHeaderSize * sectionCount, table)) {
             return false;
         }
-
-        const std::uint64_t sectionTable = opt + *optionalSize;
-        if (!m_data.has(sectionTable, kSectionHeaderSize * *sectionCount)) return false;
-        m_sections.reserve(*sectionCount);
-        for (std::uint64_t i = 0; i < *sectionCount; ++i) {
-            const std::uint64_t h = sectionTable + kSectionHeaderSize * i;
-            Section section;
-            section.virtualSize = *m_data.u32(h + 8);
-            section.virtualAddress = *m_data.u32(h + 12);
-            section.rawSize = *m_data.u32(h + 16);
-            section.rawPointer = *m_data.u32(h + 20);
-            m_sections.push_back(section);
+        const ByteReader t(table);
+        m_sections.reserve(sectionCount);
+        for (std::uint64_t i = 0; i < sectionCount; ++i) {
+            const std::uint64_t s = kSectionHeaderSize * i;
+            m_sections.push_back({*t.u32(s + 12), *t.u32(s + 8), *t.u32(s + 20), *t.u32(s + 16)});
         }
 
         // A module without a resource directory is still a module; it just has no resources.
         const std::uint64_t entry = directories + 8 * kResourceDirectoryIndex;
-        if (*dirCount <= kResourceDirectoryIndex || *optionalSize < entry + 8) return true;
-        const std::uint32_t rva = *m_data.u32(opt + entry);
-        const std::uint32_t size = *m_data.u32(opt + entry + 4);
+        if (*dirCount <= kResourceDirectoryIndex || optionalSize < entry + 8) return true;
+        const std::uint32_t rva = *opt.u32(entry);
+        const std::uint32_t size = *opt.u32(entry + 4);
         if (rva == 0 || size == 0) return true;
         // The tree's offsets are relative to the directory and confined to its section.
-        for (const Section& s : m_sections) {
-            const auto delta = offsetInSection(s, rva);
+        for (std::size_t i = 0; i < m_sections.size(); ++i) {
+            const auto delta = OffsetInSection(m_sections[i], rva);
             if (!delta) continue;
-            const std::uint64_t start = std::uint64_t{s.rawPointer} + *delta;
-            if (start > m_data.size()) break;
-            const std::uint64_t length =
-                std::min<std::uint64_t>(s.rawSize - *delta, m_data.size() - start);
-            m_resources = *m_data.sub(start, length);
+            if (const auto data = sectionData(i)) {
+                if (const auto tree = data->from(*delta)) m_resources = *tree;
+            }
             break;
         }
         return true;
     }
 
   private:
-    // The offset of rva from the start of the section's file data, when the section holds
-    // it and that byte is in the file (not in the zero-filled tail past the raw data).
-    static std::optional<std::uint32_t> offsetInSection(const Section& s, std::uint32_t rva) {
-        const std::uint32_t span = s.virtualSize ? s.virtualSize : s.rawSize;
-        if (rva < s.virtualAddress) return std::nullopt;
-        const std::uint32_t delta = rva - s.virtualAddress;
-        if (delta >= span || delta >= s.rawSize) return std::nullopt;
-        return delta;
+    // Exactly length bytes of the image at offset; false when they are not all there.
+    bool read(std::uint64_t offset, std::uint64_t length, Bytes& out) const {
+        if (!m_inMemory) return m_file.readAt(offset, length, out);
+        const auto range = ByteReader(m_buffer).sub(offset, length);
+        if (!range) return false;
+        out.assign(range->bytes().begin(), range->bytes().end());
+        return true;
     }
 
-    std::optional<std::uint64_t> rvaToOffset(std::uint32_t rva) const {
-        for (const Section& s : m_sections) {
-            if (const auto delta = offsetInSection(s, rva)) {
-                return std::uint64_t{s.rawPointer} + *delta;
+    // The raw data of a section, cut at the end of the file. Read from the file once and
+    // kept: the spans handed out point into it. What is read in all never exceeds the
+    // file's size, however the section table overlaps.
+    std::optional<ByteReader> sectionData(std::size_t i) const {
+        const Section& s = m_sections[i];
+        if (s.rawPointer > m_size) return std::nullopt;
+        const std::uint64_t length = std::min<std::uint64_t>(s.rawSize, m_size - s.rawPointer);
+        if (m_inMemory) return ByteReader(m_buffer).sub(s.rawPointer, length);
+
+        std::lock_guard lock(m_mutex);
+        auto [it, inserted] = m_loaded.try_emplace(i);
+        if (inserted && length <= m_size - m_loadedBytes) {
+            Bytes bytes;
+            if (m_file.readAt(s.rawPointer, length, bytes)) {
+                m_loadedBytes += length;
+                it->second = std::move(bytes);
             }
+        }
+        if (!it->second) return std::nullopt;
+        return ByteReader(*it->second);
+    }
+
+    // The first language's data of a name-level entry's target: the span of its bytes in
+    // the section that holds them.
+    std::optional<std::span<const std::uint8_t>> resourceData(std::uint32_t target) const {
+        const auto languages = subdirectory(target);
+        if (!languages) return std::nullopt;
+        std::optional<DirectoryEntry> first;
+        forEachEntry(*languages, [&](const DirectoryEntry& e, std::uint64_t) {
+            first = e;
+            return false;
+        });
+        // The language level holds data entries; a subdirectory there is a malformed tree.
+        if (!first || (first->target & kHighBit)) return std::nullopt;
+        const std::uint64_t entry = first->target;
+        if (!m_resources.has(entry, kDataEntrySize)) return std::nullopt;
+        const std::uint32_t rva = *m_resources.u32(entry);
+        const std::uint32_t size = *m_resources.u32(entry + 4);
+        for (std::size_t i = 0; i < m_sections.size(); ++i) {
+            const auto delta = OffsetInSection(m_sections[i], rva);
+            if (!delta) continue;
+            const auto data = sectionData(i);
+            if (!data) return std::nullopt;
+            const auto bytes = data->sub(*delta, size);
+            if (!bytes) return std::nullopt;
+            return bytes->bytes();
         }
         return std::nullopt;
     }
@@ -180,8 +228,9 @@ class PeImage final : public PeModule {
         return offset;
     }
 
-    // Calls fn for each entry of the directory at offset, named then identified, as stored;
-    // a count that runs past the section is cut to the entries that are there.
+    // Calls fn(entry, its offset) for each entry of the directory at dir, named then
+    // identified, as stored; a count that runs past the section is cut to the entries
+    // that are there.
     template <typename Fn>
     void forEachEntry(std::uint64_t dir, Fn&& fn) const {
         const auto named = m_resources.u16(dir + 12);
@@ -191,27 +240,29 @@ class PeImage final : public PeModule {
         const std::uint64_t count = std::uint64_t{*named} + *ids;
         for (std::uint64_t i = 0; i < count; ++i) {
             const std::uint64_t at = first + kDirectoryEntrySize * i;
-            const auto name = m_resources.u32(at);
-            const auto target = m_resources.u32(at + 4);
-            if (!name || !target) return;
-            if (!fn(DirectoryEntry{*name, *target})) return;
+            if (!m_resources.has(at, kDirectoryEntrySize)) return;
+            if (!fn(DirectoryEntry{*m_resources.u32(at), *m_resources.u32(at + 4)}, at)) return;
         }
     }
 
-    std::optional<ResourceName> entryName(std::uint32_t field) const {
-        ResourceName n;
-        if (!(field & kHighBit)) {
-            n.isId = true;
-            n.id = static_cast<std::uint16_t>(field & 0xFFFF);
-            return n;
-        }
+    // The stored characters of a named entry, when they lie inside the section.
+    std::optional<ByteReader> nameString(std::uint32_t field) const {
         const std::uint64_t at = field & ~kHighBit;
         const auto length = m_resources.u16(at);
-        if (!length || !m_resources.has(at + 2, 2 * std::uint64_t{*length})) return std::nullopt;
+        if (!length) return std::nullopt;
+        return m_resources.sub(at + 2, 2 * std::uint64_t{*length});
+    }
+
+    std::optional<ResourceName> entryName(std::uint32_t field) const {
+        if (!(field & kHighBit)) return ResourceName::fromId(static_cast<std::uint16_t>(field));
+        const auto chars = nameString(field);
+        if (!chars) return std::nullopt;
+        const auto bytes = chars->bytes();
+        ResourceName n;
         n.isId = false;
-        n.name.reserve(*length);
-        for (std::uint64_t i = 0; i < *length; ++i) {
-            n.name.push_back(static_cast<char16_t>(*m_resources.u16(at + 2 + 2 * i)));
+        n.name.resize(bytes.size() / 2);
+        for (std::size_t i = 0; i < n.name.size(); ++i) {
+            n.name[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
         }
         return n;
     }
@@ -220,14 +271,11 @@ class PeImage final : public PeModule {
     bool entryMatches(std::uint32_t field, const ResourceName& name) const {
         if (!(field & kHighBit)) return name.isId && (field & 0xFFFF) == name.id;
         if (name.isId) return false;
-        const std::uint64_t at = field & ~kHighBit;
-        const auto length = m_resources.u16(at);
-        if (length != name.name.size() || !m_resources.has(at + 2, 2 * std::uint64_t{*length})) {
-            return false;
-        }
+        const auto chars = nameString(field);
+        if (!chars || chars->size() != 2 * name.name.size()) return false;
         // Resource compilers store names upper-case; look-ups ignore ASCII case.
         for (std::size_t i = 0; i < name.name.size(); ++i) {
-            const auto c = static_cast<char16_t>(*m_resources.u16(at + 2 + 2 * i));
+            const auto c = static_cast<char16_t>(*chars->u16(2 * i));
             if (AsciiUpper(c) != AsciiUpper(name.name[i])) return false;
         }
         return true;
@@ -239,7 +287,7 @@ class PeImage final : public PeModule {
     std::optional<std::uint64_t> typeDirectory(std::uint16_t type) const {
         if (!m_resources.has(0, kDirectoryHeaderSize)) return std::nullopt;
         std::optional<std::uint64_t> dir;
-        forEachEntry(0, [&](const DirectoryEntry& e) {
+        forEachEntry(0, [&](const DirectoryEntry& e, std::uint64_t) {
             if ((e.name & kHighBit) || (e.name & 0xFFFF) != type) return true;
             dir = subdirectory(e.target);
             return false;
@@ -247,11 +295,49 @@ class PeImage final : public PeModule {
         return dir;
     }
 
-    QFile m_file;
+    TypeIndex buildIndex(std::uint64_t dir) const {
+        TypeIndex index;
+        forEachEntry(dir, [&](const DirectoryEntry& e, std::uint64_t at) {
+            const bool named = e.name & kHighBit;
+            if (named && !nameString(e.name)) return true;
+            if (!named) {
+                index.byId.push_back((std::uint64_t{e.name & 0xFFFF} << 32) | index.entries.size());
+            }
+            index.entries.push_back(static_cast<std::uint32_t>(at));
+            return true;
+        });
+        std::sort(index.byId.begin(), index.byId.end());
+        return index;
+    }
+
+    // The type's index, built on first use; null when the module has no such type.
+    const TypeIndex* typeIndex(std::uint16_t type) const {
+        std::lock_guard lock(m_mutex);
+        auto [it, inserted] = m_types.try_emplace(type);
+        if (inserted) {
+            if (const auto dir = typeDirectory(type)) it->second = buildIndex(*dir);
+        }
+        return it->second ? &*it->second : nullptr;
+    }
+
+    std::optional<std::uint64_t> entryOffset(const ResourceEntry& entry) const {
+        const TypeIndex* index = typeIndex(entry.type);
+        if (!index || entry.index >= index->entries.size()) return std::nullopt;
+        return index->entries[entry.index];
+    }
+
+    bool m_inMemory = false;
     Bytes m_buffer;
-    ByteReader m_data;
-    ByteReader m_resources;
+    mutable InputFile m_file;
+    std::uint64_t m_size = 0;
     std::vector<Section> m_sections;
+    ByteReader m_resources;  // from the directory to the end of its section's data
+
+    // Filled on demand by const look-ups; the mutex lets them run from several threads.
+    mutable std::mutex m_mutex;
+    mutable std::map<std::size_t, std::optional<Bytes>> m_loaded;
+    mutable std::uint64_t m_loadedBytes = 0;
+    mutable std::map<std::uint16_t, std::optional<TypeIndex>> m_types;
 };
 
 }  // namespace
@@ -264,36 +350,26 @@ std::unique_ptr<PeModule> PeModule::fromBytes(Bytes bytes) {
 }
 
 std::unique_ptr<PeModule> PeModule::open(const QString& path) {
-    InputFile probe;
-    if (!probe.open(path)) return nullptr;
-    // Look at the signatures first so that other files (NE modules among them) are never
-    // mapped.
-    Bytes head;
-    if (!probe.readAt(0, 0x40, head) || head[0] != 'M' || head[1] != 'Z') return nullptr;
-    Bytes signature;
-    const std::uint64_t peOffset = *ByteReader(head).u32(0x3C);
-    if (!probe.readAt(peOffset, 4, signature) || ByteReader(signature).u32(0) != 0x00004550u) {
-        return nullptr;
-    }
-
     auto module = std::make_unique<PeImage>();
-    if (module->map(path)) {
-        if (!module->parse()) return nullptr;
-        return module;
+    if (!module->openFile(path) || !module->parse()) return nullptr;
+    return module;
+}
+
+bool EnumResourceEntries(const PeModule& module, std::uint16_t type,
+                         const std::function<bool(const ResourceEntry&)>& fn) {
+    const std::size_t count = module.resourceCount(type);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!fn(ResourceEntry{type, i})) break;
     }
-    Bytes all;
-    if (!probe.readAll(all)) return nullptr;
-    return fromBytes(std::move(all));
+    return count > 0;
 }
 
 bool EnumResourceNames(const PeModule& module, std::uint16_t type,
                        const std::function<bool(const ResourceName&)>& fn) {
-    const auto names = module.resourceNames(type);
-    if (names.empty()) return false;
-    for (const auto& n : names) {
-        if (!fn(n)) break;
-    }
-    return true;
+    return EnumResourceEntries(module, type, [&](const ResourceEntry& entry) {
+        const auto name = module.resourceName(entry);
+        return !name || fn(*name);
+    });
 }
 
 }  // namespace platform

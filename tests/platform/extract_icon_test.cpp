@@ -133,8 +133,8 @@ TEST_F(ExtractIconFiles, ExtractsTheBestImageOfEachGroupOfAPeModule) {
         ScopedDisplayDepth scoped(depth);
         const auto module = platform::PeModule::open(PeFixture(file));
         ASSERT_TRUE(module);
-        const auto names = module->resourceNames(platform::kRtGroupIcon);
-        const auto group = module->findResource(platform::kRtGroupIcon, names.at(index));
+        const auto group = module->findResource(
+            platform::ResourceEntry{platform::kRtGroupIcon, static_cast<std::size_t>(index)});
         ASSERT_TRUE(group);
         const std::uint16_t id = EntryId(*group, width, bits);
         ASSERT_NE(id, 0);

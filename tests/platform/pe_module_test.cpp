@@ -14,12 +14,75 @@
 #include "support/pe_builder.h"
 #include "support/pe_test_tools.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define GLYPH_HEAP_HOOKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GLYPH_HEAP_HOOKS 1
+#endif
+#endif
+#ifdef GLYPH_HEAP_HOOKS
+#include <atomic>
+// The sanitizer runtime's allocation statistics and hooks (not every compiler ships their
+// header).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*,
+                                                                          std::size_t),
+                                                         void (*onFree)(const volatile void*));
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 using namespace glyph::test;
 using platform::Bytes;
 using platform::PeModule;
+using platform::ResourceEntry;
 using platform::ResourceName;
 
 namespace {
+
+// The heap fn takes beyond what was held before it: the most at any moment and what is
+// still held when it returns, seen through the address sanitizer's allocation hooks;
+// nullopt in a build without it.
+struct HeapUse {
+    std::int64_t peak = 0;
+    std::int64_t held = 0;
+};
+
+class HeapPeak {
+  public:
+    template <typename Fn>
+    static std::optional<HeapUse> during(Fn&& fn) {
+#ifdef GLYPH_HEAP_HOOKS
+        static const bool installed =
+            __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree) != 0;
+        if (!installed) return std::nullopt;
+        const auto before = static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
+        s_peak = before;
+        s_on = true;
+        fn();
+        s_on = false;
+        const auto after = static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
+        return HeapUse{std::max(s_peak.load(), after) - before, after - before};
+#else
+        fn();
+        return std::nullopt;
+#endif
+    }
+
+  private:
+#ifdef GLYPH_HEAP_HOOKS
+    // Called after each allocation, with it counted.
+    static void OnMalloc(const volatile void*, std::size_t) {
+        if (!s_on) return;
+        const auto now = static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
+        std::int64_t peak = s_peak;
+        while (now > peak && !s_peak.compare_exchange_weak(peak, now)) {
+        }
+    }
+    static void OnFree(const volatile void*) {}
+    static inline std::atomic<bool> s_on = false;
+    static inline std::atomic<std::int64_t> s_peak = 0;
+#endif
+};
 
 ResourceName Named(const char16_t* s) { return PeName(s); }
 ResourceName Id(std::uint16_t v) { return ResourceName::fromId(v); }
@@ -55,7 +118,7 @@ TEST(PeModule, ListsIconGroupsInDirectoryOrder) {
         SCOPED_TRACE(c.file);
         const auto m = PeModule::open(PeFixture(c.file));
         ASSERT_TRUE(m);
-        EXPECT_EQ(m->resourceNames(platform::kRtGroupIcon), c.groups);
+        EXPECT_EQ(m->resourceCount(platform::kRtGroupIcon), c.groups.size());
         EXPECT_EQ(Enumerated(*m, platform::kRtGroupIcon), c.groups);
     }
 }
@@ -85,7 +148,7 @@ TEST(PeModule, ReadsPe32AndPe32PlusImages) {
         EXPECT_EQ(r.u16(*r.u32(0x3C) + 24), c.magic);
         const auto m = PeModule::open(PeFixture(c.file));
         ASSERT_TRUE(m);
-        for (const auto& group : m->resourceNames(platform::kRtGroupIcon)) {
+        for (const auto& group : Enumerated(*m, platform::kRtGroupIcon)) {
             const auto bytes = m->findResource(platform::kRtGroupIcon, group);
             ASSERT_TRUE(bytes);
             ASSERT_GE(bytes->size(), 6u);
@@ -95,7 +158,7 @@ TEST(PeModule, ReadsPe32AndPe32PlusImages) {
     // The same bytes in memory give the same module.
     const auto fromMemory = PeModule::fromBytes(Load("icons64.dll"));
     ASSERT_TRUE(fromMemory);
-    EXPECT_EQ(fromMemory->resourceNames(platform::kRtGroupIcon).size(), 2u);
+    EXPECT_EQ(fromMemory->resourceCount(platform::kRtGroupIcon), 2u);
 }
 
 TEST(PeModule, FindsResourceBytesByNameOrId) {
@@ -113,7 +176,7 @@ TEST(PeModule, FindsResourceBytesByNameOrId) {
 
     const auto icons = PeModule::open(PeFixture("icons32.dll"));
     ASSERT_TRUE(icons);
-    EXPECT_EQ(icons->resourceNames(platform::kRtIcon).size(), 11u);
+    EXPECT_EQ(icons->resourceCount(platform::kRtIcon), 11u);
     const auto image = icons->findResource(platform::kRtIcon, Id(1));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), 744u);  // the first image of group 12: 32x32, 4 bits
@@ -164,11 +227,11 @@ TEST(PeModule, RefusesFilesThatAreNotPeImages) {
 
 TEST(PeModule, ModuleWithoutResourceDirectoryOpensEmpty) {
     Bytes b = BuildPeImage(PeResourceSection({{14, {{Id(1), {0, 0, 1, 0, 0, 0}}}}}));
-    ASSERT_EQ(PeModule::fromBytes(b)->resourceNames(14).size(), 1u);
+    ASSERT_EQ(PeModule::fromBytes(b)->resourceCount(14), 1u);
     platform::SetU32(b, kPeOptionalHeaderOffset + 96 + 16, 0);  // resource directory RVA
     const auto m = PeModule::fromBytes(b);
     ASSERT_TRUE(m);
-    EXPECT_TRUE(m->resourceNames(14).empty());
+    EXPECT_EQ(m->resourceCount(14), 0u);
 }
 
 TEST(PeModule, KeepsStoredOrderAndFindsNamesOfBuiltImages) {
@@ -180,8 +243,8 @@ TEST(PeModule, KeepsStoredOrderAndFindsNamesOfBuiltImages) {
             0x3000);
         const auto m = PeModule::fromBytes(BuildPeImage(section, plus, 0x3000));
         ASSERT_TRUE(m);
-        EXPECT_EQ(m->resourceNames(14), (std::vector{Named(u"B"), Named(u"A"), Id(5)}));
-        EXPECT_EQ(m->resourceNames(3), (std::vector{Id(9), Id(4)}));
+        EXPECT_EQ(Enumerated(*m, 14), (std::vector{Named(u"B"), Named(u"A"), Id(5)}));
+        EXPECT_EQ(Enumerated(*m, 3), (std::vector{Id(9), Id(4)}));
         const auto a = m->findResource(14, Named(u"A"));
         ASSERT_TRUE(a);
         EXPECT_EQ(Bytes(a->begin(), a->end()), Text("gA"));
@@ -245,7 +308,8 @@ TEST(PeModule, DamagedTreesGiveNothingAndNeverLoop) {
         SCOPED_TRACE(c.what);
         const auto m = PeModule::fromBytes(BuildPeImage(c.section));
         ASSERT_TRUE(m);
-        const auto names = m->resourceNames(14);
+        const auto names = Enumerated(*m, 14);
+        EXPECT_EQ(m->resourceCount(14), names.size());
         if (c.names == kMany) {
             EXPECT_GT(names.size(), 1u);
         } else {
@@ -262,6 +326,238 @@ TEST(PeModule, DamagedTreesGiveNothingAndNeverLoop) {
             }
         }
         EXPECT_TRUE(platform::ExtractModuleIcon(*m, 0).isNull());
+    }
+}
+
+TEST(PeModule, FindsEveryResourceByPlaceAndTheFirstOfAnIdInAnyOrder) {
+    // Identifiers out of order and one twice: look-ups by id take the first in the
+    // directory, by place each entry as stored.
+    const Bytes section = PeResourceSection(
+        {{3,
+          {{Id(9), Text("nine")},
+           {Id(4), Text("four")},
+           {Id(7), Text("seven")},
+           {Id(4), Text("four again")}}},
+         {14, {{Id(5), Text("g5")}, {Named(u"B"), Text("gB")}, {Named(u"A"), Text("gA")}}}});
+    const auto m = PeModule::fromBytes(BuildPeImage(section));
+    ASSERT_TRUE(m);
+    auto text = [](const auto& span) {
+        return span ? std::string(span->begin(), span->end()) : std::string("<none>");
+    };
+    const struct {
+        std::uint16_t type;
+        ResourceName name;
+        const char* byName;  // what a look-up by this name finds
+        const char* byPlace;
+    } stored[] = {
+        {3, Id(9), "nine", "nine"},    {3, Id(4), "four", "four"},
+        {3, Id(7), "seven", "seven"},  {3, Id(4), "four", "four again"},
+        {14, Named(u"B"), "gB", "gB"}, {14, Named(u"A"), "gA", "gA"},
+        {14, Id(5), "g5", "g5"},
+    };
+    std::size_t place[15] = {};
+    for (const auto& c : stored) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " place " << place[c.type]);
+        const ResourceEntry entry{c.type, place[c.type]++};
+        EXPECT_EQ(m->resourceName(entry), c.name);
+        EXPECT_EQ(text(m->findResource(entry)), c.byPlace);
+        EXPECT_EQ(text(m->findResource(c.type, c.name)), c.byName);
+    }
+    EXPECT_EQ(m->resourceCount(3), 4u);
+    EXPECT_EQ(m->resourceCount(14), 3u);
+    for (const ResourceEntry past : {ResourceEntry{3, 4}, ResourceEntry{14, 3},
+                                     ResourceEntry{10, 0}, ResourceEntry{3, SIZE_MAX}}) {
+        EXPECT_FALSE(m->resourceName(past));
+        EXPECT_FALSE(m->findResource(past));
+    }
+    EXPECT_FALSE(m->findResource(3, Id(5)));
+    EXPECT_FALSE(m->findResource(3, Id(10)));
+    EXPECT_FALSE(m->findResource(14, Named(u"C")));
+    EXPECT_EQ(m->resourceCount(10), 0u);
+
+    std::vector<std::size_t> visited;
+    EXPECT_TRUE(platform::EnumResourceEntries(*m, 3, [&](const ResourceEntry& e) {
+        EXPECT_EQ(e.type, 3);
+        visited.push_back(e.index);
+        return e.index < 2;
+    }));
+    EXPECT_EQ(visited, (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_FALSE(platform::EnumResourceEntries(*m, 10, [](const ResourceEntry&) { return true; }));
+}
+
+TEST(PeModule, ManyEntriesSharingOneLongNameCostOneNameAtATime) {
+    // 1,000 entries all pointing at one name of 32,767 characters: a 74 KB file whose names,
+    // built all at once, would take 65 MB.
+    constexpr std::size_t kEntries = 1000;
+    constexpr std::uint16_t kLength = 32767;
+    const Bytes group = IconGroupBytes({{32, 32, 0, 1, 4, 744, 1}});
+    const Bytes image = BuildPeImage(PeSharedNameSection(kEntries, kLength, group));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("shared.dll");
+    ASSERT_TRUE(WriteBytes(path, image));
+
+    int count = 0;
+    const auto countPeak = HeapPeak::during([&] { count = platform::ExtractIconCount(path); });
+    EXPECT_EQ(count, static_cast<int>(kEntries));
+
+    const auto m = PeModule::open(path);
+    ASSERT_TRUE(m);
+    std::size_t names = 0;
+    std::size_t whole = 0;
+    const auto namesPeak = HeapPeak::during([&] {
+        platform::EnumResourceNames(*m, 14, [&](const ResourceName& n) {
+            whole += !n.isId && n.name.size() == kLength && n.name.front() == u'A' &&
+                     n.name.back() == u'A';
+            ++names;
+            return true;
+        });
+    });
+    EXPECT_EQ(names, kEntries);
+    EXPECT_EQ(whole, kEntries);
+    const auto last = m->findResource(ResourceEntry{14, kEntries - 1});
+    ASSERT_TRUE(last);
+    EXPECT_EQ(Bytes(last->begin(), last->end()), group);
+
+    if (!countPeak || !namesPeak) GTEST_SKIP() << "heap use is measured with the address sanitizer";
+    // The section, an index of 4 bytes per entry and one name at a time.
+    constexpr std::int64_t kBound = 1 << 20;
+    EXPECT_LT(countPeak->peak, kBound);
+    EXPECT_LT(namesPeak->peak, kBound);
+}
+
+TEST(PeModule, KeepsItsResourcesWhenTheFileIsCutWhileOpen) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* file : PeFixtureNames()) {
+        SCOPED_TRACE(file);
+        const Bytes original = Load(file);
+        const auto reference = PeModule::fromBytes(original);
+        ASSERT_TRUE(reference);
+        const QString path = dir.filePath(QString::fromLatin1(file));
+        ASSERT_TRUE(WriteBytes(path, original));
+        const auto m = PeModule::open(path);
+        ASSERT_TRUE(m);
+        // Another program empties the file while the module is open.
+        QFile cut(path);
+        ASSERT_TRUE(cut.resize(0));
+        for (const std::uint16_t type :
+             {platform::kRtGroupIcon, platform::kRtIcon, std::uint16_t{10}}) {
+            ASSERT_EQ(m->resourceCount(type), reference->resourceCount(type));
+            for (std::size_t i = 0; i < m->resourceCount(type); ++i) {
+                const auto bytes = m->findResource(ResourceEntry{type, i});
+                const auto expected = reference->findResource(ResourceEntry{type, i});
+                ASSERT_TRUE(bytes);
+                ASSERT_TRUE(expected);
+                EXPECT_EQ(Bytes(bytes->begin(), bytes->end()),
+                          Bytes(expected->begin(), expected->end()));
+            }
+        }
+        for (std::size_t i = 0; i < m->resourceCount(platform::kRtGroupIcon); ++i) {
+            EXPECT_FALSE(platform::ExtractModuleIcon(*m, static_cast<int>(i)).isNull());
+        }
+    }
+}
+
+// The data entries of every resource of the first type of a PeResourceSection, in order.
+std::vector<std::uint32_t> DataEntries(const Bytes& section) {
+    const platform::ByteReader r(section);
+    const std::uint32_t typeDir = *r.u32(20) & 0x7FFFFFFFu;
+    const std::uint32_t count = *r.u16(typeDir + 12) + *r.u16(typeDir + 14);
+    std::vector<std::uint32_t> out;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t lang = *r.u32(typeDir + 20 + 8 * i) & 0x7FFFFFFFu;
+        out.push_back(*r.u32(lang + 20));
+    }
+    return out;
+}
+
+TEST(PeModule, ReadsOnlyTheSectionsItsResourcesUse) {
+    // A 4 MB code section and a small resource section; one resource's data lies in the
+    // code section, as the format allows.
+    const Bytes code = [] {
+        Bytes b(4u << 20, 0xCC);
+        const Bytes marker = Text("DATA-IN-CODE");
+        std::copy(marker.begin(), marker.end(), b.begin() + 0x1234);
+        return b;
+    }();
+    constexpr std::uint32_t kCodeRva = 0x1000, kResourceRva = 0x500000;
+    Bytes resources = PeResourceSection(
+        {{10, {{Id(1), Text("in resources")}, {Id(2), Text("placeholder!")}}}}, kResourceRva);
+    platform::SetU32(resources, DataEntries(resources)[1], kCodeRva + 0x1234);
+    const Bytes image =
+        BuildPeImageSections({{".text", kCodeRva, code}, {".rsrc", kResourceRva, resources}}, 1);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("code.dll");
+    ASSERT_TRUE(WriteBytes(path, image));
+
+    std::unique_ptr<PeModule> m;
+    const auto openPeak = HeapPeak::during([&] { m = PeModule::open(path); });
+    ASSERT_TRUE(m);
+    auto text = [&](std::uint16_t id) {
+        const auto span = m->findResource(10, Id(id));
+        return span ? std::string(span->begin(), span->end()) : std::string("<none>");
+    };
+    EXPECT_EQ(text(1), "in resources");
+    EXPECT_EQ(text(2), "DATA-IN-CODE");
+    if (openPeak) {
+        EXPECT_LT(openPeak->peak, 1 << 20) << "opening read more than the resources";
+    }
+
+    // Cut while open: what was read stays, the code section is not read again.
+    const auto fresh = PeModule::open(path);
+    ASSERT_TRUE(fresh);
+    QFile cut(path);
+    ASSERT_TRUE(cut.resize(0x1000));
+    EXPECT_TRUE(fresh->findResource(10, Id(1)));
+    EXPECT_FALSE(fresh->findResource(10, Id(2)));
+    EXPECT_EQ(text(2), "DATA-IN-CODE");
+}
+
+TEST(PeModule, OverlappingSectionsCostNoMoreThanTheFile) {
+    // 40 sections that all claim the file's first 64 KB, and a resource in each: reading
+    // every one would hold 40 copies of them, 10 times the file.
+    constexpr std::uint32_t kSections = 40;
+    constexpr std::uint32_t kResourceRva = 0x1000;
+    std::vector<PeResourceDef> defs;
+    for (std::uint16_t i = 1; i <= kSections; ++i) defs.push_back({Id(i), Text("x")});
+    Bytes resources = PeResourceSection({{10, defs}}, kResourceRva);
+    const auto entries = DataEntries(resources);
+    std::vector<PeSectionDef> sections = {{".rsrc", kResourceRva, resources},
+                                          {".data", 0x10000, Bytes(192u << 10, 1)}};
+    for (std::uint32_t i = 0; i < kSections; ++i) {
+        PeSectionDef s{".dup", 0x100000 + 0x10000 * i, Bytes(0x1000, 0)};
+        s.rawPointer = 0;
+        s.rawSize = 64u << 10;
+        sections.push_back(s);
+        platform::SetU32(resources, entries[i], s.rva + 0x10 * i);
+    }
+    sections[0].bytes = resources;
+    const Bytes image = BuildPeImageSections(sections, 0);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("overlap.dll");
+    ASSERT_TRUE(WriteBytes(path, image));
+
+    const auto m = PeModule::open(path);
+    ASSERT_TRUE(m);
+    std::size_t found = 0;
+    const auto use = HeapPeak::during([&] {
+        for (std::size_t i = 0; i < kSections; ++i) {
+            if (const auto bytes = m->findResource(ResourceEntry{10, i})) {
+                ++found;
+                // Each reads the file's own bytes at its place.
+                EXPECT_EQ(Bytes(bytes->begin(), bytes->end()),
+                          Bytes(image.begin() + 0x10 * i, image.begin() + 0x10 * i + 1));
+            }
+        }
+    });
+    EXPECT_GE(found, 1u);
+    EXPECT_LT(found, kSections);
+    // What the module keeps of the sections (the file reads themselves may buffer).
+    if (use) {
+        EXPECT_LE(use->held, static_cast<std::int64_t>(image.size()));
     }
 }
 
@@ -292,7 +588,7 @@ TEST(PeModulePeer, GroupsAndChosenImagesMatchWrestool) {
             const QString path = PeFixture(file);
             const auto m = PeModule::open(path);
             ASSERT_TRUE(m);
-            const auto groups = m->resourceNames(platform::kRtGroupIcon);
+            const auto groups = Enumerated(*m, platform::kRtGroupIcon);
             const auto peerNames = WrestoolGroupNames(path);
             ASSERT_EQ(groups.size(), peerNames.size());
             EXPECT_EQ(platform::ExtractIconCount(path), static_cast<int>(groups.size()));
@@ -340,9 +636,17 @@ std::size_t Exercise(const PeModule& m, bool extract = true) {
             }
             return ++seen < kNamesPerType;
         });
+        for (std::size_t i = 0; i < std::min<std::size_t>(m.resourceCount(type), kNamesPerType);
+             ++i) {
+            if (const auto bytes = m.findResource(ResourceEntry{type, i});
+                bytes && !bytes->empty()) {
+                volatile std::uint8_t ends = bytes->front() ^ bytes->back();
+                (void)ends;
+            }
+        }
     }
     if (extract) {
-        const auto groups = m.resourceNames(platform::kRtGroupIcon).size();
+        const auto groups = m.resourceCount(platform::kRtGroupIcon);
         for (std::size_t i = 0; i < std::min<std::size_t>(groups, 8); ++i) {
             platform::ExtractModuleIcon(m, static_cast<int>(i));
         }

@@ -3,7 +3,10 @@
 // included). Real modules made by the MinGW tools live in tests/fixtures/pe.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/byte_reader.h"
@@ -120,43 +123,121 @@ constexpr std::uint32_t kPeHeaderOffset = 0x40;
 constexpr std::uint32_t kPeOptionalHeaderOffset = kPeHeaderOffset + 24;
 constexpr std::uint32_t kPeSectionFileOffset = 0x200;
 
-// An image with one section, ".rsrc", holding section at sectionRva (file offset 0x200), and
-// the resource directory entry pointing at its start.
-inline platform::Bytes BuildPeImage(const platform::Bytes& section, bool pe32Plus = false,
-                                    std::uint32_t sectionRva = 0x1000) {
+inline std::array<char, 8> PeSectionName(const char* name) {
+    std::array<char, 8> out{};
+    for (std::size_t i = 0; i < out.size() && name[i]; ++i) out[i] = name[i];
+    return out;
+}
+
+struct PeSectionDef {
+    PeSectionDef(const char* name_, std::uint32_t rva_, platform::Bytes bytes_)
+        : name(PeSectionName(name_)), rva(rva_), bytes(std::move(bytes_)) {}
+
+    std::array<char, 8> name{};
+    std::uint32_t rva = 0;
+    platform::Bytes bytes;
+    // Stored instead of the laid-out file offset and raw size: to overlap other sections or
+    // point anywhere. With rawPointer set the bytes are not written.
+    std::optional<std::uint32_t> rawPointer;
+    std::optional<std::uint32_t> rawSize;
+};
+
+// An image of the given sections, laid out one after the other from file offset 0x200 (later
+// when the section table needs the room), each padded to 0x200 bytes, the resource directory entry
+// pointing at the start of section resourceSection (none when it is past the last).
+inline platform::Bytes BuildPeImageSections(const std::vector<PeSectionDef>& sections,
+                                            std::size_t resourceSection, bool pe32Plus = false) {
     using platform::SetU16;
     using platform::SetU32;
-    const std::uint32_t rawSize = (static_cast<std::uint32_t>(section.size()) + 0x1FF) & ~0x1FFu;
-    platform::Bytes out(kPeSectionFileOffset + rawSize, 0);
+    auto padded = [](std::size_t n) { return (static_cast<std::uint32_t>(n) + 0x1FF) & ~0x1FFu; };
+    const std::uint16_t optionalSize = pe32Plus ? 240 : 224;
+    const std::uint32_t headers =
+        std::max(kPeSectionFileOffset,
+                 padded(kPeOptionalHeaderOffset + optionalSize + 40 * sections.size()));
+    std::uint32_t end = headers;
+    std::vector<std::uint32_t> offsets;
+    for (const auto& s : sections) {
+        offsets.push_back(end);
+        if (!s.rawPointer) end += padded(s.bytes.size());
+    }
+    platform::Bytes out(end, 0);
     out[0] = 'M';
     out[1] = 'Z';
     SetU32(out, 0x3C, kPeHeaderOffset);
     SetU32(out, kPeHeaderOffset, 0x00004550);  // "PE\0\0"
     const std::uint32_t coff = kPeHeaderOffset + 4;
-    const std::uint16_t optionalSize = pe32Plus ? 240 : 224;
     SetU16(out, coff, pe32Plus ? 0x8664 : 0x014C);
-    SetU16(out, coff + 2, 1);
+    SetU16(out, coff + 2, static_cast<std::uint16_t>(sections.size()));
     SetU16(out, coff + 16, optionalSize);
     SetU16(out, coff + 18, 0x2102);  // executable, 32-bit machine / DLL
     const std::uint32_t opt = kPeOptionalHeaderOffset;
+    std::uint32_t imageEnd = 0x1000;
+    for (const auto& s : sections) {
+        imageEnd = std::max(imageEnd, s.rva + ((padded(s.bytes.size()) + 0xFFF) & ~0xFFFu));
+    }
     SetU16(out, opt, pe32Plus ? 0x20B : 0x10B);
-    SetU32(out, opt + 32, 0x1000);                                      // section alignment
-    SetU32(out, opt + 36, 0x200);                                       // file alignment
-    SetU32(out, opt + 56, sectionRva + ((rawSize + 0xFFF) & ~0xFFFu));  // size of image
-    SetU32(out, opt + 60, kPeSectionFileOffset);                        // size of headers
+    SetU32(out, opt + 32, 0x1000);    // section alignment
+    SetU32(out, opt + 36, 0x200);     // file alignment
+    SetU32(out, opt + 56, imageEnd);  // size of image
+    SetU32(out, opt + 60, headers);   // size of headers
     const std::uint32_t dirs = opt + (pe32Plus ? 112 : 96);
     SetU32(out, dirs - 4, 16);  // number of data directories
-    SetU32(out, dirs + 16, sectionRva);
-    SetU32(out, dirs + 20, static_cast<std::uint32_t>(section.size()));
-    const std::uint32_t sh = opt + optionalSize;
-    const char name[8] = {'.', 'r', 's', 'r', 'c', 0, 0, 0};
-    std::copy(name, name + 8, out.begin() + sh);
-    SetU32(out, sh + 8, static_cast<std::uint32_t>(section.size()));
-    SetU32(out, sh + 12, sectionRva);
-    SetU32(out, sh + 16, rawSize);
-    SetU32(out, sh + 20, kPeSectionFileOffset);
-    SetU32(out, sh + 36, 0x40000040);  // initialised data, readable
-    std::copy(section.begin(), section.end(), out.begin() + kPeSectionFileOffset);
+    if (resourceSection < sections.size()) {
+        SetU32(out, dirs + 16, sections[resourceSection].rva);
+        SetU32(out, dirs + 20, static_cast<std::uint32_t>(sections[resourceSection].bytes.size()));
+    }
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const auto& s = sections[i];
+        const std::uint32_t sh = opt + optionalSize + 40 * static_cast<std::uint32_t>(i);
+        std::copy(s.name.begin(), s.name.end(), out.begin() + sh);
+        SetU32(out, sh + 8, static_cast<std::uint32_t>(s.bytes.size()));
+        SetU32(out, sh + 12, s.rva);
+        SetU32(out, sh + 16, s.rawSize.value_or(padded(s.bytes.size())));
+        SetU32(out, sh + 20, s.rawPointer.value_or(offsets[i]));
+        SetU32(out, sh + 36, 0x40000040);  // initialised data, readable
+        if (!s.rawPointer) std::copy(s.bytes.begin(), s.bytes.end(), out.begin() + offsets[i]);
+    }
+    return out;
+}
+
+// An image with one section, ".rsrc", holding section at sectionRva (file offset 0x200), and
+// the resource directory entry pointing at its start.
+inline platform::Bytes BuildPeImage(const platform::Bytes& section, bool pe32Plus = false,
+                                    std::uint32_t sectionRva = 0x1000) {
+    return BuildPeImageSections({{".rsrc", sectionRva, section}}, 0, pe32Plus);
+}
+
+// A resource section of one type, 14, whose directory holds count named entries that all
+// share one name string of nameLength characters ('A'), one language directory and one
+// data entry with the bytes of group: a small file that lists many long names.
+inline platform::Bytes PeSharedNameSection(std::size_t count, std::uint16_t nameLength,
+                                           const platform::Bytes& group,
+                                           std::uint32_t sectionRva = 0x1000) {
+    using platform::SetU16;
+    using platform::SetU32;
+    constexpr std::uint32_t kSub = 0x80000000u;
+    const std::uint32_t typeDir = 24;
+    const auto langDir = static_cast<std::uint32_t>(typeDir + 16 + 8 * count);
+    const std::uint32_t name = langDir + 24;
+    const std::uint32_t dataEntry = (name + 2 + 2u * nameLength + 3) & ~3u;
+    const std::uint32_t data = dataEntry + 16;
+    platform::Bytes out(data + group.size(), 0);
+    SetU16(out, 14, 1);
+    SetU32(out, 16, 14);
+    SetU32(out, 20, kSub | typeDir);
+    SetU16(out, typeDir + 12, static_cast<std::uint16_t>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        SetU32(out, typeDir + 16 + 8 * i, kSub | name);
+        SetU32(out, typeDir + 20 + 8 * i, kSub | langDir);
+    }
+    SetU16(out, langDir + 14, 1);
+    SetU32(out, langDir + 16, 0x409);
+    SetU32(out, langDir + 20, dataEntry);
+    SetU16(out, name, nameLength);
+    for (std::uint32_t c = 0; c < nameLength; ++c) SetU16(out, name + 2 + 2 * c, u'A');
+    SetU32(out, dataEntry, sectionRva + data);
+    SetU32(out, dataEntry + 4, static_cast<std::uint32_t>(group.size()));
+    std::copy(group.begin(), group.end(), out.begin() + data);
     return out;
 }
 
