@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+
 #include "support/ne_builder.h"
 #include "support/pe_test_tools.h"
 
@@ -111,6 +114,111 @@ TEST(LookupIconIdFromDirectory, MalformedGroupsGiveZero) {
     EXPECT_EQ(
         LookupIconIdFromDirectory(IconGroupBytes({E(16, 16, 1, 4), E(32, 32, 1, 5)}, 2), false), 5);
     EXPECT_EQ(LookupIconIdFromDirectory(good, false), 0);
+}
+
+platform::IconImageInfo Png(int w, int h) {
+    platform::IconImageInfo info;
+    info.width = w;
+    info.height = h;
+    info.bitCount = 32;
+    info.isPng = true;
+    return info;
+}
+
+platform::IconImageInfo Dib(int w, int h) {
+    platform::IconImageInfo info = Png(w, h);
+    info.isPng = false;
+    return info;
+}
+
+TEST(LookupIconIdFromDirectory, PngImagesCountWithTheSizeOfTheirHeader) {
+    const struct {
+        const char* what;
+        int depth;
+        std::vector<IconGroupEntryDef> entries;
+        std::map<std::uint16_t, platform::IconImageInfo> images;  // absent: not at hand
+        std::uint16_t asStored;                                   // by the group's bytes alone
+        std::uint16_t real;
+    } cases[] = {
+        {"stored as 256, really 32x32",
+         32,
+         {E(256, 256, 32, 1), E(48, 48, 32, 2)},
+         {{1, Png(32, 32)}},
+         2,
+         1},
+        {"stored as 32x32, really 256",
+         32,
+         {E(32, 32, 32, 1), E(24, 24, 32, 2)},
+         {{1, Png(256, 256)}},
+         1,
+         2},
+        {"larger than 256 counts as itself",
+         32,
+         {E(256, 256, 32, 1), E(256, 256, 32, 2)},
+         {{1, Png(512, 512)}, {2, Png(256, 256)}},
+         1,
+         2},
+        {"both sides count, ties keep the earliest",
+         32,
+         {E(256, 256, 32, 1), E(48, 48, 32, 2)},
+         {{1, Png(32, 64)}},
+         2,
+         1},
+        {"the size decides first, then the depth",
+         8,
+         {E(256, 256, 32, 1), E(32, 32, 8, 2)},
+         {{1, Png(32, 32)}},
+         2,
+         2},
+        {"same at depth 32", 32, {E(256, 256, 32, 1), E(32, 32, 8, 2)}, {{1, Png(32, 32)}}, 2, 1},
+        {"a DIB's header leaves the group's size",
+         32,
+         {E(32, 32, 32, 1), E(16, 16, 32, 2)},
+         {{1, Dib(16, 16)}, {2, Dib(32, 32)}},
+         1,
+         1},
+        {"images not at hand count as stored",
+         32,
+         {E(256, 256, 32, 1), E(48, 48, 32, 2)},
+         {},
+         2,
+         2},
+        {"the largest size a header can claim",
+         32,
+         {E(16, 16, 4, 1), E(32, 32, 4, 2)},
+         {{2, Png(0x7FFFFFFF, 0x7FFFFFFF)}},
+         2,
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedDisplayDepth depth(c.depth);
+        const Bytes group = IconGroupBytes(c.entries);
+        std::vector<std::uint16_t> asked;
+        const auto info = [&](std::uint16_t id) -> std::optional<platform::IconImageInfo> {
+            asked.push_back(id);
+            const auto it = c.images.find(id);
+            if (it == c.images.end()) return std::nullopt;
+            return it->second;
+        };
+        EXPECT_EQ(LookupIconIdFromDirectory(group), c.asStored);
+        EXPECT_EQ(LookupIconIdFromDirectory(group, true, nullptr), c.asStored);
+        EXPECT_EQ(LookupIconIdFromDirectory(group, true, info), c.real);
+        EXPECT_EQ(asked.size(), c.entries.size());
+    }
+    // Entries without an image are not asked about; malformed groups ask nothing.
+    std::vector<std::uint16_t> asked;
+    const auto record = [&](std::uint16_t id) -> std::optional<platform::IconImageInfo> {
+        asked.push_back(id);
+        return Png(32, 32);
+    };
+    EXPECT_EQ(LookupIconIdFromDirectory(IconGroupBytes({E(256, 256, 32, 0), E(48, 48, 32, 3)}),
+                                        true, record),
+              3);
+    Bytes cut = IconGroupBytes({E(32, 32, 32, 4)});
+    cut.pop_back();
+    EXPECT_EQ(LookupIconIdFromDirectory(cut, true, record), 0);
+    EXPECT_EQ(asked, std::vector<std::uint16_t>{3});
 }
 
 TEST(BestIconEntry, EmptyListHasNoBest) {

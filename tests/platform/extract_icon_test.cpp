@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <cstring>
 #include <tuple>
 
 #include "platform/best_icon.h"
 #include "support/ne_builder.h"
+#include "support/pe_builder.h"
 #include "support/pe_test_tools.h"
 
 using namespace glyph::test;
@@ -205,6 +207,86 @@ TEST_F(ExtractIconFiles, ExtractsTheBestImageOfANeGroup) {
     const QString missing = write(BuildNeModule(types, options).bytes, "missing.icl");
     EXPECT_TRUE(ExtractIcon(missing, 0).isNull());
     EXPECT_FALSE(ExtractIcon(missing, 1).isNull());
+}
+
+// A 32x32 PNG image.
+Bytes PngImage() {
+    QImage image(32, 32, QImage::Format_ARGB32);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) image.setPixel(x, y, qRgba(x * 8, y * 8, 90, 255));
+    }
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return Bytes(data.begin(), data.end());
+}
+
+TEST_F(ExtractIconFiles, PngImagesOfModulesCountWithTheirRealSize) {
+    // The group says 256x256 for a PNG image that is 32x32; by the group's bytes alone the
+    // 48x48 image would be closer.
+    const Bytes png = PngImage();
+    const Bytes dib = DibIconBytes(48, 48, 32, 5);
+    IconGroupEntryDef pngEntry;
+    pngEntry.width = 0;
+    pngEntry.height = 0;
+    pngEntry.bitCount = 32;
+    pngEntry.bytesInImage = static_cast<std::uint32_t>(png.size());
+    pngEntry.id = 1;
+    IconGroupEntryDef dibEntry = pngEntry;
+    dibEntry.width = 48;
+    dibEntry.height = 48;
+    dibEntry.bytesInImage = static_cast<std::uint32_t>(dib.size());
+    dibEntry.id = 2;
+    const Bytes group = IconGroupBytes({pngEntry, dibEntry});
+    ASSERT_EQ(platform::LookupIconIdFromDirectory(group), 2);
+    ASSERT_NE(Picture(png), Picture(dib));
+
+    const Bytes pe = BuildPeImage(PeResourceSection(
+        {{platform::kRtIcon,
+          {{platform::ResourceName::fromId(1), png}, {platform::ResourceName::fromId(2), dib}}},
+         {platform::kRtGroupIcon, {{platform::ResourceName::fromId(1), group}}}}));
+    const Bytes ne = BuildNeModule({NeTypeDef(0x800E, {NeResourceDef(0x8001, group)}),
+                                    NeTypeDef(0x8003, {{0x8001, png}, {0x8002, dib}})})
+                         .bytes;
+    for (const auto& [bytes, name] : {std::pair{pe, "png.dll"}, std::pair{ne, "png.icl"}}) {
+        SCOPED_TRACE(name);
+        const QString path = write(bytes, name);
+        EXPECT_EQ(ExtractIconCount(path), 1);
+        EXPECT_EQ(ExtractIcon(path, 0).image(), Picture(png));
+    }
+    const auto module = platform::PeModule::fromBytes(pe);
+    ASSERT_TRUE(module);
+    EXPECT_EQ(platform::LookupModuleIconId(*module, group), 1);
+}
+
+TEST_F(ExtractIconFiles, NeModulesCountAndExtractTheFirstIconGroupTypeOnly) {
+    const auto icons = NeIconTypes({{{32, 32, 4}}, {{16, 16, 4}}});
+    const NeTypeDef& groups = icons[0];  // two groups, of images 0x8001 and 0x8002
+    const NeTypeDef& images = icons[1];
+    NeTypeDef moreGroups(0x800E, {});
+    for (std::uint16_t i = 0; i < 3; ++i) {
+        moreGroups.resources.emplace_back(0x8010 + i, groups.resources[0].bytes);
+    }
+    NeTypeDef unflagged = moreGroups;  // 14 without the integer flag: the same low 15 bits
+    unflagged.id = 0x000E;
+    unflagged.resources.resize(1);
+    const struct {
+        const char* what;
+        std::vector<NeTypeDef> types;
+        int count;
+    } cases[] = {
+        {"a second group type after the images", {groups, images, moreGroups}, 2},
+        {"two group types after the images", {images, groups, moreGroups}, 2},
+        {"the first by its low 15 bits", {unflagged, groups, images}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = write(BuildNeModule(c.types).bytes, "two-types.icl");
+        EXPECT_EQ(ExtractIconCount(path), c.count);
+        EXPECT_FALSE(ExtractIcon(path, c.count - 1).isNull());
+        EXPECT_TRUE(ExtractIcon(path, c.count).isNull());
+    }
 }
 
 TEST_F(ExtractIconFiles, ExtractsTheBestImageOfAnIconFile) {
