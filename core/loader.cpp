@@ -44,11 +44,11 @@ std::uint64_t CopyBudget(const QString& path) {
 }
 
 // One icon group of a PE module: its best image becomes a record. False ends the module.
-bool EnumIconGroupProc(const platform::PeModule& module, const platform::ResourceName& group,
+bool EnumIconGroupProc(const platform::PeModule& module, const platform::ResourceEntry& group,
                        EnumContext& context) {
-    const auto groupBytes = module.findResource(platform::kRtGroupIcon, group);
+    const auto groupBytes = module.findResource(group);
     if (!groupBytes) return false;
-    const std::uint16_t id = platform::LookupIconIdFromDirectory(*groupBytes, true);
+    const std::uint16_t id = platform::LookupModuleIconId(module, *groupBytes);
     if (id == 0) return false;
     const auto image = module.findResource(platform::kRtIcon, platform::ResourceName::fromId(id));
     if (!image || image->empty() || image->size() > UINT32_MAX) return false;
@@ -82,10 +82,10 @@ int LoadIcons(IconPane& pane, const QString& path, bool isBitmap) {
 
     if (module) {
         // The stop button is not looked at while a module's groups are read.
-        platform::EnumResourceNames(*module, platform::kRtGroupIcon,
-                                    [&](const platform::ResourceName& name) {
-                                        return EnumIconGroupProc(*module, name, context);
-                                    });
+        platform::EnumResourceEntries(*module, platform::kRtGroupIcon,
+                                      [&](const platform::ResourceEntry& group) {
+                                          return EnumIconGroupProc(*module, group, context);
+                                      });
         return context.made;
     }
 
