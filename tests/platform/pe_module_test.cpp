@@ -14,7 +14,7 @@
 #include "support/pe_builder.h"
 #include "support/pe_test_tools.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) && !defined(_MSC_VER)
 #define GLYPH_HEAP_HOOKS 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
