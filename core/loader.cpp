@@ -25,8 +25,9 @@ LoaderState g_loader;
 struct EnumContext {
     IconPane& pane;
     int made = 0;
-    // Many icon groups may share one image; the copies a file can cost are bounded by a
-    // small multiple of its size, past which its reading ends as a failing group's does.
+    // Many icon groups may share one image (or one group resource); what a file can cost in
+    // copies and scans is bounded by a small multiple of its size, past which its reading
+    // ends as a failing group's does.
     std::uint64_t copied = 0;
     std::uint64_t budget = 0;
     bool withinBudget(std::uint64_t size) {
@@ -48,6 +49,9 @@ bool EnumIconGroupProc(const platform::PeModule& module, const platform::Resourc
                        EnumContext& context) {
     const auto groupBytes = module.findResource(group);
     if (!groupBytes) return false;
+    // Reading a group costs as copying it would: many groups sharing one huge group resource
+    // end the module's reading instead of taking minutes.
+    if (!context.withinBudget(groupBytes->size())) return false;
     const std::uint16_t id = platform::LookupModuleIconId(module, *groupBytes);
     if (id == 0) return false;
     const auto image = module.findResource(platform::kRtIcon, platform::ResourceName::fromId(id));
