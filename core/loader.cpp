@@ -72,12 +72,12 @@ bool EnumIconGroupProc(const platform::PeModule& module, const platform::Resourc
 }  // namespace
 
 int CountIcons(const QString& path) {
-    ForgetModuleTables();
     const int n = platform::ExtractIconCount(path);
     return n != 0 ? n : CountModuleIcons(path);
 }
 
 int LoadIcons(IconPane& pane, const QString& path, bool isBitmap) {
+    const ModuleTableScope keepTables;
     const auto module = platform::PeModule::open(path);
     const int count = isBitmap ? 1 : CountIcons(path);
     EnumContext context{pane};

@@ -12,8 +12,15 @@ namespace glyph {
 std::optional<ImageBlock> ReadModuleIcon(const QString& path, int index);
 // The count of the first icon-group or icon-image type of the module's resource table.
 int CountModuleIcons(const QString& path);
-// Drops the resource table kept from the last module read. Every load starts with it, so
-// that a file replaced since (even by one of the same size and time) is read afresh.
-void ForgetModuleTables();
+// While one exists (for the length of one file's load), the resource table of the module
+// being read is kept between its icons instead of being read again for each; outside it,
+// every read starts afresh, so a file replaced meanwhile is never read with an old table.
+class ModuleTableScope {
+public:
+    ModuleTableScope();
+    ~ModuleTableScope();
+    ModuleTableScope(const ModuleTableScope&) = delete;
+    ModuleTableScope& operator=(const ModuleTableScope&) = delete;
+};
 
 }  // namespace glyph
