@@ -29,6 +29,12 @@ std::unique_ptr<std::uint8_t[]> AllocateBlock(std::uint64_t size) {
 
 }  // namespace
 
+std::unique_ptr<std::uint8_t[]> CopyBlock(std::span<const std::uint8_t> bytes) {
+    auto block = AllocateBlock(bytes.size());
+    if (block && !bytes.empty()) std::memcpy(block.get(), bytes.data(), bytes.size());
+    return block;
+}
+
 std::optional<ImageBlock> ReadIconImage(const QString& path, int index) {
     if (index < 0) {
         ReportMessage(kMsgBadIconIndex);
@@ -77,9 +83,8 @@ std::optional<ImageBlock> ReadIconFile(const QString& path) {
 
     Bytes image;
     if (!file.readAt(imageOffset, bytesInImage, image)) return notIconFile();
-    auto block = AllocateBlock(bytesInImage);
+    auto block = CopyBlock(image);
     if (!block) return std::nullopt;
-    if (bytesInImage) std::memcpy(block.get(), image.data(), bytesInImage);
     return ImageBlock{std::move(block), bytesInImage};
 }
 

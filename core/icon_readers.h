@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace glyph {
 
@@ -13,6 +14,9 @@ struct ImageBlock {
     std::unique_ptr<std::uint8_t[]> bits;
     std::uint32_t size = 0;
 };
+
+// A new block holding a copy of the bytes; null when it cannot be allocated.
+std::unique_ptr<std::uint8_t[]> CopyBlock(std::span<const std::uint8_t> bytes);
 
 // By file name: ".ico" anywhere in the lower-cased path reads an icon file, ".bmp" a
 // bitmap, anything else the index-th icon of a 16-bit module.

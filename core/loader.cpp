@@ -1,8 +1,6 @@
 #include "loader.h"
 
 #include <QFileInfo>
-#include <cstring>
-#include <new>
 
 #include "core/icon_readers.h"
 #include "core/module_reader.h"
@@ -59,9 +57,8 @@ bool EnumIconGroupProc(const platform::PeModule& module, const platform::Resourc
 
     const auto size = static_cast<std::uint32_t>(image->size());
     if (!context.withinBudget(size)) return false;
-    std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[size]);
+    auto block = CopyBlock(*image);
     if (!block) return true;  // this group is skipped, the next ones still read
-    std::memcpy(block.get(), image->data(), size);
     context.pane.records().push_back(std::make_unique<CIconEntry>(
         std::move(block), size, g_loader.path, g_loader.nextOrdinal++));
     ++context.made;

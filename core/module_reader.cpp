@@ -1,8 +1,6 @@
 #include "module_reader.h"
 
 #include <QFileInfo>
-#include <cstring>
-#include <new>
 #include <optional>
 #include <unordered_map>
 
@@ -127,12 +125,11 @@ std::optional<ImageBlock> ReadModuleIcon(const QString& path, int index) {
     if (!file.readAt(image->offset, image->length, bytes)) return std::nullopt;
     file.close();
     const auto size = static_cast<std::uint32_t>(bytes.size());
-    std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[size]);
+    auto block = CopyBlock(bytes);
     if (!block) {
         ReportMessage(kMsgOutOfMemory);
         return std::nullopt;
     }
-    std::memcpy(block.get(), bytes.data(), size);
     // A DIB icon image, or a PNG-compressed one kept as it is.
     if (ByteReader(bytes).u32(0) != 40u && !platform::IsPngImage(bytes)) return std::nullopt;
     return ImageBlock{std::move(block), size};

@@ -16,7 +16,7 @@ int CountModuleIcons(const QString& path);
 // being read is kept between its icons instead of being read again for each; outside it,
 // every read starts afresh, so a file replaced meanwhile is never read with an old table.
 class ModuleTableScope {
-public:
+  public:
     ModuleTableScope();
     ~ModuleTableScope();
     ModuleTableScope(const ModuleTableScope&) = delete;

@@ -83,8 +83,8 @@ TEST_F(CommandTableTest, MenusHoldEveryCommandInPlace) {
               QStringList({"&Copy to 1\tCtrl+Alt+C", "Copy &All to 1", "&Move to 1\tCtrl+Alt+V",
                            "&Delete\tDel+Alt", "-", "&Eliminate Duplicates"}));
     EXPECT_EQ(Texts({"&View"}), QStringList({"&Toolbars", "&Status Bar"}));
-    EXPECT_EQ(Texts({"&Help"}), QStringList({"&Contents", "Conte&xt Help\t", "&Using Help",
-                                             "-", "&About Glyphary..."}));
+    EXPECT_EQ(Texts({"&Help"}), QStringList({"&Contents", "Conte&xt Help\t", "&Using Help", "-",
+                                             "&About Glyphary..."}));
     // The commands of later work are there, shown disabled.
     for (int id : {ID_FILE_EXPORT1, ID_FILE_PRINT1, ID_FILE_PRINTPREVIEW2, ID_EDIT_ELIMINATE2})
         EXPECT_FALSE(Command(id)->isEnabled()) << id;

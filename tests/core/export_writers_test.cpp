@@ -252,7 +252,7 @@ TEST_F(ExportWriters, WriteErrorsAndReadOnlyPlacesKeepTheOldFile) {
         const QString file = path("old.out");
         QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::remove(file);
-        ASSERT_TRUE(test::WriteFile(file, old));
+        ASSERT_TRUE(test::WriteBytes(file, old));
         if (c.readOnlyDir) {
             QFile::setPermissions(file, QFile::permissions(file) | QFile::WriteOther);
             QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner |

@@ -2,19 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "support/ico_builder.h"
+#include "support/writer_support.h"
 
 namespace glyph {
 namespace {
-
-std::unique_ptr<CIconEntry> MakeRecord(const test::Bytes& bytes, const QString& file, int index) {
-    auto block = std::make_unique<std::uint8_t[]>(bytes.size());
-    std::memcpy(block.get(), bytes.data(), bytes.size());
-    return std::make_unique<CIconEntry>(std::move(block), static_cast<std::uint32_t>(bytes.size()),
-                                        file, index);
-}
 
 TEST(IconEntry, DefaultHasNoImageAndNoOrigin) {
     CIconEntry e;
@@ -28,7 +20,7 @@ TEST(IconEntry, DefaultHasNoImageAndNoOrigin) {
 
 TEST(IconEntry, CopyForTheOtherPaneOwnsItsBytesAndHasNoOrigin) {
     const test::Bytes image = test::MakeIconImage(32, 32, 4, 0x3C);
-    auto source = MakeRecord(image, QStringLiteral("/icons/a.ico"), 3);
+    auto source = test::MakeRecord(image, QStringLiteral("/icons/a.ico"), 3);
     auto copy = source->MakeCopy();
     EXPECT_EQ(copy->m_nSize, source->m_nSize);
     EXPECT_NE(copy->m_pBits.get(), source->m_pBits.get());
@@ -46,7 +38,7 @@ TEST(IconEntry, SameImageMeansSameCountAndBytes) {
     lastByte.back() ^= 1;
     test::Bytes padded = a;
     padded.insert(padded.end(), 8, 0);  // as read back from a library: 752 against 744
-    auto record = MakeRecord(a, QStringLiteral("x.ico"), 0);
+    auto record = test::MakeRecord(a, QStringLiteral("x.ico"), 0);
     struct Case {
         const char* name;
         test::Bytes other;
@@ -56,7 +48,7 @@ TEST(IconEntry, SameImageMeansSameCountAndBytes) {
                           {"differs in the last byte", lastByte, false},
                           {"carries padding", padded, false}};
     for (const auto& c : cases) {
-        auto other = MakeRecord(c.other, QStringLiteral("y.icl"), 7);
+        auto other = test::MakeRecord(c.other, QStringLiteral("y.icl"), 7);
         EXPECT_EQ(record->IsSameImage(*other), c.same) << c.name;
         EXPECT_EQ(other->IsSameImage(*record), c.same) << c.name;
     }

@@ -22,7 +22,7 @@ class Readers : public ::testing::Test {
   protected:
     QString write(const QString& name, const Bytes& bytes) {
         const QString path = m_dir.filePath(name);
-        EXPECT_TRUE(test::WriteFile(path, bytes));
+        EXPECT_TRUE(test::WriteBytes(path, bytes));
         return path;
     }
     static Bytes bytesOf(const std::optional<ImageBlock>& block) {
@@ -213,9 +213,11 @@ TEST_F(Readers, SurviveTruncationAndCorruption) {
     for (const auto& [name, bytes] : fixtures) {
         const QString path = m_dir.filePath(name);
         auto check = [&](const Bytes& b) {
-            ASSERT_TRUE(test::WriteFile(path, b));
+            ASSERT_TRUE(test::WriteBytes(path, b));
             const auto block = ReadIconImage(path, 0);
-            if (block) EXPECT_LE(block->size, std::max<std::size_t>(b.size() + 128, 1024));
+            if (block) {
+                EXPECT_LE(block->size, std::max<std::size_t>(b.size() + 128, 1024));
+            }
         };
         for (std::size_t n = 0; n < bytes.size(); ++n)
             check(Bytes(bytes.begin(), bytes.begin() + n));

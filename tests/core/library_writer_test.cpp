@@ -277,7 +277,7 @@ TEST_F(LibraryWriter, LargeLibrariesTakeTheSmallestShiftThatFits) {
 
 TEST_F(LibraryWriter, TooManyIconsAreRefusedBeforeAnythingIsWritten) {
     const QString file = path("full.icl");
-    ASSERT_TRUE(test::WriteFile(file, {1, 2, 3}));
+    ASSERT_TRUE(test::WriteBytes(file, ByteVector{1, 2, 3}));
     test::FillPane(m_pane, std::vector<ByteVector>(2728, MakeIconImage(32, 32, 1)));
     EXPECT_FALSE(WriteIconLibrary(m_pane, file));
     EXPECT_EQ(m_messages.ids(), std::vector<int>{kMsgLibraryTooLarge});
@@ -313,7 +313,7 @@ class FailedSave : public LibraryWriter {
 
     void SetUp() override {
         m_old = ByteVector(3000, 0x5C);
-        ASSERT_TRUE(test::WriteFile(path("old.icl"), m_old));
+        ASSERT_TRUE(test::WriteBytes(path("old.icl"), m_old));
     }
 
     int saveInChild(const test::ChildLimits& limits, int expectedMessage) {
@@ -389,7 +389,7 @@ class FullDisk : public ::testing::Test {
 TEST_F(FullDisk, WriteErrorShows138AndKeepsTheOldFile) {
     const QString file = m_dir.filePath("old.icl");
     const ByteVector old(3000, 0x5C);
-    ASSERT_TRUE(test::WriteFile(file, old));
+    ASSERT_TRUE(test::WriteBytes(file, old));
     test::RecordingMessages messages;
     IconVectorPane pane;
     test::FillPane(pane, std::vector<ByteVector>(200, Icon16()));  // about 150 KiB

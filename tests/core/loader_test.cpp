@@ -22,7 +22,7 @@ class Loader : public ::testing::Test {
   protected:
     QString write(const QString& name, const Bytes& bytes) {
         const QString path = m_dir.filePath(name);
-        EXPECT_TRUE(test::WriteFile(path, bytes));
+        EXPECT_TRUE(test::WriteBytes(path, bytes));
         return path;
     }
     QTemporaryDir m_dir;

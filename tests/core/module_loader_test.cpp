@@ -12,8 +12,10 @@
 #include "core/loader.h"
 #include "core/module_reader.h"
 #include "platform/display_depth.h"
+#include "support/display_depth_scope.h"
 #include "support/ne_builder.h"
 #include "support/recording_messages.h"
+#include "support/writer_support.h"
 
 namespace glyph {
 namespace {
@@ -39,17 +41,6 @@ IconGroupEntryDef GroupEntry(int size, int bits, std::uint16_t id) {
             0,
             id};
 }
-
-class DepthGuard {
-  public:
-    explicit DepthGuard(int depth) : m_old(platform::DisplayColorDepth()) {
-        platform::SetDisplayColorDepth(depth);
-    }
-    ~DepthGuard() { platform::SetDisplayColorDepth(m_old); }
-
-  private:
-    int m_old;
-};
 
 class ModuleLoader : public ::testing::Test {
   protected:
@@ -109,7 +100,7 @@ TEST_F(ModuleLoader, ColourRuleFollowsTheDisplay) {
     };
     const NeTypeDef images{kImages, {{0x8001, mono}, {0x8002, colour}, {0x8003, small}}};
     for (const auto& c : cases) {
-        DepthGuard depth(c.depth);
+        test::ScopedDisplayDepth depth(c.depth);
         const QString path = write(
             "c.icl", BuildNeModule({{kGroups, {{0x8001, IconGroupBytes(c.group)}}}, images}).bytes);
         auto block = ReadModuleIcon(path, 0);
@@ -151,12 +142,7 @@ TEST_F(ModuleLoader, LibraryWrittenByUsReadsBackWithItsPadding) {
     IconVectorPane source;
     std::vector<Bytes> images = {DibIconBytes(32, 32, 4, 1), DibIconBytes(32, 32, 1, 2),
                                  DibIconBytes(32, 32, 4, 3)};
-    for (const auto& img : images) {
-        auto block = std::make_unique<std::uint8_t[]>(img.size());
-        std::copy(img.begin(), img.end(), block.get());
-        source.m_records.push_back(std::make_unique<CIconEntry>(
-            std::move(block), static_cast<std::uint32_t>(img.size()), QString(), -1));
-    }
+    test::FillPane(source, images);
     const QString path = m_dir.filePath(QStringLiteral("three.icl"));
     ASSERT_TRUE(WriteIconLibrary(source, path));
     EXPECT_EQ(CountIcons(path), 3);

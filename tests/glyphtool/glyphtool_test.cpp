@@ -100,7 +100,7 @@ class Glyphtool : public ::testing::Test {
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
     void write(const QString& name, const ByteVector& bytes) {
-        ASSERT_TRUE(test::WriteFile(path(name), bytes));
+        ASSERT_TRUE(test::WriteBytes(path(name), bytes));
     }
 
     // The program with no display at all.

@@ -18,10 +18,14 @@
 #include <vector>
 
 #include "tests/support/dib_builder.h"
+#include "tests/support/test_files.h"
+#include "tests/support/tools.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using glyph::test::ToolOutput;
+using glyph::test::WriteBytes;
 
 struct Fixture {
     std::string name;
@@ -470,22 +474,6 @@ TEST(CreateIconFromResource, MakesLargeIcons) {
 
 // --- Against independent decoders -------------------------------------------------------
 
-bool WriteFile(const QString& path, const Bytes& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(reinterpret_cast<const char*>(bytes.data()), bytes.size()) ==
-               static_cast<qint64>(bytes.size());
-}
-
-// Runs a tool to its end; its standard output, or nullopt when it did not start or failed.
-std::optional<QByteArray> RunTool(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return std::nullopt;
-    return p.readAllStandardOutput();
-}
-
 QImage FromRgba(int width, int height, const QByteArray& rgba) {
     if (width <= 0 || height <= 0 || rgba.size() != qsizetype{width} * height * 4) return {};
     QImage image(width, height, QImage::Format_ARGB32);
@@ -508,8 +496,8 @@ QStringList WriteIcoFiles(const QTemporaryDir& dir, const std::vector<Fixture>& 
     for (std::size_t i = 0; i < fixtures.size(); ++i) {
         const Fixture& f = fixtures[i];
         const QString path = dir.filePath(QString("fixture%1.ico").arg(i));
-        if (!WriteFile(path, dib::WrapInIcoFile(f.bytes, f.expected.width(), f.expected.height(),
-                                                f.bitCount)))
+        if (!WriteBytes(path, dib::WrapInIcoFile(f.bytes, f.expected.width(), f.expected.height(),
+                                                 f.bitCount)))
             return {};
         paths << path;
     }
@@ -529,21 +517,14 @@ void ExpectSameAsPeer(const Fixture& f, const QImage& peer, Compare how) {
 }
 
 TEST(DecodeIconImageAgainstPeers, SameRgbaAsPil) {
-    QString python;
-    for (const QString& candidate :
-         {QStandardPaths::findExecutable("python3"), QString("/usr/bin/python3")}) {
-        if (!candidate.isEmpty() && RunTool(candidate, {"-c", "import PIL.Image"})) {
-            python = candidate;
-            break;
-        }
-    }
+    const QString python = glyph::test::PythonWithPil();
     if (python.isEmpty()) GTEST_SKIP() << "python3 with PIL not found";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const auto fixtures = AllFixtures();
     const QStringList paths = WriteIcoFiles(dir, fixtures);
     ASSERT_EQ(paths.size(), static_cast<qsizetype>(fixtures.size()));
-    const auto out = RunTool(python, QStringList{"-c", R"(
+    const auto out = ToolOutput(python, QStringList{"-c", R"(
 import sys
 from PIL import Image
 for path in sys.argv[1:]:
@@ -576,7 +557,7 @@ for path in sys.argv[1:]:
 
 TEST(DecodeIconImageAgainstPeers, SameRgbaAsImageMagick) {
     const QString convert = QStandardPaths::findExecutable("convert");
-    if (convert.isEmpty() || !RunTool(convert, {"-version"}))
+    if (convert.isEmpty() || !ToolOutput(convert, {"-version"}))
         GTEST_SKIP() << "ImageMagick not found";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -595,7 +576,7 @@ TEST(DecodeIconImageAgainstPeers, SameRgbaAsImageMagick) {
         const bool beyondTable =
             std::find(f.beyondTable.begin(), f.beyondTable.end(), true) != f.beyondTable.end();
         if (!plainHeader || f.bitCount == 16 || beyondTable) continue;
-        const auto out = RunTool(convert, {paths[int(i)], "-depth", "8", "rgba:-"});
+        const auto out = ToolOutput(convert, {paths[int(i)], "-depth", "8", "rgba:-"});
         ASSERT_TRUE(out) << "convert failed";
         const QImage magick = FromRgba(f.expected.width(), f.expected.height(), *out);
         ASSERT_FALSE(magick.isNull()) << "unexpected size: " << out->size() << " bytes";

@@ -220,7 +220,7 @@ TEST_F(NeFiles, GroupsAndChosenImagesMatchWrestool) {
         options.alignShift = c.shift;
         const QString path =
             write(BuildNeModule(NeIconTypes(groups, c.imagesFirst), options).bytes, "peer.icl");
-        const auto listing = RunTool("wrestool", {"-l", "--type=14", path});
+        const auto listing = ToolOutput("wrestool", {"-l", "--type=14", path});
         ASSERT_TRUE(listing);
         const int peerGroups = static_cast<int>(QString::fromUtf8(*listing).count("--type=14"));
         EXPECT_EQ(peerGroups, static_cast<int>(groups.size()));
@@ -238,7 +238,7 @@ TEST_F(NeFiles, GroupsAndChosenImagesMatchWrestool) {
             Bytes groupBytes;
             ASSERT_TRUE(file.readAt(group.offset, group.length, groupBytes));
             const auto peerGroup =
-                RunTool("wrestool", {"-x", "--type=14", "--name=" + name, "--raw", path});
+                ToolOutput("wrestool", {"-x", "--type=14", "--name=" + name, "--raw", path});
             ASSERT_TRUE(peerGroup);
             EXPECT_EQ(groupBytes, ToBytes(*peerGroup));
 
@@ -250,7 +250,7 @@ TEST_F(NeFiles, GroupsAndChosenImagesMatchWrestool) {
             ASSERT_NE(image, imageType.entries.end());
             Bytes imageBytes;
             ASSERT_TRUE(file.readAt(image->offset, image->length, imageBytes));
-            const auto peerImage = RunTool(
+            const auto peerImage = ToolOutput(
                 "wrestool", {"-x", "--type=3", "--name=" + QString::number(id), "--raw", path});
             ASSERT_TRUE(peerImage);
             EXPECT_EQ(imageBytes, ToBytes(*peerImage));

@@ -565,7 +565,7 @@ TEST(PeModule, OverlappingSectionsCostNoMoreThanTheFile) {
 
 std::vector<QString> WrestoolGroupNames(const QString& file) {
     std::vector<QString> names;
-    const auto out = RunTool("wrestool", {"-l", "--type=14", file});
+    const auto out = ToolOutput("wrestool", {"-l", "--type=14", file});
     if (!out) return names;
     static const QRegularExpression re("--name=('?)([^' ]+)\\1");
     for (const QString& line : QString::fromUtf8(*out).split('\n', Qt::SkipEmptyParts)) {
@@ -596,7 +596,7 @@ TEST(PeModulePeer, GroupsAndChosenImagesMatchWrestool) {
                 EXPECT_EQ(NameText(groups[i]), peerNames[i]);
                 const auto group = m->findResource(platform::kRtGroupIcon, groups[i]);
                 ASSERT_TRUE(group);
-                const auto peerGroup = RunTool(
+                const auto peerGroup = ToolOutput(
                     "wrestool", {"-x", "--type=14", "--name=" + peerNames[i], "--raw", path});
                 ASSERT_TRUE(peerGroup);
                 EXPECT_EQ(Bytes(group->begin(), group->end()), ToBytes(*peerGroup));
@@ -605,7 +605,7 @@ TEST(PeModulePeer, GroupsAndChosenImagesMatchWrestool) {
                 ASSERT_NE(id, 0);
                 const auto image = m->findResource(platform::kRtIcon, ResourceName::fromId(id));
                 ASSERT_TRUE(image);
-                const auto peerImage = RunTool(
+                const auto peerImage = ToolOutput(
                     "wrestool", {"-x", "--type=3", "--name=" + QString::number(id), "--raw", path});
                 ASSERT_TRUE(peerImage);
                 EXPECT_EQ(Bytes(image->begin(), image->end()), ToBytes(*peerImage));

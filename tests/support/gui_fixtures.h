@@ -12,6 +12,7 @@
 #include "core/icon_entry.h"
 #include "core/icon_pane.h"
 #include "core/library_writer.h"
+#include "support/test_files.h"
 
 namespace glyph::test {
 
@@ -101,11 +102,6 @@ inline QByteArray BitmapFile(int colour) {
     PutPalette(out);
     out += QByteArray(512, static_cast<char>(((colour & 15) << 4) | (colour & 15)));
     return out;
-}
-
-inline bool WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 inline bool WriteIcoFile(const QString& path, int colour, int transparentRows = 0) {

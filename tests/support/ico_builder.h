@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/byte_reader.h"
+#include "support/test_files.h"
 
 namespace glyph::test {
 
@@ -91,13 +92,6 @@ inline Bytes MakeBitmapFile(int width, int height, int bits, std::uint8_t fill =
         platform::PutU32(out, static_cast<std::uint32_t>(i * 0x030201));
     out.insert(out.end(), pixels, fill);
     return out;
-}
-
-inline bool WriteFile(const QString& path, const Bytes& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    return f.write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
 }
 
 }  // namespace glyph::test

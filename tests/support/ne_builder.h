@@ -19,6 +19,7 @@
 
 #include "platform/byte_reader.h"
 #include "platform/input_file.h"
+#include "support/test_files.h"
 
 namespace glyph::test {
 
@@ -246,14 +247,6 @@ inline std::vector<NeTypeDef> NeIconTypes(const std::vector<std::vector<NeIconIm
     }
     if (imagesFirst) return {imageType, groupType};
     return {groupType, imageType};
-}
-
-inline bool WriteBytes(const QString& path, const platform::Bytes& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const auto n =
-        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    return n == static_cast<qint64>(bytes.size());
 }
 
 }  // namespace glyph::test

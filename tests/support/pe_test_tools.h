@@ -12,8 +12,9 @@
 #include <random>
 #include <vector>
 
-#include "platform/display_depth.h"
 #include "platform/input_file.h"
+#include "support/display_depth_scope.h"
+#include "support/tools.h"
 
 namespace glyph::test {
 
@@ -26,38 +27,10 @@ inline const std::vector<const char*>& PeFixtureNames() {
     return names;
 }
 
-inline bool HaveTool(const QString& name) {
-    return !QStandardPaths::findExecutable(name).isEmpty();
-}
-
-// The tool's standard output, or nullopt when it could not run or exited with an error.
-inline std::optional<QByteArray> RunTool(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        return std::nullopt;
-    }
-    return p.readAllStandardOutput();
-}
-
 inline platform::Bytes ToBytes(const QByteArray& a) {
     return platform::Bytes(reinterpret_cast<const std::uint8_t*>(a.constData()),
                            reinterpret_cast<const std::uint8_t*>(a.constData()) + a.size());
 }
-
-// Sets the display depth for a scope and restores the previous one.
-class ScopedDisplayDepth {
-  public:
-    explicit ScopedDisplayDepth(int depth) : m_previous(platform::DisplayColorDepth()) {
-        platform::SetDisplayColorDepth(depth);
-    }
-    ~ScopedDisplayDepth() { platform::SetDisplayColorDepth(m_previous); }
-    ScopedDisplayDepth(const ScopedDisplayDepth&) = delete;
-    ScopedDisplayDepth& operator=(const ScopedDisplayDepth&) = delete;
-
-  private:
-    int m_previous;
-};
 
 // A deterministic series of damaged copies: each has 1 to 4 bytes changed, half of the
 // changes inside the given hot ranges (headers, tables), the rest anywhere.

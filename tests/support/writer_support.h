@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "core/icon_pane.h"
+#include "support/test_files.h"
+#include "support/tools.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/resource.h>
@@ -30,13 +32,6 @@
 namespace glyph::test {
 
 using ByteVector = std::vector<std::uint8_t>;
-
-inline ByteVector ReadBytes(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    const QByteArray data = f.readAll();
-    return ByteVector(data.begin(), data.end());
-}
 
 inline std::unique_ptr<CIconEntry> MakeRecord(const ByteVector& bytes, const QString& file = {},
                                               int index = -1) {
@@ -66,42 +61,6 @@ inline ByteVector MakePngImage(int width, int height) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return ByteVector(data.begin(), data.end());
-}
-
-inline QString FindTool(const QString& name) { return QStandardPaths::findExecutable(name); }
-
-struct ToolResult {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-inline ToolResult RunTool(const QString& program, const QStringList& args, int timeoutMs = 60000) {
-    QProcess process;
-    process.start(program, args);
-    ToolResult result;
-    if (!process.waitForStarted(timeoutMs)) return result;
-    process.closeWriteChannel();
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
-}
-
-// A Python interpreter that has PIL, or empty.
-inline QString PythonWithPil() {
-    for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), FindTool("python3")}) {
-        if (candidate.isEmpty() || !QFile::exists(candidate)) continue;
-        if (RunTool(candidate, {QStringLiteral("-c"), QStringLiteral("import PIL.Image")})
-                .exitCode == 0)
-            return candidate;
-    }
-    return {};
 }
 
 inline QStringList DirEntries(const QString& dir) {
