@@ -76,7 +76,6 @@ int CountIcons(const QString& path) {
 int LoadIcons(IconPane& pane, const QString& path, bool isBitmap) {
     const ModuleTableScope keepTables;
     const auto module = platform::PeModule::open(path);
-    const int count = isBitmap ? 1 : CountIcons(path);
     EnumContext context{pane};
     context.budget = CopyBudget(path);
     g_loader = {path, 0};
@@ -90,6 +89,8 @@ int LoadIcons(IconPane& pane, const QString& path, bool isBitmap) {
         return context.made;
     }
 
+    // The count matters only on this road (for a module it is silent and unused).
+    const int count = isBitmap ? 1 : CountIcons(path);
     for (int i = 0; i < count; ++i) {
         auto block = isBitmap ? ReadBitmapFile(path) : ReadIconImage(path, i);
         if (!block || block->size == 0) continue;
