@@ -7,9 +7,9 @@ build="$top/build-test"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGLYPH_SANITIZE=ON >/dev/null
 fi
-cmake --build "$build"
+cmake --build "$build" ${GLYPH_JOBS:+-j "$GLYPH_JOBS"}
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${GLYPH_JOBS:-$(nproc 2>/dev/null || echo 2)}
 ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
