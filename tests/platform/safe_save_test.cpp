@@ -94,6 +94,9 @@ TEST(SafeSave, FullDiskAtEveryBoundaryKeepsThePreviousFile) {
         const std::uint64_t pages = SmallDisk::Pages(size);
         cases.push_back({size, 0, false});
         cases.push_back({size, pages - 1, false});
+        // Free space that ends exactly where the last 16 KiB buffer begins.
+        if (const std::uint64_t lastBuffer = (size - 1) / 16384 * 4; lastBuffer > 0)
+            cases.push_back({size, lastBuffer, false});
         if (pages > 5) cases.push_back({size, pages - 5, false});  // short of the last 16 KiB
         if (pages > 2) cases.push_back({size, pages / 2, false});
         cases.push_back({size, pages, true});

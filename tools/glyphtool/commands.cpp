@@ -1,12 +1,12 @@
 #include "commands.h"
 
+#include <QBuffer>
 #include <QCollator>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstdio>
 
@@ -16,6 +16,7 @@
 #include "core/loader.h"
 #include "core/messages.h"
 #include "platform/icon_image.h"
+#include "platform/safe_save.h"
 #include "stderr_messages.h"
 
 namespace glyphtool {
@@ -136,14 +137,23 @@ int RunExport(const Options& options) {
                 QStringLiteral("glyphtool: icon %1 of %2 cannot be decoded").arg(index).arg(file));
             return kExitFileFailed;
         }
-        QSaveFile target(out);
-        const QFileInfo existing(out);
-        if ((existing.exists() && !existing.isWritable()) || !target.open(QIODevice::WriteOnly)) {
+        // Encoded in memory first, so that every byte reaches the file through one checked
+        // write.
+        QByteArray png;
+        QBuffer encoded(&png);
+        platform::SafeSave target(out);
+        if (!target.open()) {
             glyph::ReportFileError(glyph::kMsgCannotOpen, out);
             return kExitFileFailed;
         }
-        ok = image.save(&target, "PNG") && target.commit();
-        if (!ok) glyph::ReportFileError(glyph::kMsgWriteFailed, out);
+        ok = encoded.open(QIODevice::WriteOnly) && image.save(&encoded, "PNG") &&
+             target.write(std::span(reinterpret_cast<const std::uint8_t*>(png.constData()),
+                                    static_cast<std::size_t>(png.size()))) &&
+             target.commit();
+        if (!ok) {
+            target.cancel();
+            glyph::ReportFileError(glyph::kMsgWriteFailed, out);
+        }
     } else {
         ok = glyph::WriteIconFile(out, record.bits());
     }
