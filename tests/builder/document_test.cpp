@@ -287,7 +287,7 @@ TEST_F(DocumentTest, SaveOfAPaneFromADllGoesThroughSaveAsInTheIconDirectory) {
     ASSERT_TRUE(QDir().mkpath(Path("X")));
     ASSERT_TRUE(QDir().mkpath(Path("icondir")));
     ASSERT_TRUE(WriteLibrary(Path("X/SHELL.DLL"), 2));
-    AppSettings().WriteString("Options", "Icon directory", Path("icondir"));
+    AppSettings().Write(Setting::IconDirectory, Path("icondir"));
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Open(1, {Path("X/SHELL.DLL")}));
     ASSERT_EQ(view(1).GetItemCount(), 2);
