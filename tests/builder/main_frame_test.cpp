@@ -111,14 +111,33 @@ TEST_F(MainFrameTest, LayoutSurvivesARestart) {
 }
 
 TEST_F(MainFrameTest, MinimisedStateIsRestoredMinimised) {
-    ASSERT_TRUE(Start());
-    frame()->setGeometry(30, 30, 600, 420);
-    frame()->showMinimized();
-    Settle();
-    Exit();
-    EXPECT_EQ(AppSettings().ReadInt(Setting::ShowCmd), 2);
-    ASSERT_TRUE(Start());
-    EXPECT_TRUE(frame()->isMinimized());
+    // A window minimised from maximised comes back maximised when the user restores it.
+    const struct Case {
+        const char* what;
+        bool maximisedFirst;
+        int flags;
+    } cases[] = {
+        {"minimised from normal", false, 0},
+        {"minimised from maximised", true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Start());
+        frame()->setGeometry(30, 30, 600, 420);
+        if (c.maximisedFirst) {
+            frame()->showMaximized();
+            Settle();
+        }
+        frame()->showMinimized();
+        Settle();
+        Exit();
+        EXPECT_EQ(AppSettings().ReadInt(Setting::ShowCmd), 2);
+        EXPECT_EQ(AppSettings().ReadInt(Setting::PlacementFlags), c.flags);
+        ASSERT_TRUE(Start());
+        EXPECT_TRUE(frame()->isMinimized());
+        EXPECT_EQ(bool(frame()->windowState() & Qt::WindowMaximized), c.maximisedFirst);
+        Exit();
+    }
 }
 
 TEST_F(MainFrameTest, PlacementOffTheScreenOrIncompleteIsIgnored) {
