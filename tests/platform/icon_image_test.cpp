@@ -1,6 +1,7 @@
 #include "platform/icon_image.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <QBuffer>
 #include <QByteArray>
@@ -339,6 +340,35 @@ TEST(DecodeIconImage, RejectsBrokenPng) {
     QImage huge(1025, 1, QImage::Format_ARGB32);
     huge.fill(Qt::red);
     EXPECT_TRUE(DecodedImage(ToBytes(SavePng(huge))).isNull());
+}
+
+// A chunk whose length field claims far more than the image holds is refused before the
+// PNG library sees it (it would size sPLT and tEXt chunks from that field); a chunk that
+// fits is read as ever.
+TEST(DecodeIconImage, RefusesPngChunksLongerThanTheImage) {
+    const Bytes png = PngFixtures()[0].bytes;
+    auto withChunk = [&](const char* type, std::uint32_t claimed, std::size_t present) {
+        Bytes out(png.begin(), png.begin() + 33);  // signature and IHDR
+        for (int i = 3; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(claimed >> (8 * i)));
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), present, 'x');
+        out.insert(out.end(), png.begin() + 33, png.end());
+        return out;
+    };
+    for (const char* type : {"sPLT", "tEXt", "zTXt", "iTXt"}) {
+        SCOPED_TRACE(type);
+        EXPECT_TRUE(DecodedImage(withChunk(type, 0x7FFFFFF0u, 8)).isNull());
+        EXPECT_TRUE(DecodedImage(withChunk(type, 2000000000u, 0)).isNull());
+    }
+    // A well-formed tEXt chunk (length, type, "a\0b", CRC) still decodes.
+    Bytes text(png.begin(), png.begin() + 33);
+    const std::uint8_t chunk[] = {0, 0, 0, 3, 't', 'E', 'X', 't', 'a', 0, 'b'};
+    text.insert(text.end(), std::begin(chunk), std::end(chunk));
+    const std::uint32_t crc =
+        static_cast<std::uint32_t>(crc32(0, chunk + 4, static_cast<unsigned>(sizeof chunk - 4)));
+    for (int i = 3; i >= 0; --i) text.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+    text.insert(text.end(), png.begin() + 33, png.end());
+    EXPECT_FALSE(DecodedImage(text).isNull());
 }
 
 TEST(ReadIconImageInfo, ReportsEveryFixturesHeader) {
