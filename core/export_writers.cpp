@@ -1,7 +1,6 @@
 #include "export_writers.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
@@ -12,9 +11,9 @@
 
 #include "core/image_fields.h"
 #include "core/messages.h"
-#include "core/save_target.h"
 #include "platform/byte_reader.h"
 #include "platform/icon_image.h"
+#include "platform/safe_save.h"
 
 namespace glyph {
 namespace {
@@ -105,13 +104,14 @@ std::uint64_t ImageBytes(std::span<const std::uint8_t> bits) {
 
 // Writes the parts and replaces the target; on failure the target is as it was and the
 // temporary file is gone.
-bool Finish(QSaveFile& file, std::initializer_list<std::span<const std::uint8_t>> parts) {
+bool Finish(platform::SafeSave& file,
+            std::initializer_list<std::span<const std::uint8_t>> parts) {
     bool ok = true;
-    for (const auto& part : parts) ok = ok && WriteBytes(file, part);
+    for (const auto& part : parts) ok = ok && file.write(part);
     ok = ok && file.commit();
     if (!ok) {
-        file.cancelWriting();
-        ReportFileError(kMsgWriteFailed, file.fileName());
+        file.cancel();
+        ReportFileError(kMsgWriteFailed, file.path());
     }
     return ok;
 }
@@ -191,8 +191,8 @@ bool ConvertDecodedImage(std::span<const std::uint8_t> bits, Bytes& out) {
 
 bool WriteIconFile(const QString& path, std::span<const std::uint8_t> bits) {
     if (bits.empty()) return false;
-    QSaveFile file(path);
-    if (!OpenSaveTarget(file)) {
+    platform::SafeSave file(path);
+    if (!file.open()) {
         ReportFileError(kMsgCannotOpen, path);
         return false;
     }
@@ -215,8 +215,8 @@ bool WriteIconFile(const QString& path, std::span<const std::uint8_t> bits) {
 
 bool WriteBitmapFile(const QString& path, std::span<const std::uint8_t> bits) {
     if (bits.empty()) return false;
-    QSaveFile file(path);
-    if (!OpenSaveTarget(file)) {
+    platform::SafeSave file(path);
+    if (!file.open()) {
         ReportMessage(kMsgCannotCreate);
         return false;
     }
@@ -236,12 +236,12 @@ bool WriteBitmapFile(const QString& path, std::span<const std::uint8_t> bits) {
             tableEnd = kInfoHeader;
         }
     } catch (const std::bad_alloc&) {
-        file.cancelWriting();
+        file.cancel();
         ReportMessage(kMsgOutOfMemory);
         return false;
     }
     if (!converted || content.size() > std::numeric_limits<std::uint32_t>::max() - kFileHeader) {
-        file.cancelWriting();
+        file.cancel();
         ReportFileError(kMsgCannotConvert, path);
         return false;
     }
