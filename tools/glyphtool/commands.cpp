@@ -1,9 +1,7 @@
 #include "commands.h"
 
-#include <QBuffer>
 #include <QCollator>
 #include <QFileInfo>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,6 +14,7 @@
 #include "core/loader.h"
 #include "core/messages.h"
 #include "platform/icon_image.h"
+#include "platform/png_writer.h"
 #include "platform/safe_save.h"
 #include "stderr_messages.h"
 
@@ -130,30 +129,20 @@ int RunExport(const Options& options) {
     if (suffix.compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0) {
         ok = glyph::WriteBitmapFile(out, record.bits());
     } else if (suffix.compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) {
-        const QImage image = platform::DecodeIconImage(record.bits());
-        if (image.isNull()) {
+        std::vector<std::uint8_t> png;
+        if (!platform::EncodePng(platform::DecodeIconImage(record.bits()), png)) {
             Print(
                 stderr,
                 QStringLiteral("glyphtool: icon %1 of %2 cannot be decoded").arg(index).arg(file));
             return kExitFileFailed;
         }
-        // Encoded in memory first, so that every byte reaches the file through one checked
-        // write.
-        QByteArray png;
-        QBuffer encoded(&png);
         platform::SafeSave target(out);
         if (!target.open()) {
             glyph::ReportFileError(glyph::kMsgCannotOpen, out);
             return kExitFileFailed;
         }
-        ok = encoded.open(QIODevice::WriteOnly) && image.save(&encoded, "PNG") &&
-             target.write(std::span(reinterpret_cast<const std::uint8_t*>(png.constData()),
-                                    static_cast<std::size_t>(png.size()))) &&
-             target.commit();
-        if (!ok) {
-            target.cancel();
-            glyph::ReportFileError(glyph::kMsgWriteFailed, out);
-        }
+        ok = target.write(png) && target.commit();
+        if (!ok) glyph::ReportFileError(glyph::kMsgWriteFailed, out);
     } else {
         ok = glyph::WriteIconFile(out, record.bits());
     }
