@@ -93,19 +93,9 @@ std::optional<DibLayout> ReadDibLayout(std::span<const std::uint8_t> bits) {
     return d;
 }
 
-// The bytes of the image proper: a PNG whole; a DIB up to the end of its mask. Trailing
-// bytes (the padding of a library block) are left out; nothing past the record is read.
-std::uint64_t ImageBytes(std::span<const std::uint8_t> bits) {
-    if (platform::IsPngImage(bits)) return bits.size();
-    const auto dib = ReadDibLayout(bits);
-    if (!dib) return bits.size();
-    return std::min<std::uint64_t>(dib->end(), bits.size());
-}
-
 // Writes the parts and replaces the target; on failure the target is as it was and the
 // temporary file is gone.
-bool Finish(platform::SafeSave& file,
-            std::initializer_list<std::span<const std::uint8_t>> parts) {
+bool Finish(platform::SafeSave& file, std::initializer_list<std::span<const std::uint8_t>> parts) {
     bool ok = true;
     for (const auto& part : parts) ok = ok && file.write(part);
     ok = ok && file.commit();
@@ -197,7 +187,7 @@ bool WriteIconFile(const QString& path, std::span<const std::uint8_t> bits) {
         return false;
     }
     const DirectoryFields f = DescribeImage(bits);
-    const std::uint64_t imageBytes = ImageBytes(bits);
+    const std::uint64_t imageBytes = platform::ImageBytes(bits);
     Bytes header;
     PutU16(header, 0);
     PutU16(header, 1);  // icons

@@ -100,6 +100,8 @@ TEST_F(ExportWriters, IconFileOfOtherImagesWritesTheImageProper) {
     ByteVector truncated = Pattern(32, 32, 4);
     truncated.resize(500);
     const ByteVector png = test::MakePngImage(256, 256);
+    ByteVector paddedPng = png;
+    paddedPng.resize(png.size() + 16 - png.size() % 16, 0);  // as read back from a library
     const std::vector<Case> cases = {
         {"16x16x16", Pattern(16, 16, 4), 40 + 64 + 128 + 64, 16, 16, 4},
         {"48x48 true colour with trailing bytes", trailing, proper48, 48, 48, 32},
@@ -110,6 +112,7 @@ TEST_F(ExportWriters, IconFileOfOtherImagesWritesTheImageProper) {
          40 + 16 + 32 * 128 + 32 * 4, 32, 32, 32},
         {"truncated: never past the record", truncated, 500, 32, 32, 4},
         {"PNG whole, 256 as 0", png, png.size(), 0, 0, 32},
+        {"PNG read back from a library: up to its IEND", paddedPng, png.size(), 0, 0, 32},
     };
     for (const auto& c : cases) {
         const QString file = path("other.ico");
@@ -282,12 +285,21 @@ struct PeerCase {
     ByteVector image;
 };
 
+ByteVector Padded(ByteVector image) {
+    image.resize(image.size() + 16 - image.size() % 16, 0);
+    return image;
+}
+
 std::vector<PeerCase> PeerCases() {
     return {
-        {"32x32x2", Pattern(32, 32, 1)},           {"32x32x16", Pattern(32, 32, 4)},
-        {"16x16x16", Pattern(16, 16, 4)},          {"48x48x256", Pattern(48, 48, 8)},
-        {"24x24x24", Pattern(24, 24, 24)},         {"48x48x32", Pattern(48, 48, 32)},
+        {"32x32x2", Pattern(32, 32, 1)},
+        {"32x32x16", Pattern(32, 32, 4)},
+        {"16x16x16", Pattern(16, 16, 4)},
+        {"48x48x256", Pattern(48, 48, 8)},
+        {"24x24x24", Pattern(24, 24, 24)},
+        {"48x48x32", Pattern(48, 48, 32)},
         {"PNG 64x64", test::MakePngImage(64, 64)},
+        {"PNG 64x64 with a library block's padding", Padded(test::MakePngImage(64, 64))},
     };
 }
 
