@@ -15,6 +15,7 @@
 #include "builder/panes/icl_view.h"
 #include "builder/res/strings.h"
 #include "core/messages.h"
+#include "platform/icon_qimage.h"
 #include "platform/standard_colours.h"
 
 namespace glyph {
@@ -96,7 +97,8 @@ PrintedPane PrintedPaneOf(const CIclView& view) {
     pane.picture = [source](int i) -> QImage {
         if (i < 0 || static_cast<std::size_t>(i) >= source->m_records.size()) return {};
         const auto& record = source->m_records[static_cast<std::size_t>(i)];
-        return record ? record->m_hIcon.image() : QImage();
+        // The picture the pane shows, decoded now if the pane has not shown it yet.
+        return record ? platform::DisplayImage(record->GetIcon()) : QImage();
     };
     return pane;
 }
