@@ -120,7 +120,7 @@ QImage PaintPageImage(const PrintLayout& layout, int page, const PrintedPane& pa
     QImage image(layout.PageWidth(), layout.PageHeight(), QImage::Format_Indexed8);
     if (image.isNull()) return image;
     QList<QRgb> table;
-    for (const platform::Rgb& c : platform::kStandardColours) table << qRgb(c.r, c.g, c.b);
+    for (const platform::RgbColour& c : platform::kStandardColours) table << qRgb(c.r, c.g, c.b);
     image.setColorTable(table);
     image.fill(kWhite);
     const long long first = layout.FirstOnPage(page);

@@ -20,7 +20,7 @@ namespace {
 constexpr QRgb kWhiteRgb = 0xFFFFFFFF;
 
 QRgb Standard(int i) {
-    const platform::Rgb c = platform::kStandardColours[static_cast<std::size_t>(i)];
+    const platform::RgbColour c = platform::kStandardColours[static_cast<std::size_t>(i)];
     return qRgb(c.r, c.g, c.b);
 }
 
