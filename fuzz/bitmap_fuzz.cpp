@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The header is the file's own; a plane count other than 1 is not decoded.
         const platform::ByteReader header(block->bits.get(), block->size);
         if (header.u16(12) != std::uint16_t{1}) return 0;
-        const QImage image = platform::DecodeIconImage({block->bits.get(), block->size});
+        const platform::PixelBuffer image =
+            platform::DecodeIconImage({block->bits.get(), block->size});
         FUZZ_CHECK(!image.isNull());
         FUZZ_CHECK(image.width() == 32 && image.height() == 32);
     }

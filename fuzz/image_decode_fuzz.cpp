@@ -1,5 +1,5 @@
 // One icon image's bytes (a DIB or a PNG stream): what its header says, decoding at its own
-// size, the 32x32 display icon and the fields an icon directory would give it.
+// size, the display icon and the fields an icon directory would give it.
 #include "core/image_fields.h"
 #include "harness.h"
 #include "platform/icon_image.h"
@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     const auto info = platform::ReadIconImageInfo(bytes);
-    const QImage image = platform::DecodeIconImage(bytes);
+    const platform::PixelBuffer image = platform::DecodeIconImage(bytes);
     if (!image.isNull()) {
         // A decoded image has the size its header gives.
         FUZZ_CHECK(info.has_value());
@@ -15,10 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const platform::Icon icon = platform::CreateIconFromResource(bytes);
     FUZZ_CHECK(icon.isNull() == image.isNull());
-    if (!icon.isNull()) {
-        FUZZ_CHECK(icon.image().width() == platform::kLargeIconSize);
-        FUZZ_CHECK(icon.image().height() == platform::kLargeIconSize);
-    }
+    // The display icon holds the picture at the image's own size.
+    if (!icon.isNull()) FUZZ_CHECK(icon.picture() == image);
     (void)glyph::DescribeImage(bytes);
     return 0;
 }

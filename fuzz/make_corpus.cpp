@@ -1,14 +1,13 @@
 // Writes the seed corpus of every harness into OUTDIR/<harness>/: small files made by the
 // test builders, and the MinGW-built modules of the test fixtures. Run once when the
 // harnesses change; the files are kept in the repository.
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <cstdio>
 
 #include "core/icon_pane.h"
 #include "core/library_writer.h"
+#include "platform/png_writer.h"
 #include "support/dib_builder.h"
 #include "support/ico_builder.h"
 #include "support/ne_builder.h"
@@ -35,13 +34,13 @@ Bytes Fixture(const char* name) {
 }
 
 Bytes Png(int w, int h) {
-    QImage image(w, h, QImage::Format_ARGB32);
+    platform::PixelBuffer picture(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgba(x * 8, y * 8, 128, (x + y) * 4));
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return Bytes(buffer.data().begin(), buffer.data().end());
+        for (int x = 0; x < w; ++x)
+            picture.row(y)[x] = platform::Argb((x + y) * 4, x * 8, y * 8, 128);
+    Bytes out;
+    if (!platform::EncodePng(picture, out)) std::exit(1);
+    return out;
 }
 
 Bytes Truncated(Bytes b, std::size_t keep) {

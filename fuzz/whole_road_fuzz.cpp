@@ -1,9 +1,7 @@
 // The whole road of a file through Glyphary's core: loaded into a pane, the pane written as
 // an icon library, every icon exported as .ico, .bmp and .png, and the library read back,
 // which must give the same icons in the same order.
-#include <QBuffer>
 #include <QFile>
-#include <QImage>
 #include <algorithm>
 #include <cstring>
 
@@ -16,6 +14,7 @@
 #include "platform/byte_reader.h"
 #include "platform/icon_image.h"
 #include "platform/input_file.h"
+#include "platform/png_writer.h"
 
 namespace {
 
@@ -56,13 +55,12 @@ void ExportAll(const glyph::IconRecords& records) {
             FUZZ_CHECK(r.u32(10).value_or(UINT32_MAX) <= file.size());
         }
         QFile::remove(bmp);
-        const QImage image = platform::DecodeIconImage(bits);
-        if (!image.isNull()) {
-            QBuffer png;
-            png.open(QIODevice::WriteOnly);
-            FUZZ_CHECK(image.save(&png, "PNG"));
-            const QImage back = QImage::fromData(png.data(), "PNG");
-            FUZZ_CHECK(back.size() == image.size());
+        const platform::PixelBuffer picture = platform::DecodeIconImage(bits);
+        if (!picture.isNull()) {
+            // The PNG export holds the picture exactly.
+            std::vector<std::uint8_t> png;
+            FUZZ_CHECK(platform::EncodePng(picture, png));
+            FUZZ_CHECK(platform::DecodeIconImage(png) == picture);
         }
     }
 }
