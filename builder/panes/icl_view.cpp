@@ -409,7 +409,7 @@ void CIclView::ShowDuplicateCount(std::size_t count) {
         message->SetMessage(FormatString(kIdsDuplicatesDeleted, QString::number(count)));
     // A second count within the time starts the time again.
     if (m_nTimerId != 0) killTimer(m_nTimerId);
-    m_nTimerId = startTimer(kMessageMilliseconds);
+    m_nTimerId = startTimer(kMessageMilliseconds, Qt::PreciseTimer);
 }
 
 void CIclView::timerEvent(QTimerEvent* event) {
