@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
@@ -13,9 +12,9 @@
 
 #include "core/image_fields.h"
 #include "core/messages.h"
-#include "core/save_target.h"
 #include "platform/byte_reader.h"
 #include "platform/icon_image.h"
+#include "platform/safe_save.h"
 
 namespace glyph {
 namespace {
@@ -106,13 +105,14 @@ std::uint64_t ImageBytes(std::span<const std::uint8_t> bits) {
 
 // Writes the parts and replaces the target; on failure the target is as it was and the
 // temporary file is gone.
-bool Finish(QSaveFile& file, std::initializer_list<std::span<const std::uint8_t>> parts) {
+bool Finish(platform::SafeSave& file,
+            std::initializer_list<std::span<const std::uint8_t>> parts) {
     bool ok = true;
-    for (const auto& part : parts) ok = ok && WriteBytes(file, part);
+    for (const auto& part : parts) ok = ok && file.write(part);
     ok = ok && file.commit();
     if (!ok) {
-        file.cancelWriting();
-        ReportFileError(kMsgWriteFailed, file.fileName());
+        file.cancel();
+        ReportFileError(kMsgWriteFailed, file.path());
     }
     return ok;
 }
@@ -192,8 +192,8 @@ bool ConvertDecodedImage(std::span<const std::uint8_t> bits, Bytes& out) {
 
 bool WriteIconFile(const QString& path, std::span<const std::uint8_t> bits) {
     if (bits.empty()) return false;
-    QSaveFile file(path);
-    if (!OpenSaveTarget(file)) {
+    platform::SafeSave file(path);
+    if (!file.open()) {
         ReportFileError(kMsgCannotOpen, path);
         return false;
     }
@@ -216,8 +216,8 @@ bool WriteIconFile(const QString& path, std::span<const std::uint8_t> bits) {
 
 bool WriteBitmapFile(const QString& path, std::span<const std::uint8_t> bits) {
     if (bits.empty()) return false;
-    QSaveFile file(path);
-    if (!OpenSaveTarget(file)) {
+    platform::SafeSave file(path);
+    if (!file.open()) {
         ReportMessage(kMsgCannotCreate);
         return false;
     }
@@ -237,12 +237,12 @@ bool WriteBitmapFile(const QString& path, std::span<const std::uint8_t> bits) {
             tableEnd = kInfoHeader;
         }
     } catch (const std::bad_alloc&) {
-        file.cancelWriting();
+        file.cancel();
         ReportMessage(kMsgOutOfMemory);
         return false;
     }
     if (!converted || content.size() > std::numeric_limits<std::uint32_t>::max() - kFileHeader) {
-        file.cancelWriting();
+        file.cancel();
         ReportFileError(kMsgCannotConvert, path);
         return false;
     }

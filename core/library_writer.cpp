@@ -1,7 +1,6 @@
 #include "library_writer.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -10,9 +9,9 @@
 
 #include "core/image_fields.h"
 #include "core/messages.h"
-#include "core/save_target.h"
 #include "platform/byte_reader.h"
 #include "platform/icon_image.h"
+#include "platform/safe_save.h"
 
 namespace glyph {
 namespace {
@@ -163,8 +162,8 @@ bool WriteIconLibrary(IconPane& pane, const QString& path) {
 
     // The library is written beside the target and replaces it only when complete. A
     // read-only target counts as one that cannot be created, as truncating it would.
-    QSaveFile file(path);
-    if (!OpenSaveTarget(file)) {
+    platform::SafeSave file(path);
+    if (!file.open()) {
         ReportMessage(kMsgCannotCreate);
         return false;
     }
@@ -172,19 +171,19 @@ bool WriteIconLibrary(IconPane& pane, const QString& path) {
     // The layout check bounds the count far below the range of int.
     pane.StartProgress(static_cast<int>(records.size() * 2));
     const std::vector<std::uint8_t> head = BuildHead(records, *layout);
-    bool ok = WriteBytes(file, head);
+    bool ok = file.write(head);
     for (std::size_t k = 0; ok && k < records.size(); ++k) {
         const auto block = GroupBlock(records[k].get(), k);
-        ok = WriteBytes(file, block) && WriteZeros(file, layout->groupStride - block.size());
+        ok = file.write(block) && file.writeZeros(layout->groupStride - block.size());
         pane.StepProgress();
     }
     for (std::size_t k = 0; ok && k < records.size(); ++k) {
         const auto bits = records[k] ? records[k]->bits() : std::span<const std::uint8_t>{};
-        ok = WriteBytes(file, bits) && WriteZeros(file, layout->imageLengths[k] - bits.size());
+        ok = file.write(bits) && file.writeZeros(layout->imageLengths[k] - bits.size());
         pane.StepProgress();
     }
     ok = ok && file.commit();
-    if (!ok) file.cancelWriting();
+    if (!ok) file.cancel();
     pane.EndProgress();
     if (!ok) {
         ReportFileError(kMsgWriteFailed, path);

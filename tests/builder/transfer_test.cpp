@@ -171,17 +171,17 @@ TEST_F(TransferTest, TheCountStaysFiveSecondsAndASecondCountRestartsTheTime) {
     EXPECT_GE(since.elapsed(), 5000);
     EXPECT_LT(second.elapsed(), 5000);
 
-    // The same pane again within the time: its timer starts over.
-    FillWith(1, {a, a});
-    ASSERT_TRUE(Eliminate(1));
+    // Pane 2 again within its time (its timer has not fired yet): the time starts over.
+    FillWith(2, {a, a});
+    ASSERT_TRUE(Eliminate(2));
     QTest::qWait(3000);
-    FillWith(1, {b, b, b, b});
+    FillWith(2, {b, b, b, b});
     since.restart();
-    ASSERT_TRUE(Eliminate(1));
+    ASSERT_TRUE(Eliminate(2));
     clock.restart();
     EXPECT_EQ(Message(), "3 duplicate icons deleted");
     QTest::qWait(3500);
-    EXPECT_EQ(Message(), "3 duplicate icons deleted");  // 6.5 seconds after the first
+    EXPECT_EQ(Message(), "3 duplicate icons deleted");  // 6.5 seconds after the one before
     while (Message() != "For Help, press F1" && clock.elapsed() < 20000) QTest::qWait(20);
     EXPECT_GE(since.elapsed(), 5000);
 }
