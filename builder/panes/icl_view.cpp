@@ -137,7 +137,8 @@ void CIclView::PlaceChildren(int cx, int cy) {
 void CIclView::AddIconsFromFile(const QString& path, bool isBitmap) {
     if (m_bFirstUpdate || path.isEmpty()) return;
     LoadIcons(path, isBitmap);
-    // Only records that are not items yet get listed, however the loader counted.
+    // Only records that are not items yet get listed, however the loader counted. Pictures
+    // are decoded when the list first paints them; listing is a progress step each.
     const int n = static_cast<int>(m_records.size());
     for (int i = m_model->ItemCount(); i < n; ++i) StepProgress();
     m_model->ListNewRecords();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/record_positions.h"
+#include "platform/icon_qimage.h"
 
 namespace glyph {
 
@@ -13,7 +14,10 @@ int CIconListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_nItems;
 }
 
-QImage CIconListModel::Picture(const CIconEntry& record) { return record.m_hIcon.image(); }
+QImage CIconListModel::Picture(const CIconEntry& record) {
+    // Decoded when first asked for: a pane's pictures are made as the list paints them.
+    return platform::DisplayImage(record.GetIcon());
+}
 
 QVariant CIconListModel::data(const QModelIndex& index, int role) const {
     const int row = index.row();

@@ -106,7 +106,7 @@ class PaneTest : public GuiAppTest {
         ASSERT_EQ(model->rowCount(), static_cast<int>(view(pane).m_records.size()));
         for (int i = 0; i < model->rowCount(); ++i) {
             EXPECT_EQ(model->index(i, 0).data(Qt::DecorationRole).value<QImage>(),
-                      view(pane).m_records[i]->m_hIcon.image())
+                      CIconListModel::Picture(*view(pane).m_records[i]))
                 << "item " << i;
             EXPECT_EQ(model->index(i, 0).data(CIconListModel::RecordRole).value<void*>(),
                       view(pane).m_records[i].get());
