@@ -17,7 +17,7 @@ class SaveDialogTest : public GuiAppTest {
         GuiAppTest::SetUp();
         ASSERT_TRUE(QDir().mkpath(Path("X")));
         ASSERT_TRUE(QDir().mkpath(Path("icondir")));
-        AppSettings().WriteString("Options", "Icon directory", Path("icondir"));
+        AppSettings().Write(Setting::IconDirectory, Path("icondir"));
     }
     // Opens the file into pane 1 through the scripted dialog, then hands the document Qt's
     // own dialogs.
@@ -97,7 +97,7 @@ TEST_F(SaveDialogTest, SaveAsRefusesANameWhoseFolderDoesNotExist) {
     };
     ASSERT_TRUE(Start());
     OpenThenUseQtDialogs(Path("X/lib.icl"));
-    AppSettings().WriteString("Options", "Icon directory", Path("X"));
+    AppSettings().Write(Setting::IconDirectory, Path("X"));
     doc()->m_strIconDir = Path("X");
     std::vector<QString> shown;
     WhenModal<QFileDialog>([&](QFileDialog* d) {
