@@ -6,7 +6,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,6 +25,7 @@
 #include "core/messages.h"
 #include "platform/icon_image.h"
 #include "platform/png_writer.h"
+#include "platform/safe_save.h"
 #include "stderr_messages.h"
 
 namespace glyphtool {
@@ -166,16 +166,12 @@ bool WriteRecord(const CIconEntry& record, const QString& out, OutputKind kind,
                           .arg(file));
         return false;
     }
-    QSaveFile target(out);
-    const QFileInfo existing(out);
-    if ((existing.exists() && !existing.isWritable()) || !target.open(QIODevice::WriteOnly)) {
+    platform::SafeSave target(out);
+    if (!target.open()) {
         glyph::ReportFileError(glyph::kMsgCannotOpen, out);
         return false;
     }
-    const bool ok =
-        target.write(reinterpret_cast<const char*>(png.data()), static_cast<qint64>(png.size())) ==
-            static_cast<qint64>(png.size()) &&
-        target.commit();
+    const bool ok = target.write(png) && target.commit();
     if (!ok) glyph::ReportFileError(glyph::kMsgWriteFailed, out);
     return ok;
 }
