@@ -20,6 +20,7 @@ enum MessageId : int {
     kMsgWriteFailed = 138,
     kMsgLibraryTooLarge = 139,
     kMsgCannotConvert = 140,
+    kMsgCannotDecode = 141,
 };
 
 // The text of a message, letter for letter; empty for an unknown id.

@@ -95,7 +95,9 @@ TEST_F(RecentFilesTest, EachLoadPutsItsFileOnTopOfItsOwnPanesList) {
     } cases[] = {
         {"first file of a pane", {}, "A.icl", {"A.icl"}},
         {"again on top", {"B.icl", "A.icl"}, "A.icl", {"A.icl", "B.icl"}},
-        {"a full list drops its last", {"P.icl", "Q.icl", "R.icl", "S.icl"}, "T.icl",
+        {"a full list drops its last",
+         {"P.icl", "Q.icl", "R.icl", "S.icl"},
+         "T.icl",
          {"T.icl", "P.icl", "Q.icl", "R.icl"}},
         {"an entry in the middle moves up",
          {"P.icl", "Q.icl", "R.icl", "S.icl"},
@@ -212,9 +214,9 @@ TEST_F(RecentFilesTest, AMissingFileSaysSoAndKeepsItsEntryAndThePane) {
     ASSERT_TRUE(Open(2, {Path("kept.icl")}));
     ASSERT_TRUE(QFile::remove(Path("gone.icl")));
     ASSERT_TRUE(ChooseEntry(2, 2));
-    EXPECT_EQ(messages.entries, decltype(messages.entries)(
-                                    {{kMsgCannotOpen, "Unable to open file " + Path("gone.icl") +
-                                                          "."}}));
+    EXPECT_EQ(messages.entries,
+              decltype(messages.entries)(
+                  {{kMsgCannotOpen, "Unable to open file " + Path("gone.icl") + "."}}));
     EXPECT_EQ(Stored(2), QStringList({Path("kept.icl"), Path("gone.icl")}));
     EXPECT_EQ(Shown(2), Entries(Stored(2)));
     EXPECT_EQ(doc()->m_strPath2, Path("kept.icl"));

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "core/duplicates.h"
+#include "core/export_kind.h"
 #include "core/export_writers.h"
 #include "core/library_writer.h"
 #include "core/loader.h"
@@ -123,12 +124,11 @@ int RunExport(const Options& options) {
     }
     const CIconEntry& record = **found;
 
-    // The export command's rule: "bmp" as the extension, in any case, makes a bitmap;
-    // "png" is ours; everything else is an icon file.
-    const QString suffix = QFileInfo(out).suffix();
-    if (suffix.compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0) {
+    // The export command's rule, as Glyphary's export dialog applies it.
+    const glyph::ExportKind kind = glyph::ExportKindOf(out);
+    if (kind == glyph::ExportKind::Bitmap) {
         ok = glyph::WriteBitmapFile(out, record.bits());
-    } else if (suffix.compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) {
+    } else if (kind == glyph::ExportKind::Png) {
         const QImage image = platform::DecodeIconImage(record.bits());
         if (image.isNull()) {
             Print(
