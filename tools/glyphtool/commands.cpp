@@ -2,7 +2,6 @@
 
 #include <QCollator>
 #include <QFileInfo>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,6 +16,7 @@
 #include "core/loader.h"
 #include "core/messages.h"
 #include "platform/icon_image.h"
+#include "platform/png_writer.h"
 #include "stderr_messages.h"
 
 namespace glyphtool {
@@ -129,8 +129,8 @@ int RunExport(const Options& options) {
     if (kind == glyph::ExportKind::Bitmap) {
         ok = glyph::WriteBitmapFile(out, record.bits());
     } else if (kind == glyph::ExportKind::Png) {
-        const QImage image = platform::DecodeIconImage(record.bits());
-        if (image.isNull()) {
+        std::vector<std::uint8_t> png;
+        if (!platform::EncodePng(platform::DecodeIconImage(record.bits()), png)) {
             Print(
                 stderr,
                 QStringLiteral("glyphtool: icon %1 of %2 cannot be decoded").arg(index).arg(file));
@@ -142,7 +142,9 @@ int RunExport(const Options& options) {
             glyph::ReportFileError(glyph::kMsgCannotOpen, out);
             return kExitFileFailed;
         }
-        ok = image.save(&target, "PNG") && target.commit();
+        ok = target.write(reinterpret_cast<const char*>(png.data()),
+                          static_cast<qint64>(png.size())) == static_cast<qint64>(png.size()) &&
+             target.commit();
         if (!ok) glyph::ReportFileError(glyph::kMsgWriteFailed, out);
     } else {
         ok = glyph::WriteIconFile(out, record.bits());
