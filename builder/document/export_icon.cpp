@@ -1,13 +1,14 @@
 #include "export_icon.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
+#include <vector>
 
 #include "core/export_kind.h"
 #include "core/export_writers.h"
 #include "core/icon_entry.h"
 #include "core/messages.h"
 #include "platform/icon_image.h"
+#include "platform/png_writer.h"
+#include "platform/safe_save.h"
 
 namespace glyph {
 
@@ -17,19 +18,20 @@ const QString kExportFilter = QStringLiteral(
 
 namespace {
 
+// A PNG of the image at its own size, saved as the other exports are: the old file stays
+// unless the new one was written whole.
 bool WritePng(const CIconEntry& record, const QString& path) {
-    const QImage image = platform::DecodeIconImage(record.bits());
-    if (image.isNull()) {
+    std::vector<std::uint8_t> png;
+    if (!platform::EncodePng(platform::DecodeIconImage(record.bits()), png)) {
         ReportFileError(kMsgCannotDecode, path);
         return false;
     }
-    QSaveFile target(path);
-    const QFileInfo existing(path);
-    if ((existing.exists() && !existing.isWritable()) || !target.open(QIODevice::WriteOnly)) {
+    platform::SafeSave file(path);
+    if (!file.open()) {
         ReportFileError(kMsgCannotOpen, path);
         return false;
     }
-    if (!image.save(&target, "PNG") || !target.commit()) {
+    if (!file.write(png) || !file.commit()) {
         ReportFileError(kMsgWriteFailed, path);
         return false;
     }

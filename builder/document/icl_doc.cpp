@@ -19,6 +19,7 @@
 #include "core/icon_entry.h"
 #include "core/loader.h"
 #include "core/messages.h"
+#include "platform/icon_qimage.h"
 
 namespace glyph {
 
@@ -351,7 +352,7 @@ void CIclDoc::ExportIcons(int pane) {
     request.defaultSuffix = QStringLiteral("ico");
     request.confirmOverwrite = true;
     for (const CIconEntry* record : SelectedRecords(View(pane))) {
-        request.selectedIcon = record->m_hIcon.image();
+        request.selectedIcon = platform::DisplayImage(record->GetIcon());
         const QStringList chosen = Dialogs().RunFileDialog(m_pOwner, request);
         // A cancelled icon is skipped; the next one's dialog follows.
         if (chosen.isEmpty()) continue;
@@ -367,7 +368,7 @@ void CIclDoc::ViewFileInfo(int pane) {
     CIconInfoDlg dialog(m_pOwner);
     for (const CIconEntry* record : SelectedRecords(View(pane))) {
         dialog.m_strText = CIconInfoDlg::TextFor(record->m_nIndex, record->m_strFile);
-        dialog.m_hIcon = record->m_hIcon.image();
+        dialog.m_hIcon = platform::DisplayImage(record->GetIcon());
         if (dialog.exec() != QDialog::Accepted) break;
     }
 }
