@@ -31,6 +31,10 @@ constexpr MessageRow kMessages[] = {
     {kMsgCannotConvert,
      "The icon cannot be exported to %1.  Its image cannot be written as a bitmap."},
     {kMsgCannotDecode, "The icon cannot be exported to %1.  Its image cannot be read."},
+    {kMsgPageTooSmall,
+     "Unable to print.  The printer's page is too small for one icon, or it cannot be "
+     "measured.  Choose another printer, paper size or margins with Print Setup."},
+    {kMsgPrintFailed, "Unable to print to %1."},
 };
 
 }  // namespace

@@ -21,6 +21,8 @@ enum MessageId : int {
     kMsgLibraryTooLarge = 139,
     kMsgCannotConvert = 140,
     kMsgCannotDecode = 141,
+    kMsgPageTooSmall = 150,
+    kMsgPrintFailed = 151,
 };
 
 // The text of a message, letter for letter; empty for an unknown id.

@@ -5,7 +5,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstdio>
 
@@ -17,6 +16,7 @@
 #include "core/messages.h"
 #include "platform/icon_image.h"
 #include "platform/png_writer.h"
+#include "platform/safe_save.h"
 #include "stderr_messages.h"
 
 namespace glyphtool {
@@ -136,15 +136,12 @@ int RunExport(const Options& options) {
                 QStringLiteral("glyphtool: icon %1 of %2 cannot be decoded").arg(index).arg(file));
             return kExitFileFailed;
         }
-        QSaveFile target(out);
-        const QFileInfo existing(out);
-        if ((existing.exists() && !existing.isWritable()) || !target.open(QIODevice::WriteOnly)) {
+        platform::SafeSave target(out);
+        if (!target.open()) {
             glyph::ReportFileError(glyph::kMsgCannotOpen, out);
             return kExitFileFailed;
         }
-        ok = target.write(reinterpret_cast<const char*>(png.data()),
-                          static_cast<qint64>(png.size())) == static_cast<qint64>(png.size()) &&
-             target.commit();
+        ok = target.write(png) && target.commit();
         if (!ok) glyph::ReportFileError(glyph::kMsgWriteFailed, out);
     } else {
         ok = glyph::WriteIconFile(out, record.bits());
