@@ -191,6 +191,45 @@ void CIclDoc::AddFilePane(int pane) {
     LoadFileList(View(pane), true, true);
 }
 
+void CIclDoc::CopyTo(int targetPane, bool move) {
+    CIclView* source = View(targetPane == 1 ? 2 : 1);
+    CIclView* target = View(targetPane);
+    if (!source || !target) return;
+    source->CopySelectedTo(*target, move);
+    // Marked also when stopped early: what was done stays done. A move changes both.
+    if (move) {
+        SetPaneModified(0, true);
+        SetPaneModified(1, true);
+    } else {
+        SetPaneModified(targetPane - 1, true);
+    }
+}
+
+void CIclDoc::CopyAllTo(int targetPane) {
+    CIclView* source = View(targetPane == 1 ? 2 : 1);
+    CIclView* target = View(targetPane);
+    if (!source || !target) return;
+    source->CopyAllTo(*target);
+    SetPaneModified(targetPane - 1, true);
+}
+
+void CIclDoc::DeletePane(int pane) {
+    CIclView* view = View(pane);
+    if (!view) return;
+    view->DeleteSelected(false);
+    SetPaneModified(pane - 1, true);
+}
+
+void CIclDoc::EliminatePane(int pane) {
+    CIclView* view = View(pane);
+    if (view && view->EliminateDuplicates()) SetPaneModified(pane - 1, true);
+}
+
+void CIclDoc::OnDropIcons(int fromPane) {
+    const int target = fromPane == 1 ? 2 : 1;
+    CopyTo(target, !m_bMouseCopy);
+}
+
 void CIclDoc::OnDropFile(const QString& path, QObject* target) {
     if (!target || (target != m_pView1 && target != m_pView2)) return;
     auto* view = static_cast<CIclView*>(target);
@@ -237,7 +276,7 @@ void CIclDoc::LoadFileList(CIclView* view, bool add, bool recordRecent) {
             if (view->m_bCancel) {
                 // A stopped load ends here, and leaves the pane empty whatever kind of file
                 // was being read.
-                if (view->GetItemCount() > 0 || !view->m_records.empty()) view->RemoveAllIcons();
+                if (view->GetItemCount() > 0 || !view->records().empty()) view->RemoveAllIcons();
                 break;
             }
             if (recordRecent) AddRecentFile(paneIndex, path);
