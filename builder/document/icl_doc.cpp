@@ -35,6 +35,10 @@ namespace {
 
 bool IsBitmapPath(const QString& path) { return path.contains(QLatin1String(".bmp")); }
 
+bool HasSuffix(const QString& name, const char* suffix) {
+    return name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
+}
+
 }  // namespace
 
 CIclDoc::CIclDoc() {
@@ -325,9 +329,10 @@ bool CIclDoc::SavePaneModified(int pane) {
     switch (
         Dialogs().Ask(m_pOwner, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
         case QMessageBox::Yes:
+            // A write that failed has said so; throwing the changes away after it would lose
+            // them, so the command that asked stops.
             m_bSaveCancelled = false;
-            SavePane(pane);
-            return !m_bSaveCancelled;
+            return SavePane(pane);
         case QMessageBox::No:
             return true;
         default:
@@ -335,39 +340,59 @@ bool CIclDoc::SavePaneModified(int pane) {
     }
 }
 
-void CIclDoc::SavePane(int pane) {
+bool CIclDoc::SavePane(int pane) {
     const QString name = PaneName(pane);
     CIclView* view = View(pane);
-    if (!view) return;
-    if (name.right(4).compare(QLatin1String(".icl"), Qt::CaseInsensitive) == 0) {
-        if (view->WriteIconLibrary(name)) SetPaneModified(pane - 1, false);
-        return;
+    if (!view) return false;
+    if (HasSuffix(name, ".icl")) {
+        if (!view->WriteIconLibrary(name)) return false;
+        SetPaneModified(pane - 1, false);
+        return true;
     }
-    SavePaneAs(pane);
+    return SavePaneAs(pane);
 }
 
-void CIclDoc::SavePaneAs(int pane) {
-    CIclView* view = View(pane);
-    if (!view) return;
+FileDialogRequest CIclDoc::SaveAsRequest(int pane) const {
     const QString name = QDir::fromNativeSeparators(PaneName(pane));
+    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Save;
     request.title = tr("Save As");
     request.directory = m_strIconDir;
-    request.fileName = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    request.fileName = name.mid(slash + 1);
     request.filter = kSaveFilter;
     request.defaultSuffix = QStringLiteral("icl");
     request.confirmOverwrite = true;
-    const QStringList chosen = Dialogs().RunFileDialog(m_pOwner, request);
+    if (HasSuffix(name, ".dll")) {
+        request.selectedFilter = 1;
+    } else if (!HasSuffix(name, ".icl")) {
+        // A pane read from an icon, a bitmap or a program is not a library: proposing its
+        // own name would write a library over that file. The pane's file is the library's
+        // source, so its folder is where the user looks for the result.
+        if (slash >= 0) {
+            request.directory = name.left(slash);
+            request.fileName = QFileInfo(name).completeBaseName();
+            if (request.fileName.isEmpty()) request.fileName = name.mid(slash + 1);
+            request.fileName += QLatin1String(".icl");
+        }
+    }
+    return request;
+}
+
+bool CIclDoc::SavePaneAs(int pane) {
+    CIclView* view = View(pane);
+    if (!view) return false;
+    const QStringList chosen = Dialogs().RunFileDialog(m_pOwner, SaveAsRequest(pane));
     if (chosen.isEmpty()) {
         m_bSaveCancelled = true;
-        return;
+        return false;
     }
     const QString path = chosen.first();
-    if (!view->WriteIconLibrary(path)) return;
+    if (!view->WriteIconLibrary(path)) return false;
     SetPaneHeader(pane, path);
     SetPaneName(pane, path);
     SetPaneModified(pane - 1, false);
+    return true;
 }
 
 namespace {

@@ -43,9 +43,13 @@ class CIclDoc : public QObject {
 
     void InitPanes();
     void SetPaneModified(int paneIndex, bool modified);
+    // The save question: true when the caller may go on (the pane was saved, or the user
+    // declined to save it); false after Cancel, a cancelled Save As or a failed write, and
+    // the caller must then leave the pane as it is.
     bool SavePaneModified(int pane);
-    void SavePane(int pane);
-    void SavePaneAs(int pane);
+    // True when the pane was written.
+    bool SavePane(int pane);
+    bool SavePaneAs(int pane);
     void ResetFileList();
     void LoadFileList(CIclView* view, bool add, bool recordRecent);
     // dir ends in the platform's directory separator.
@@ -147,6 +151,7 @@ class CIclDoc : public QObject {
     void SetPaneHeader(int pane, const QString& text);
     int PaneOf(const CIclView* view) const { return view == m_pView1 ? 1 : 2; }
     QStringList AskOpenFiles();
+    FileDialogRequest SaveAsRequest(int pane) const;
     CDocDialogs& Dialogs();
 
     bool m_bModified = false;
