@@ -226,7 +226,7 @@ void CIconListCtrl::BeginDrag(const QPointF& globalPos) {
     if (picture.isNull()) return;  // tried again at the next move
     m_bPressed = false;
     m_bDragging = true;
-    grabMouse();
+    viewport()->grabMouse();
     m_ptHotSpot = m_ptPress - PictureRect(m_nPressItem).topLeft() + kHotSpotInset;
     m_pDragImage = new CDragPicture(picture, window());
     m_pDragImage->show();
@@ -248,7 +248,7 @@ void CIconListCtrl::DragTo(const QPointF& globalPos) {
 
 void CIconListCtrl::EndDrag() {
     m_bDragging = false;
-    releaseMouse();
+    viewport()->releaseMouse();
     QGuiApplication::restoreOverrideCursor();
     delete m_pDragImage;
 }

@@ -15,6 +15,11 @@
 #include "support/gui_app_fixture.h"
 #include "support/gui_fixtures.h"
 
+// Image bytes print as their size and a hash: failures stay readable.
+inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
+    *os << "<" << bytes.size() << " bytes #" << std::hex << qHash(bytes) << std::dec << ">";
+}
+
 namespace glyph::test {
 
 class PaneTest : public GuiAppTest {
