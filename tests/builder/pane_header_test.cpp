@@ -2,6 +2,7 @@
 // long name shortened in the middle of its folders with the file name kept, and the whole
 // name in the tool tip.
 #include "builder/panes/pane_header.h"
+#include "builder/shell/pane_splitter.h"
 
 #include <QHelpEvent>
 #include <QTextDocument>
@@ -65,7 +66,8 @@ TEST_F(PaneHeaderTest, ALongNameIsShortenedInItsFoldersAndShownWholeInTheToolTip
     };
     ASSERT_TRUE(Start());
     frame()->show();
-    frame()->resize(900, 500);
+    frame()->resize(1000, 500);
+    frame()->Splitter()->setSizes({550, 450});
     Settle();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.relative.toStdString());
