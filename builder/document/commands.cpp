@@ -33,8 +33,8 @@ constexpr const char* kEdit2 = "&Edit/File &2";
 constexpr const char* kView = "&View";
 constexpr const char* kHelp = "&Help";
 
-#define DOC(fn) [](T& t) { t.doc->fn(); }
-#define FRAME(fn) [](T& t) { t.frame->fn(); }
+#define DOC(fn) [](T& t, int) { t.doc->fn(); }
+#define FRAME(fn) [](T& t, int) { t.frame->fn(); }
 
 // Commands whose handler is null come with later work on transfers, export, file
 // information, recent files, options and printing; until then they show disabled.
@@ -133,7 +133,7 @@ const CommandDef kCommands[] = {
     {0, kHelp, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     {ID_APP_ABOUT, kHelp, "&About Glyphary...", nullptr,
      "Display program information, version number and copyright", "About",
-     [](T& t) { t.app->OnAppAbout(); }, nullptr, nullptr},
+     [](T& t, int) { t.app->OnAppAbout(); }, nullptr, nullptr},
     {ID_HELP, nullptr, "Help", "F1", "Display help for current task or command", "Help",
      FRAME(OnHelp), nullptr, nullptr},
 
@@ -145,27 +145,26 @@ const CommandDef kCommands[] = {
      "Display the name of the file the selected icon is from", nullptr, nullptr, Selection2,
      nullptr},
 
-    // The recent files, placed in the File submenus when the window first shows.
-    {ID_FILE_MRU1_FIRST + 0, nullptr, "", nullptr, "Open this file", nullptr, nullptr, nullptr,
-     nullptr},
-    {ID_FILE_MRU1_FIRST + 1, nullptr, "", nullptr, "Open this file", nullptr, nullptr, nullptr,
-     nullptr},
-    {ID_FILE_MRU1_FIRST + 2, nullptr, "", nullptr, "Open this file", nullptr, nullptr, nullptr,
-     nullptr},
-    {ID_FILE_MRU1_FIRST + 3, nullptr, "", nullptr, "Open this file", nullptr, nullptr, nullptr,
-     nullptr},
-    {ID_FILE_MRU2_FIRST + 0, nullptr, "", nullptr, "Open this file", nullptr, nullptr, nullptr,
-     nullptr},
-    {ID_FILE_MRU2_FIRST + 1, nullptr, "", nullptr, "Open this file", nullptr, nullptr, nullptr,
-     nullptr},
-    {ID_FILE_MRU2_FIRST + 2, nullptr, "", nullptr, "Open this file", nullptr, nullptr, nullptr,
-     nullptr},
-    {ID_FILE_MRU2_FIRST + 3, nullptr, "", nullptr, "Open this file", nullptr, nullptr, nullptr,
-     nullptr},
 };
 
 #undef DOC
 #undef FRAME
+
+// The fixed rows, then the eight recent-file entries, made here rather than written out: one
+// handler, which tells the entry by its id. The document places them in the File submenus.
+std::vector<CommandDef> MakeCommandTable() {
+    std::vector<CommandDef> table(std::begin(kCommands), std::end(kCommands));
+    for (int first : {ID_FILE_MRU1_FIRST, ID_FILE_MRU2_FIRST})
+        for (int k = 0; k < kRecentFilesPerPane; ++k)
+            table.push_back({first + k, nullptr, "", nullptr, "Open this file", nullptr,
+                             [](T& t, int id) { t.doc->OnOpenRecentFile(id); }, nullptr, nullptr});
+    return table;
+}
+
+const std::vector<CommandDef>& Table() {
+    static const std::vector<CommandDef> table = MakeCommandTable();
+    return table;
+}
 
 constexpr int kToolbar1[] = {
     ID_FILE_NEW1,       ID_FILE_OPEN1,   ID_FILE_SAVE1,   0, ID_EDIT_COPYTO2,
@@ -195,11 +194,11 @@ constexpr ContextItem kContext2[] = {
 
 }  // namespace
 
-std::span<const CommandDef> CommandTable() { return kCommands; }
+std::span<const CommandDef> CommandTable() { return Table(); }
 
 const CommandDef* FindCommand(int id) {
     if (id == 0) return nullptr;
-    for (const auto& def : kCommands)
+    for (const auto& def : Table())
         if (def.id == id) return &def;
     return nullptr;
 }
@@ -215,7 +214,7 @@ std::span<const ContextItem> ContextMenuItems(int pane) {
 
 CCommandSet::CCommandSet(CommandTargets targets, QObject* parent)
     : QObject(parent), m_targets(targets) {
-    for (const CommandDef& def : kCommands) {
+    for (const CommandDef& def : Table()) {
         if (def.id == 0) continue;
         auto* action = new QAction(QString::fromUtf8(def.text), this);
         action->setObjectName(QStringLiteral("cmd%1").arg(def.id));
@@ -248,12 +247,12 @@ void CCommandSet::Run(int id) {
     if (!def || !def->handler) return;
     // The same test the menus show: a disabled command does nothing, however it arrives.
     if (def->enabled && !def->enabled(m_targets)) return;
-    def->handler(m_targets);
+    def->handler(m_targets, id);
     UpdateCommands();
 }
 
 void CCommandSet::UpdateCommands() {
-    for (const CommandDef& def : kCommands) {
+    for (const CommandDef& def : Table()) {
         if (def.id == 0) continue;
         QAction* action = m_actions.value(def.id);
         if (!action) continue;
@@ -267,7 +266,7 @@ void CCommandSet::WatchMenu(QMenu* menu) {
 }
 
 void CCommandSet::BuildMenuBar(QMenuBar* bar) {
-    for (const CommandDef& def : kCommands) {
+    for (const CommandDef& def : Table()) {
         if (!def.menu) continue;
         const QStringList parts = QString::fromUtf8(def.menu).split(QLatin1Char('/'));
         QMenu* menu = nullptr;
@@ -318,7 +317,7 @@ QMenu* CCommandSet::BuildContextMenu(int pane, QWidget* parent) {
 }
 
 void CCommandSet::AddShortcutsTo(QWidget* window) {
-    for (const CommandDef& def : kCommands)
+    for (const CommandDef& def : Table())
         if (def.id != 0 && def.keys) window->addAction(m_actions.value(def.id));
 }
 

@@ -68,6 +68,8 @@ enum CommandId : int {
     ID_VIEW_STATUS_BAR = 59393,
 };
 
+constexpr int kRecentFilesPerPane = 4;
+
 // Whom the handlers and rules act on.
 struct CommandTargets {
     CIclDoc* doc = nullptr;
@@ -75,7 +77,8 @@ struct CommandTargets {
     CGlyphApp* app = nullptr;
 };
 
-using CommandHandler = void (*)(CommandTargets&);
+// The id lets one handler serve a run of commands, such as the recent-file entries.
+using CommandHandler = void (*)(CommandTargets&, int id);
 using CommandRule = bool (*)(const CommandTargets&);
 
 struct CommandDef {

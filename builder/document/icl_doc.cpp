@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "builder/document/commands.h"
 #include "builder/panes/icl_view.h"
 #include "builder/panes/input_guard.h"
 #include "builder/res/strings.h"
@@ -25,18 +26,16 @@ const QString CIclDoc::kSaveFilter =
 
 namespace {
 
-const QString kOptions = QStringLiteral("Options");
-
 bool IsBitmapPath(const QString& path) { return path.contains(QLatin1String(".bmp")); }
 
 }  // namespace
 
 CIclDoc::CIclDoc() {
     SettingsStore& settings = AppSettings();
-    m_bMouseCopy = settings.ReadInt(kOptions, QStringLiteral("Mouse copy"), 1) != 0;
+    m_bMouseCopy = settings.ReadInt(Setting::MouseCopy) != 0;
     m_bShowNumbers = true;  // "Numbers on" is never read: numbers always show
-    m_bSoundOn = settings.ReadInt(kOptions, QStringLiteral("Sound on"), 1) != 0;
-    m_strIconDir = settings.ReadString(kOptions, QStringLiteral("Icon directory"), QString());
+    m_bSoundOn = settings.ReadInt(Setting::SoundOn) != 0;
+    m_strIconDir = settings.ReadString(Setting::IconDirectory);
     m_strPath1 = m_strPath2 = kUntitled;
 }
 
@@ -243,7 +242,35 @@ void CIclDoc::LoadFileList(CIclView* view, bool add, bool recordRecent) {
     QGuiApplication::restoreOverrideCursor();
 }
 
-void CIclDoc::AddRecentFile(int, const QString&) {}
+void CIclDoc::AddRecentFile(int paneIndex, const QString& path) {
+    m_recentFiles.Add(paneIndex + 1, path);
+}
+
+void CIclDoc::OnOpenRecentFile(int id) {
+    const bool first = id >= ID_FILE_MRU1_FIRST && id < ID_FILE_MRU1_FIRST + kRecentFilesPerPane;
+    OpenRecentFile(id, View(first ? 1 : 2));
+}
+
+void CIclDoc::OpenRecentFile(int id, CIclView* view) {
+    if (!view) return;
+    const int pane = PaneOf(view);
+    if (!SavePaneModified(pane)) return;
+    const int first = pane == 1 ? ID_FILE_MRU1_FIRST : ID_FILE_MRU2_FIRST;
+    const QString path = m_recentFiles.Entry(pane, id - first + 1);
+    if (path.isEmpty()) return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ReportFileError(kMsgCannotOpen, path);
+        return;
+    }
+    file.close();
+    ResetFileList();
+    m_pFileList->Add(path);
+    SetPaneModified(pane - 1, false);
+    SetPaneName(pane, path);
+    SetPaneHeader(pane, path);
+    LoadFileList(view, false, true);
+}
 
 bool CIclDoc::SavePaneModified(int pane) {
     const CIclView* view = View(pane);

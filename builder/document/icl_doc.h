@@ -12,6 +12,7 @@
 
 #include "builder/document/doc_dialogs.h"
 #include "builder/document/file_list.h"
+#include "builder/document/recent_files.h"
 
 namespace glyph {
 
@@ -51,8 +52,11 @@ class CIclDoc : public QObject {
     void OpenDirectory(const QString& dir, CIclView* view);
     // A file dropped on the window over target; only a pane view acts on it.
     void OnDropFile(const QString& path, QObject* target);
-    // The recent-file lists of the panes are kept by their own commands.
+    // Puts a loaded file on top of its pane's recent-file list (paneIndex 0 or 1).
     void AddRecentFile(int paneIndex, const QString& path);
+    // Opens entry id of a recent-file list into view, after the save question.
+    void OpenRecentFile(int id, CIclView* view);
+    CRecentFiles& RecentFiles() { return m_recentFiles; }
 
     // Command handlers.
     void OnNew1() { NewPane(1); }
@@ -67,6 +71,9 @@ class CIclDoc : public QObject {
     void OnSave2() { SavePane(2); }
     void OnSaveAs1() { SavePaneAs(1); }
     void OnSaveAs2() { SavePaneAs(2); }
+    // The eight recent-file entries: ID_FILE_MRU1_FIRST.. for pane 1, ID_FILE_MRU2_FIRST..
+    // for pane 2.
+    void OnOpenRecentFile(int id);
 
     // Enabling rules.
     bool PaneHasIcons(int pane) const;
@@ -121,6 +128,7 @@ class CIclDoc : public QObject {
     std::vector<CIclView*> m_views;
     CQtDocDialogs m_qtDialogs;
     CDocDialogs* m_pDialogs = nullptr;
+    CRecentFiles m_recentFiles;
 };
 
 }  // namespace glyph

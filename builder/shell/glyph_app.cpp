@@ -18,7 +18,6 @@ namespace glyph {
 namespace {
 
 constexpr int kRecentFiles = 4;
-const QString kRecentSection = QStringLiteral("Recent File List");
 
 }  // namespace
 
@@ -37,12 +36,10 @@ void CGlyphApp::LoadStdProfileSettings() {
     SettingsStore& settings = AppSettings();
     m_recentFiles.clear();
     for (int i = 1; i <= kRecentFiles; ++i) {
-        const QString path =
-            settings.ReadString(kRecentSection, QStringLiteral("File%1").arg(i), QString());
+        const QString path = settings.ReadString(StdRecentFileEntry(i));
         if (!path.isEmpty()) m_recentFiles << path;
     }
-    m_nPreviewPages =
-        settings.ReadInt(QStringLiteral("Settings"), QStringLiteral("PreviewPages"), 0);
+    m_nPreviewPages = settings.ReadInt(Setting::PreviewPages);
 }
 
 bool CGlyphApp::InitInstance(const QStringList& arguments) {
@@ -87,7 +84,7 @@ bool CGlyphApp::InitInstance(const QStringList& arguments) {
             manager.cancel();
             return;
         }
-        m_pFrame->SaveLayout(QStringLiteral("Settings"));
+        m_pFrame->SaveLayout();
     });
     return true;
 }
@@ -95,10 +92,8 @@ bool CGlyphApp::InitInstance(const QStringList& arguments) {
 void CGlyphApp::ExitInstance() {
     SettingsStore& settings = AppSettings();
     for (int i = 0; i < m_recentFiles.size(); ++i)
-        settings.WriteString(kRecentSection, QStringLiteral("File%1").arg(i + 1), m_recentFiles[i]);
-    if (m_nPreviewPages != 0)
-        settings.WriteInt(QStringLiteral("Settings"), QStringLiteral("PreviewPages"),
-                          m_nPreviewPages);
+        settings.Write(StdRecentFileEntry(i + 1), m_recentFiles[i]);
+    if (m_nPreviewPages != 0) settings.Write(Setting::PreviewPages, m_nPreviewPages);
 }
 
 void CGlyphApp::OnAppAbout() {

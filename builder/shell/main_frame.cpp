@@ -29,9 +29,6 @@
 namespace glyph {
 namespace {
 
-const QString kView = QStringLiteral("View");
-const QString kSettings = QStringLiteral("Settings");
-
 // The status bar's children, in its own coordinates (left, top, right, bottom).
 const QRect kProgressRect(QPoint(3, 2), QPoint(214 - 1, 17 - 1));
 const QRect kStopRect(QPoint(224, 1), QPoint(242 - 1, 19 - 1));
@@ -48,8 +45,8 @@ QString FirstLocalFile(const QMimeData* data) {
 CMainFrame::CMainFrame(CIclDoc* doc, CGlyphApp* app, QWidget* parent)
     : QMainWindow(parent), m_pDoc(doc) {
     SettingsStore& settings = AppSettings();
-    m_bToolbarsShown = settings.ReadInt(kView, QStringLiteral("Toolbars"), 1) != 0;
-    m_bStatusBarShown = settings.ReadInt(kView, QStringLiteral("Status Bar"), 1) != 0;
+    m_bToolbarsShown = settings.ReadInt(Setting::Toolbars) != 0;
+    m_bStatusBarShown = settings.ReadInt(Setting::StatusBar) != 0;
 
     setObjectName(QStringLiteral("mainFrame"));
     resize(kInitialWidth, kInitialHeight);
@@ -120,9 +117,8 @@ void CMainFrame::CreateBars() {
 
 void CMainFrame::CreatePanes() {
     SettingsStore& settings = AppSettings();
-    m_wndSplitter =
-        new CPaneSplitter(settings.ReadInt(kSettings, QStringLiteral("Pane 1 Width"), 250),
-                          settings.ReadInt(kSettings, QStringLiteral("Pane 2 Width"), 250), this);
+    m_wndSplitter = new CPaneSplitter(settings.ReadInt(Setting::Pane1Width),
+                                      settings.ReadInt(Setting::Pane2Width), this);
     m_wndSplitter->setObjectName(QStringLiteral("splitter"));
     m_pView1 = new CIclView(m_pDoc, m_wndSplitter);
     m_pView1->setObjectName(QStringLiteral("view1"));
@@ -172,41 +168,35 @@ void CMainFrame::OnViewStatusBar() {
 void CMainFrame::setVisible(bool visible) {
     if (visible && m_bFirstShowPending) {
         m_bFirstShowPending = false;
-        RestorePlacement(kSettings);
+        RestorePlacement();
         FillRecentFileMenus();
     }
     QMainWindow::setVisible(visible);
 }
 
 void CMainFrame::FillRecentFileMenus() {
-    SettingsStore& settings = AppSettings();
-    for (int pane : {1, 2}) {
-        QMenu* menu = m_pCommands->Menu(pane == 1 ? QStringLiteral("&File/File &1")
-                                                  : QStringLiteral("&File/File &2"));
-        if (!menu) continue;
-        const QString section = QStringLiteral("MRU File List %1").arg(pane);
-        const int firstId = pane == 1 ? ID_FILE_MRU1_FIRST : ID_FILE_MRU2_FIRST;
-        for (int n = 1; n <= 4; ++n) {
-            const QString path = settings.ReadString(section, QString::number(n), QString());
-            if (path.isEmpty()) continue;
-            if (n == 1) menu->addSeparator();
-            QAction* action = m_pCommands->Action(firstId + n - 1);
-            QString shown = QDir::toNativeSeparators(path);
-            shown.replace(QLatin1Char('&'), QLatin1String("&&"));
-            action->setText(QStringLiteral("&%1 ").arg(n) + shown);
-            menu->addAction(action);
-        }
-    }
+    m_pDoc->RecentFiles().AttachMenus(
+        m_pCommands->Menu(QStringLiteral("&File/File &1")),
+        m_pCommands->Menu(QStringLiteral("&File/File &2")), [this](int pane, int k) {
+            return m_pCommands->Action((pane == 1 ? ID_FILE_MRU1_FIRST : ID_FILE_MRU2_FIRST) + k -
+                                       1);
+        });
 }
 
-void CMainFrame::RestorePlacement(const QString& section) {
+namespace {
+
+// The window placement, in the order it is read and written.
+constexpr Setting kPlacement[] = {Setting::PlacementFlags, Setting::ShowCmd,
+                                  Setting::NormalLeft,     Setting::NormalTop,
+                                  Setting::NormalRight,    Setting::NormalBottom};
+
+}  // namespace
+
+void CMainFrame::RestorePlacement() {
     SettingsStore& settings = AppSettings();
-    const QStringList names = {QStringLiteral("flags"), QStringLiteral("showCmd"),
-                               QStringLiteral("x1"),    QStringLiteral("y1"),
-                               QStringLiteral("x2"),    QStringLiteral("y2")};
     int v[6];
     for (int i = 0; i < 6; ++i) {
-        v[i] = settings.ReadInt(section, names[i], -1);
+        v[i] = settings.ReadInt(kPlacement[i]);
         if (v[i] == -1) return;
     }
     const QRect normal(QPoint(v[2], v[3]), QPoint(v[4] - 1, v[5] - 1));
@@ -219,20 +209,17 @@ void CMainFrame::RestorePlacement(const QString& section) {
     SetWindowPlacement(*this, placement);
 }
 
-void CMainFrame::SaveLayout(const QString& section) {
+void CMainFrame::SaveLayout() {
     SettingsStore& settings = AppSettings();
-    settings.WriteInt(kSettings, QStringLiteral("Pane 1 Width"), m_pView1->width());
-    settings.WriteInt(kSettings, QStringLiteral("Pane 2 Width"), m_pView2->width());
-    settings.WriteInt(kView, QStringLiteral("Toolbars"), m_bToolbarsShown ? 1 : 0);
-    settings.WriteInt(kView, QStringLiteral("Status Bar"), m_bStatusBarShown ? 1 : 0);
+    settings.Write(Setting::Pane1Width, m_pView1->width());
+    settings.Write(Setting::Pane2Width, m_pView2->width());
+    settings.Write(Setting::Toolbars, m_bToolbarsShown ? 1 : 0);
+    settings.Write(Setting::StatusBar, m_bStatusBarShown ? 1 : 0);
     const WindowPlacement p = GetWindowPlacement(*this);
     const QRect& r = p.normal;
-    const std::pair<const char*, int> values[] = {
-        {"flags", p.flags}, {"showCmd", p.showCmd}, {"x1", r.left()},
-        {"y1", r.top()},    {"x2", r.right() + 1},  {"y2", r.bottom() + 1},
-    };
-    for (const auto& [name, value] : values)
-        if (!settings.WriteInt(section, QLatin1String(name), value)) break;
+    const int values[] = {p.flags, p.showCmd, r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    for (int i = 0; i < 6; ++i)
+        if (!settings.Write(kPlacement[i], values[i])) break;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
@@ -240,7 +227,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    SaveLayout(kSettings);
+    SaveLayout();
     if (m_pHelp) m_pHelp->close();
     event->accept();
 }

@@ -35,8 +35,8 @@ class CMainFrame : public QMainWindow {
     // Gives both views their first update (headers titled from the document's names).
     void InitialUpdateFrame();
 
-    virtual void SaveLayout(const QString& section);
-    virtual void RestorePlacement(const QString& section);
+    virtual void SaveLayout();
+    virtual void RestorePlacement();
 
     void OnViewToolbar();
     void OnViewStatusBar();

@@ -1,50 +1,59 @@
 #include "settings_store.h"
 
+#include <cassert>
+
 namespace glyph {
 namespace {
 
+using S = Setting;
+using T = SettingType;
+
 const SettingDef kSettings[] = {
-    {"Options", "Icon directory", SettingType::String, QString()},
-    {"Options", "Sound on", SettingType::Integer, 1},
-    {"Options", "Mouse copy", SettingType::Integer, 1},
-    {"Options", "Numbers on", SettingType::Integer, 1},  // written, never read: always 1
-    {"Settings", "Pane 1 Width", SettingType::Integer, 250},
-    {"Settings", "Pane 2 Width", SettingType::Integer, 250},
-    {"Settings", "flags", SettingType::Integer, -1},
-    {"Settings", "showCmd", SettingType::Integer, -1},
-    {"Settings", "x1", SettingType::Integer, -1},
-    {"Settings", "y1", SettingType::Integer, -1},
-    {"Settings", "x2", SettingType::Integer, -1},
-    {"Settings", "y2", SettingType::Integer, -1},
-    {"Settings", "PreviewPages", SettingType::Integer, 0},
-    {"View", "Toolbars", SettingType::Integer, 1},
-    {"View", "Status Bar", SettingType::Integer, 1},
-    {"MRU File List 1", "1", SettingType::String, QString()},
-    {"MRU File List 1", "2", SettingType::String, QString()},
-    {"MRU File List 1", "3", SettingType::String, QString()},
-    {"MRU File List 1", "4", SettingType::String, QString()},
-    {"MRU File List 2", "1", SettingType::String, QString()},
-    {"MRU File List 2", "2", SettingType::String, QString()},
-    {"MRU File List 2", "3", SettingType::String, QString()},
-    {"MRU File List 2", "4", SettingType::String, QString()},
-    {"Recent File List", "File1", SettingType::String, QVariant()},
-    {"Recent File List", "File2", SettingType::String, QVariant()},
-    {"Recent File List", "File3", SettingType::String, QVariant()},
-    {"Recent File List", "File4", SettingType::String, QVariant()},
+    {S::IconDirectory, "Options", "Icon directory", T::String, QString()},
+    {S::SoundOn, "Options", "Sound on", T::Integer, 1},
+    {S::MouseCopy, "Options", "Mouse copy", T::Integer, 1},
+    {S::NumbersOn, "Options", "Numbers on", T::Integer, 1},
+    {S::Pane1Width, "Settings", "Pane 1 Width", T::Integer, 250},
+    {S::Pane2Width, "Settings", "Pane 2 Width", T::Integer, 250},
+    {S::PlacementFlags, "Settings", "flags", T::Integer, -1},
+    {S::ShowCmd, "Settings", "showCmd", T::Integer, -1},
+    {S::NormalLeft, "Settings", "x1", T::Integer, -1},
+    {S::NormalTop, "Settings", "y1", T::Integer, -1},
+    {S::NormalRight, "Settings", "x2", T::Integer, -1},
+    {S::NormalBottom, "Settings", "y2", T::Integer, -1},
+    {S::PreviewPages, "Settings", "PreviewPages", T::Integer, 0},
+    {S::Toolbars, "View", "Toolbars", T::Integer, 1},
+    {S::StatusBar, "View", "Status Bar", T::Integer, 1},
+    {RecentFile(1, 1), "MRU File List 1", "1", T::String, QString()},
+    {RecentFile(1, 2), "MRU File List 1", "2", T::String, QString()},
+    {RecentFile(1, 3), "MRU File List 1", "3", T::String, QString()},
+    {RecentFile(1, 4), "MRU File List 1", "4", T::String, QString()},
+    {RecentFile(2, 1), "MRU File List 2", "1", T::String, QString()},
+    {RecentFile(2, 2), "MRU File List 2", "2", T::String, QString()},
+    {RecentFile(2, 3), "MRU File List 2", "3", T::String, QString()},
+    {RecentFile(2, 4), "MRU File List 2", "4", T::String, QString()},
+    {StdRecentFileEntry(1), "Recent File List", "File1", T::String, QVariant()},
+    {StdRecentFileEntry(2), "Recent File List", "File2", T::String, QVariant()},
+    {StdRecentFileEntry(3), "Recent File List", "File3", T::String, QVariant()},
+    {StdRecentFileEntry(4), "Recent File List", "File4", T::String, QVariant()},
 };
+static_assert(std::size(kSettings) == static_cast<std::size_t>(Setting::Count),
+              "one row per setting");
 
 std::unique_ptr<SettingsStore> g_store;
 
-QString Key(const QString& section, const QString& name) { return section + '/' + name; }
+QString Key(const SettingDef& def) {
+    return QLatin1String(def.section) + QLatin1Char('/') + QLatin1String(def.name);
+}
 
 }  // namespace
 
 std::span<const SettingDef> SettingsTable() { return kSettings; }
 
-const SettingDef* FindSetting(const QString& section, const QString& name) {
-    for (const auto& def : kSettings)
-        if (section == QLatin1String(def.section) && name == QLatin1String(def.name)) return &def;
-    return nullptr;
+const SettingDef& Def(Setting setting) {
+    const auto i = static_cast<std::size_t>(setting);
+    assert(i < std::size(kSettings) && kSettings[i].setting == setting);
+    return kSettings[i];
 }
 
 SettingsStore::SettingsStore()
@@ -55,34 +64,26 @@ SettingsStore::SettingsStore()
 SettingsStore::SettingsStore(const QString& iniPath)
     : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {}
 
-int SettingsStore::ReadInt(const QString& section, const QString& name, int defaultValue) const {
-    const QVariant v = m_settings->value(Key(section, name));
-    if (!v.isValid()) return defaultValue;
+QVariant SettingsStore::Read(Setting setting) const {
+    const SettingDef& def = Def(setting);
+    const QVariant v = m_settings->value(Key(def));
+    if (def.type == SettingType::String)
+        return v.isValid() ? QVariant(v.toString()) : QVariant(def.defaultValue.toString());
     bool ok = false;
-    const int n = v.toInt(&ok);
-    return ok ? n : defaultValue;
+    const int n = v.isValid() ? v.toInt(&ok) : 0;
+    return ok ? n : def.defaultValue.toInt();
 }
 
-QString SettingsStore::ReadString(const QString& section, const QString& name,
-                                  const QString& defaultValue) const {
-    const QVariant v = m_settings->value(Key(section, name));
-    return v.isValid() ? v.toString() : defaultValue;
-}
-
-bool SettingsStore::WriteInt(const QString& section, const QString& name, int value) {
-    m_settings->setValue(Key(section, name), value);
+bool SettingsStore::Write(Setting setting, const QVariant& value) {
+    const SettingDef& def = Def(setting);
+    m_settings->setValue(Key(def), def.type == SettingType::String ? QVariant(value.toString())
+                                                                   : QVariant(value.toInt()));
     m_settings->sync();
     return m_settings->status() == QSettings::NoError && m_settings->isWritable();
 }
 
-bool SettingsStore::WriteString(const QString& section, const QString& name, const QString& value) {
-    m_settings->setValue(Key(section, name), value);
-    m_settings->sync();
-    return m_settings->status() == QSettings::NoError && m_settings->isWritable();
-}
-
-bool SettingsStore::Contains(const QString& section, const QString& name) const {
-    return m_settings->contains(Key(section, name));
+bool SettingsStore::Contains(Setting setting) const {
+    return m_settings->contains(Key(Def(setting)));
 }
 
 SettingsStore& AppSettings() {

@@ -1,5 +1,6 @@
-// Glyphary's persisted values: one typed store over QSettings("Tallowmere", "Glyphary") and
-// one table of every value with its section, name, type and default.
+// Glyphary's persisted values: one table of every value with its section, name, type and
+// default, indexed by Setting, and one typed store over QSettings("Tallowmere", "Glyphary")
+// that reads and writes only through the table.
 #pragma once
 
 #include <QSettings>
@@ -10,18 +11,52 @@
 
 namespace glyph {
 
+// Every value the program persists, in table order.
+enum class Setting : int {
+    IconDirectory,
+    SoundOn,
+    MouseCopy,
+    NumbersOn,  // written by the Options dialog, never read: numbers always show
+    Pane1Width,
+    Pane2Width,
+    PlacementFlags,
+    ShowCmd,
+    NormalLeft,
+    NormalTop,
+    NormalRight,   // exclusive
+    NormalBottom,  // exclusive
+    PreviewPages,
+    Toolbars,
+    StatusBar,
+    RecentPane1,  // four entries of File 1, the most recent first: RecentFile(1, 1..4)
+    RecentPane2 = RecentPane1 + 4,
+    StdRecentFile = RecentPane2 + 4,  // the framework's own four: StdRecentFile(1..4)
+    Count = StdRecentFile + 4,
+};
+
+// Entry k (1 to 4) of a pane's recent-file list.
+constexpr Setting RecentFile(int pane, int k) {
+    return static_cast<Setting>(
+        static_cast<int>(pane == 1 ? Setting::RecentPane1 : Setting::RecentPane2) + k - 1);
+}
+// Entry k (1 to 4) of the framework's recent-file list, which no menu shows.
+constexpr Setting StdRecentFileEntry(int k) {
+    return static_cast<Setting>(static_cast<int>(Setting::StdRecentFile) + k - 1);
+}
+
 enum class SettingType { Integer, String };
 
 struct SettingDef {
+    Setting setting;
     const char* section;
     const char* name;
     SettingType type;
     QVariant defaultValue;  // null: absent (no default of its own)
 };
 
-// Every value the program persists.
+// The whole table, indexed by Setting.
 std::span<const SettingDef> SettingsTable();
-const SettingDef* FindSetting(const QString& section, const QString& name);
+const SettingDef& Def(Setting setting);
 
 class SettingsStore {
   public:
@@ -30,13 +65,15 @@ class SettingsStore {
     // A store in an .ini file of its own; tests use it so that they never touch the user's.
     explicit SettingsStore(const QString& iniPath);
 
-    int ReadInt(const QString& section, const QString& name, int defaultValue) const;
-    QString ReadString(const QString& section, const QString& name,
-                       const QString& defaultValue) const;
-    bool WriteInt(const QString& section, const QString& name, int value);
-    bool WriteString(const QString& section, const QString& name, const QString& value);
-    bool Contains(const QString& section, const QString& name) const;
+    // The stored value as the setting's type; its default when absent or unreadable.
+    QVariant Read(Setting setting) const;
+    int ReadInt(Setting setting) const { return Read(setting).toInt(); }
+    QString ReadString(Setting setting) const { return Read(setting).toString(); }
+    // Stores the value as the setting's type; false when the store could not be written.
+    bool Write(Setting setting, const QVariant& value);
+    bool Contains(Setting setting) const;
 
+    // The store underneath, for tests that look at what was written.
     QSettings& qsettings() { return *m_settings; }
 
   private:

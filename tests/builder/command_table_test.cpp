@@ -36,6 +36,58 @@ class CommandTableTest : public GuiAppTest {
         if (Command(ID_HELP)->isEnabled()) ids.insert(ID_HELP);
         return ids;
     }
+    // The commands the table's rules enable for the given contents of the panes, over every
+    // command the menus offer; a command without a handler is shown disabled.
+    struct PaneState {
+        bool icons = false;
+        bool selection = false;
+    };
+    std::set<int> ExpectedIds(PaneState p1, PaneState p2) const {
+        auto enabledBy = [&](int id) {
+            switch (id) {
+                case ID_FILE_ADDFILE1:
+                case ID_FILE_SAVE1:
+                case ID_FILE_SAVEAS1:
+                case ID_FILE_PRINT1:
+                case ID_FILE_PRINTPREVIEW1:
+                case ID_EDIT_COPYALLTO2:
+                case ID_EDIT_ELIMINATE1:
+                    return p1.icons;
+                case ID_FILE_ADDFILE2:
+                case ID_FILE_SAVE2:
+                case ID_FILE_SAVEAS2:
+                case ID_FILE_PRINT2:
+                case ID_FILE_PRINTPREVIEW2:
+                case ID_EDIT_COPYALLTO1:
+                case ID_EDIT_ELIMINATE2:
+                    return p2.icons;
+                case ID_FILE_EXPORT1:
+                case ID_EDIT_COPYTO2:
+                case ID_EDIT_MOVETO2:
+                case ID_EDIT_DELETE1:
+                case ID_VIEW_FILEINFO1:
+                    return p1.selection;
+                case ID_FILE_EXPORT2:
+                case ID_EDIT_COPYTO1:
+                case ID_EDIT_MOVETO1:
+                case ID_EDIT_DELETE2:
+                case ID_VIEW_FILEINFO2:
+                    return p2.selection;
+                case ID_EDIT_UNDO:
+                    return false;
+                default:
+                    return true;
+            }
+        };
+        std::set<int> ids;
+        std::vector<int> offered = {ID_HELP};
+        for (QAction* a : MenuActions()) offered.push_back(a->data().toInt());
+        for (int id : offered) {
+            const CommandDef* def = FindCommand(id);
+            if (def && def->handler && enabledBy(id)) ids.insert(id);
+        }
+        return ids;
+    }
     // The texts of a menu's items, "-" for a separator.
     QStringList Texts(std::initializer_list<const char*> path) const {
         QStringList out;
@@ -217,10 +269,21 @@ TEST_F(CommandTableTest, RulesFollowThePanesContentsAndSelection) {
                                   ID_FILE_EXPORT2, ID_VIEW_FILEINFO2};
     for (int id : pane1Selection) EXPECT_FALSE(rule(id)) << id;
     EXPECT_TRUE(rule(ID_EDIT_COPYALLTO2));
+    // The whole set, so that a rule looking at the wrong pane shows.
+    EXPECT_EQ(EnabledIds(), ExpectedIds({true, false}, {false, false}));
     view(1).List().SelectItem(0, true);
     for (int id : pane1Selection) EXPECT_TRUE(rule(id)) << id;
     for (int id : pane2Selection) EXPECT_FALSE(rule(id)) << id;
+    EXPECT_EQ(EnabledIds(), ExpectedIds({true, true}, {false, false}));
     EXPECT_FALSE(Command(ID_EDIT_UNDO)->isEnabled());
+
+    // The same with the panes the other way round.
+    doc()->OnDropFile(Path("four.icl"), &view(2));
+    ASSERT_TRUE(Trigger({"&File", "File &1", "&New\tCtrl+N"}));
+    ASSERT_EQ(view(1).GetItemCount(), 0);
+    EXPECT_EQ(EnabledIds(), ExpectedIds({false, false}, {true, false}));
+    view(2).List().SelectItem(0, true);
+    EXPECT_EQ(EnabledIds(), ExpectedIds({false, false}, {true, true}));
 }
 
 TEST_F(CommandTableTest, ContextMenuMirrorsTheCommands) {

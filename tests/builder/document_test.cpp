@@ -59,12 +59,13 @@ class DocumentTest : public GuiAppTest {
 };
 
 TEST_F(DocumentTest, OpeningSeveralFilesLoadsThemInSortedOrderAsAnUnsavedPane) {
+    // Case plays no part in the order: a byte-wise sort would put "B.ico" first.
     ASSERT_TRUE(WriteIcoFile(Path("c.ico"), 3));
-    ASSERT_TRUE(WriteIcoFile(Path("A.ico"), 1));
-    ASSERT_TRUE(WriteIcoFile(Path("b.ico"), 2));
+    ASSERT_TRUE(WriteIcoFile(Path("a.ico"), 1));
+    ASSERT_TRUE(WriteIcoFile(Path("B.ico"), 2));
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(Open(1, {Path("c.ico"), Path("A.ico"), Path("b.ico")}));
-    EXPECT_EQ(Origins(1), QStringList({"A.ico", "b.ico", "c.ico"}));
+    ASSERT_TRUE(Open(1, {Path("c.ico"), Path("B.ico"), Path("a.ico")}));
+    EXPECT_EQ(Origins(1), QStringList({"a.ico", "B.ico", "c.ico"}));
     EXPECT_EQ(doc()->m_strPath1, "Untitled");
     EXPECT_EQ(view(1).Header().Text(), "File 1: Untitled");
     EXPECT_TRUE(doc()->m_bModified1);
@@ -270,16 +271,20 @@ TEST_F(DocumentTest, ExitAsksForPaneOneFirstAndCancelKeepsTheWindow) {
     ASSERT_TRUE(WriteLibrary(Path("p2b.icl"), 1));
     ASSERT_TRUE(Start());
     GatherPane1();
-    ASSERT_TRUE(Open(2, {Path("p2b.icl"), Path("p2a.icl")}));
+    // Pane 2 named after its first file and changed by a second, so the two questions differ.
+    ASSERT_TRUE(Open(2, {Path("p2a.icl")}));
+    ASSERT_TRUE(AddFile(2, {Path("p2b.icl")}));
+    ASSERT_TRUE(doc()->m_bModified2);
     dialogs.answers = {QMessageBox::Cancel};
     ASSERT_TRUE(Trigger({"&File", "E&xit"}));
-    EXPECT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions, std::vector<QString>({SaveQuestion("Untitled")}));
     EXPECT_TRUE(frame()->isVisible());
 
     dialogs.questions.clear();
     dialogs.answers = {QMessageBox::No, QMessageBox::No};
     ASSERT_TRUE(Trigger({"&File", "E&xit"}));
-    EXPECT_EQ(dialogs.questions.size(), 2u);
+    EXPECT_EQ(dialogs.questions,
+              std::vector<QString>({SaveQuestion("Untitled"), SaveQuestion(Path("p2a.icl"))}));
     EXPECT_FALSE(frame()->isVisible());
 }
 
@@ -287,7 +292,7 @@ TEST_F(DocumentTest, SaveOfAPaneFromADllGoesThroughSaveAsInTheIconDirectory) {
     ASSERT_TRUE(QDir().mkpath(Path("X")));
     ASSERT_TRUE(QDir().mkpath(Path("icondir")));
     ASSERT_TRUE(WriteLibrary(Path("X/SHELL.DLL"), 2));
-    AppSettings().WriteString("Options", "Icon directory", Path("icondir"));
+    AppSettings().Write(Setting::IconDirectory, Path("icondir"));
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Open(1, {Path("X/SHELL.DLL")}));
     ASSERT_EQ(view(1).GetItemCount(), 2);

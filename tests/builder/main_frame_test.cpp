@@ -88,14 +88,14 @@ TEST_F(MainFrameTest, LayoutSurvivesARestart) {
     Exit();
 
     SettingsStore& s = AppSettings();
-    EXPECT_EQ(s.ReadInt("Settings", "Pane 1 Width", 0), width1);
-    EXPECT_EQ(s.ReadInt("Settings", "showCmd", 0), 3);
-    EXPECT_EQ(s.ReadInt("Settings", "x1", 0), 40);
-    EXPECT_EQ(s.ReadInt("Settings", "y1", 0), 50);
-    EXPECT_EQ(s.ReadInt("Settings", "x2", 0), 680);
-    EXPECT_EQ(s.ReadInt("Settings", "y2", 0), 500);
-    EXPECT_EQ(s.ReadInt("View", "Toolbars", 1), 0);
-    EXPECT_EQ(s.ReadInt("View", "Status Bar", 1), 0);
+    EXPECT_EQ(s.ReadInt(Setting::Pane1Width), width1);
+    EXPECT_EQ(s.ReadInt(Setting::ShowCmd), 3);
+    EXPECT_EQ(s.ReadInt(Setting::NormalLeft), 40);
+    EXPECT_EQ(s.ReadInt(Setting::NormalTop), 50);
+    EXPECT_EQ(s.ReadInt(Setting::NormalRight), 680);
+    EXPECT_EQ(s.ReadInt(Setting::NormalBottom), 500);
+    EXPECT_EQ(s.ReadInt(Setting::Toolbars), 0);
+    EXPECT_EQ(s.ReadInt(Setting::StatusBar), 0);
 
     ASSERT_TRUE(Start());
     EXPECT_TRUE(frame()->isMaximized());
@@ -111,14 +111,33 @@ TEST_F(MainFrameTest, LayoutSurvivesARestart) {
 }
 
 TEST_F(MainFrameTest, MinimisedStateIsRestoredMinimised) {
-    ASSERT_TRUE(Start());
-    frame()->setGeometry(30, 30, 600, 420);
-    frame()->showMinimized();
-    Settle();
-    Exit();
-    EXPECT_EQ(AppSettings().ReadInt("Settings", "showCmd", 0), 2);
-    ASSERT_TRUE(Start());
-    EXPECT_TRUE(frame()->isMinimized());
+    // A window minimised from maximised comes back maximised when the user restores it.
+    const struct Case {
+        const char* what;
+        bool maximisedFirst;
+        int flags;
+    } cases[] = {
+        {"minimised from normal", false, 0},
+        {"minimised from maximised", true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Start());
+        frame()->setGeometry(30, 30, 600, 420);
+        if (c.maximisedFirst) {
+            frame()->showMaximized();
+            Settle();
+        }
+        frame()->showMinimized();
+        Settle();
+        Exit();
+        EXPECT_EQ(AppSettings().ReadInt(Setting::ShowCmd), 2);
+        EXPECT_EQ(AppSettings().ReadInt(Setting::PlacementFlags), c.flags);
+        ASSERT_TRUE(Start());
+        EXPECT_TRUE(frame()->isMinimized());
+        EXPECT_EQ(bool(frame()->windowState() & Qt::WindowMaximized), c.maximisedFirst);
+        Exit();
+    }
 }
 
 TEST_F(MainFrameTest, PlacementOffTheScreenOrIncompleteIsIgnored) {
@@ -136,12 +155,12 @@ TEST_F(MainFrameTest, PlacementOffTheScreenOrIncompleteIsIgnored) {
         SCOPED_TRACE(c.what);
         SettingsStore& s = AppSettings();
         s.qsettings().clear();
-        s.WriteInt("Settings", "flags", 0);
-        if (c.complete) s.WriteInt("Settings", "showCmd", 1);
-        s.WriteInt("Settings", "x1", c.x1);
-        s.WriteInt("Settings", "y1", c.y1);
-        s.WriteInt("Settings", "x2", c.x1 + 500);
-        s.WriteInt("Settings", "y2", c.y1 + 400);
+        s.Write(Setting::PlacementFlags, 0);
+        if (c.complete) s.Write(Setting::ShowCmd, 1);
+        s.Write(Setting::NormalLeft, c.x1);
+        s.Write(Setting::NormalTop, c.y1);
+        s.Write(Setting::NormalRight, c.x1 + 500);
+        s.Write(Setting::NormalBottom, c.y1 + 400);
         ASSERT_TRUE(Start());
         EXPECT_EQ(frame()->size(), QSize(603, 430));
         EXPECT_NE(frame()->geometry().topLeft(), QPoint(c.x1, c.y1));
@@ -149,11 +168,11 @@ TEST_F(MainFrameTest, PlacementOffTheScreenOrIncompleteIsIgnored) {
     }
     // Just inside: used.
     SettingsStore& s = AppSettings();
-    s.WriteInt("Settings", "showCmd", 1);
-    s.WriteInt("Settings", "x1", screen.right() + 1 - 32);
-    s.WriteInt("Settings", "y1", 10);
-    s.WriteInt("Settings", "x2", screen.right() + 1 - 32 + 500);
-    s.WriteInt("Settings", "y2", 410);
+    s.Write(Setting::ShowCmd, 1);
+    s.Write(Setting::NormalLeft, screen.right() + 1 - 32);
+    s.Write(Setting::NormalTop, 10);
+    s.Write(Setting::NormalRight, screen.right() + 1 - 32 + 500);
+    s.Write(Setting::NormalBottom, 410);
     ASSERT_TRUE(Start());
     EXPECT_EQ(frame()->geometry().topLeft(), QPoint(screen.right() + 1 - 32, 10));
 }
@@ -204,8 +223,8 @@ TEST_F(MainFrameTest, DropsOutsideThePanesDoNothing) {
 
 TEST_F(MainFrameTest, RecentFilesAppearInTheirPanesFileMenu) {
     SettingsStore& s = AppSettings();
-    s.WriteString("MRU File List 2", "1", "/x/first.icl");
-    s.WriteString("MRU File List 2", "2", "/x/second & more.icl");
+    s.Write(RecentFile(2, 1), "/x/first.icl");
+    s.Write(RecentFile(2, 2), "/x/second & more.icl");
     ASSERT_TRUE(Start());
     const QList<QAction*> items = MenuItem({"&File", "File &2"})->menu()->actions();
     ASSERT_GE(items.size(), 3);

@@ -116,10 +116,10 @@ TEST_F(StartupTest, AFileThatCannotBeOpenedEndsTheProgram) {
 
 TEST_F(StartupTest, TheOptionsAreReadOnceAndNumbersAlwaysShow) {
     SettingsStore& s = AppSettings();
-    s.WriteInt("Options", "Sound on", 0);
-    s.WriteInt("Options", "Mouse copy", 0);
-    s.WriteInt("Options", "Numbers on", 0);
-    s.WriteString("Options", "Icon directory", "/some/where");
+    s.Write(Setting::SoundOn, 0);
+    s.Write(Setting::MouseCopy, 0);
+    s.Write(Setting::NumbersOn, 0);
+    s.Write(Setting::IconDirectory, "/some/where");
     ASSERT_TRUE(Start());
     EXPECT_FALSE(doc()->m_bSoundOn);
     EXPECT_FALSE(doc()->m_bMouseCopy);

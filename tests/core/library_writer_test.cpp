@@ -173,6 +173,7 @@ TEST_F(LibraryWriter, GroupEntryFieldsComeFromTheImageHeader) {
     twoPlanes[12] = 2;
     const std::vector<Case> cases = {
         {"2 colours", MakeIconImage(32, 32, 1), 32, 32, 2, 1, 1},
+        {"4 colours count as 0", MakeIconImage(32, 32, 2), 32, 32, 0, 1, 2},
         {"16 colours", MakeIconImage(32, 32, 4), 32, 32, 16, 1, 4},
         {"256 colours", MakeIconImage(32, 32, 8), 32, 32, 0, 1, 8},
         {"true colour", MakeIconImage(48, 48, 32), 48, 48, 0, 1, 32},

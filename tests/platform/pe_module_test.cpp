@@ -331,12 +331,12 @@ TEST(PeModule, DamagedTreesGiveNothingAndNeverLoop) {
 
 TEST(PeModule, FindsEveryResourceByPlaceAndTheFirstOfAnIdInAnyOrder) {
     // Identifiers out of order and one twice: look-ups by id take the first in the
-    // directory, by place each entry as stored.
+    // directory, by place each entry as stored; of several languages, the first.
     const Bytes section = PeResourceSection(
         {{3,
           {{Id(9), Text("nine")},
            {Id(4), Text("four")},
-           {Id(7), Text("seven")},
+           {Id(7), Text("seven"), {Text("sieben"), Text("sept")}},
            {Id(4), Text("four again")}}},
          {14, {{Id(5), Text("g5")}, {Named(u"B"), Text("gB")}, {Named(u"A"), Text("gA")}}}});
     const auto m = PeModule::fromBytes(BuildPeImage(section));

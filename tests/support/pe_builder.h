@@ -17,7 +17,9 @@ namespace glyph::test {
 
 struct PeResourceDef {
     platform::ResourceName name;
-    platform::Bytes bytes;
+    platform::Bytes bytes;  // the first language, 0x409
+    // Further languages after it, 0x40A on: the bytes a reader must not take.
+    std::vector<platform::Bytes> laterLanguages = {};
 };
 
 struct PeTypeDef {
@@ -25,10 +27,10 @@ struct PeTypeDef {
     std::vector<PeResourceDef> resources;
 };
 
-// A resource section: root, one directory per type, one language directory (0x409) per
-// resource, then the name strings, the data entries and the data (8-byte aligned). Within
-// each directory the named entries come first, otherwise in the order given (a resource
-// compiler would also sort them).
+// A resource section: root, one directory per type, one language directory per resource
+// (0x409, then any later languages), then the name strings, the data entries and the data (8-byte
+// aligned). Within each directory the named entries come first, otherwise in the order given (a
+// resource compiler would also sort them).
 inline platform::Bytes PeResourceSection(const std::vector<PeTypeDef>& types,
                                          std::uint32_t sectionRva = 0x1000) {
     using platform::SetU16;
@@ -39,14 +41,15 @@ inline platform::Bytes PeResourceSection(const std::vector<PeTypeDef>& types,
     // Offsets of every part, in layout order.
     std::uint32_t at = dirSize(types.size());
     std::vector<std::uint32_t> typeDirs, langDirs, strings, dataEntries, data;
+    std::vector<std::size_t> firstLanguage;  // per resource, its first slot in dataEntries
     for (const auto& t : types) {
         typeDirs.push_back(at);
         at += dirSize(t.resources.size());
     }
     for (const auto& t : types) {
-        for (std::size_t i = 0; i < t.resources.size(); ++i) {
+        for (const auto& r : t.resources) {
             langDirs.push_back(at);
-            at += dirSize(1);
+            at += dirSize(1 + r.laterLanguages.size());
         }
     }
     for (const auto& t : types) {
@@ -57,16 +60,21 @@ inline platform::Bytes PeResourceSection(const std::vector<PeTypeDef>& types,
     }
     at = (at + 3) & ~3u;
     for (const auto& t : types) {
-        for (std::size_t i = 0; i < t.resources.size(); ++i) {
-            dataEntries.push_back(at);
-            at += 16;
+        for (const auto& r : t.resources) {
+            firstLanguage.push_back(dataEntries.size());
+            for (std::size_t l = 0; l <= r.laterLanguages.size(); ++l) {
+                dataEntries.push_back(at);
+                at += 16;
+            }
         }
     }
     for (const auto& t : types) {
         for (const auto& r : t.resources) {
-            at = (at + 7) & ~7u;
-            data.push_back(at);
-            at += static_cast<std::uint32_t>(r.bytes.size());
+            for (std::size_t l = 0; l <= r.laterLanguages.size(); ++l) {
+                at = (at + 7) & ~7u;
+                data.push_back(at);
+                at += static_cast<std::uint32_t>((l ? r.laterLanguages[l - 1] : r.bytes).size());
+            }
         }
     }
     platform::Bytes out(at, 0);
@@ -103,12 +111,17 @@ inline platform::Bytes PeResourceSection(const std::vector<PeTypeDef>& types,
                     }
                 }
                 SetU32(out, entry + 4, kSub | langDirs[k]);
-                writeDirHeader(langDirs[k], 0, 1);
-                SetU32(out, langDirs[k] + 16, 0x409);
-                SetU32(out, langDirs[k] + 20, dataEntries[k]);
-                SetU32(out, dataEntries[k], sectionRva + data[k]);
-                SetU32(out, dataEntries[k] + 4, static_cast<std::uint32_t>(r.bytes.size()));
-                std::copy(r.bytes.begin(), r.bytes.end(), out.begin() + data[k]);
+                writeDirHeader(langDirs[k], 0, 1 + r.laterLanguages.size());
+                for (std::size_t l = 0; l <= r.laterLanguages.size(); ++l) {
+                    const std::size_t d = firstLanguage[k] + l;
+                    const platform::Bytes& bytes = l ? r.laterLanguages[l - 1] : r.bytes;
+                    const auto langEntry = langDirs[k] + 16 + 8 * static_cast<std::uint32_t>(l);
+                    SetU32(out, langEntry, 0x409 + static_cast<std::uint32_t>(l));
+                    SetU32(out, langEntry + 4, dataEntries[d]);
+                    SetU32(out, dataEntries[d], sectionRva + data[d]);
+                    SetU32(out, dataEntries[d] + 4, static_cast<std::uint32_t>(bytes.size()));
+                    std::copy(bytes.begin(), bytes.end(), out.begin() + data[d]);
+                }
             }
         }
         flat += res.size();

@@ -1,0 +1,98 @@
+#include "recent_files.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QStringList>
+#include <algorithm>
+
+#include "builder/shell/settings_store.h"
+
+namespace glyph {
+namespace {
+
+// Longer paths are cut in the middle in the menu, keeping the start and the file's name.
+constexpr int kMenuPathLength = 100;
+
+}  // namespace
+
+bool CRecentFiles::SamePath(const QString& a, const QString& b) {
+#ifdef Q_OS_WIN
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+#else
+    return a == b;
+#endif
+}
+
+QString CRecentFiles::MenuText(int k, const QString& path) {
+    QString shown = QDir::toNativeSeparators(path);
+    if (shown.size() > kMenuPathLength) {
+        const qsizetype name = shown.size() - shown.lastIndexOf(QDir::separator());
+        const qsizetype tail = std::min<qsizetype>(kMenuPathLength - 6,
+                                                   std::max<qsizetype>(name, kMenuPathLength / 2));
+        const qsizetype head = kMenuPathLength - 3 - tail;
+        shown = shown.left(head) + QLatin1String("...") + shown.right(tail);
+    }
+    shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return QStringLiteral("&%1 ").arg(k) + shown;
+}
+
+void CRecentFiles::AttachMenus(QMenu* pane1, QMenu* pane2, ActionOf actionOf) {
+    m_menus = {pane1, pane2};
+    m_actionOf = std::move(actionOf);
+    SettingsStore& settings = AppSettings();
+    for (int pane : {1, 2}) {
+        ClearMenu(pane);
+        for (int k = 1; k <= kEntries; ++k) {
+            const QString path = settings.ReadString(RecentFile(pane, k));
+            if (!path.isEmpty()) Show(pane, k, path);
+        }
+    }
+}
+
+void CRecentFiles::Add(int pane, const QString& path) {
+    if (path.isEmpty()) return;
+    SettingsStore& settings = AppSettings();
+    QStringList list{path};
+    for (int k = 1; k <= kEntries; ++k) {
+        const QString stored = settings.ReadString(RecentFile(pane, k));
+        if (!stored.isEmpty() && !SamePath(stored, path)) list << stored;
+    }
+    ClearMenu(pane);
+    for (int k = 1; k <= kEntries; ++k) {
+        const QString entry = list.value(k - 1);
+        if (!entry.isEmpty()) {
+            settings.Write(RecentFile(pane, k), entry);
+            Show(pane, k, entry);
+        } else if (settings.Contains(RecentFile(pane, k)) &&
+                   !settings.ReadString(RecentFile(pane, k)).isEmpty()) {
+            // Only a list with gaps or repeats gets here: nothing may stay behind the end.
+            settings.Write(RecentFile(pane, k), QString());
+        }
+    }
+}
+
+QString CRecentFiles::Entry(int pane, int k) const {
+    if ((pane != 1 && pane != 2) || k < 1 || k > kEntries) return {};
+    return m_shown[pane - 1][k - 1];
+}
+
+void CRecentFiles::Show(int pane, int k, const QString& path) {
+    m_shown[pane - 1][k - 1] = path;
+    QMenu* menu = m_menus[pane - 1];
+    QAction* action = m_actionOf ? m_actionOf(pane, k) : nullptr;
+    if (!menu || !action) return;
+    if (!m_separators[pane - 1]) m_separators[pane - 1] = menu->addSeparator();
+    action->setText(MenuText(k, path));
+    menu->addAction(action);
+}
+
+void CRecentFiles::ClearMenu(int pane) {
+    m_shown[pane - 1].fill(QString());
+    QMenu* menu = m_menus[pane - 1];
+    if (!menu || !m_actionOf) return;
+    for (int k = 1; k <= kEntries; ++k)
+        if (QAction* action = m_actionOf(pane, k)) menu->removeAction(action);
+}
+
+}  // namespace glyph

@@ -1,0 +1,49 @@
+// The two panes' recent-file lists: four files each, the most recent first, kept in the
+// settings ("MRU File List 1" and "2") and shown at the end of the pane's File submenu after
+// a separator. The settings are the store; the entries shown are remembered with their full
+// paths, so that choosing one opens exactly the file it names whatever the menu shows.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <functional>
+
+class QAction;
+class QMenu;
+
+namespace glyph {
+
+class CRecentFiles {
+  public:
+    static constexpr int kEntries = 4;
+
+    // The command of entry k (1 to 4) of a pane; null before the menus exist.
+    using ActionOf = std::function<QAction*(int pane, int k)>;
+
+    // The panes' submenus and the entries' commands; fills both from the settings. An entry
+    // keeps the number of its value even when an earlier value is missing.
+    void AttachMenus(QMenu* pane1, QMenu* pane2, ActionOf actionOf);
+
+    // The path goes on top of the pane's list (pane 1 or 2); an equal stored path is
+    // removed, a fifth entry drops off.
+    void Add(int pane, const QString& path);
+
+    // The full path of the entry shown as k (1 to 4); empty when none.
+    QString Entry(int pane, int k) const;
+
+    // Whether two paths name the same entry: as the file system compares names.
+    static bool SamePath(const QString& a, const QString& b);
+    // The text of entry k's menu item: "&k " and the path, cut in the middle when long.
+    static QString MenuText(int k, const QString& path);
+
+  private:
+    void Show(int pane, int k, const QString& path);
+    void ClearMenu(int pane);
+
+    std::array<QMenu*, 2> m_menus{};
+    std::array<QAction*, 2> m_separators{};
+    std::array<std::array<QString, kEntries>, 2> m_shown;
+    ActionOf m_actionOf;
+};
+
+}  // namespace glyph
