@@ -101,9 +101,9 @@ void TForm1::BuildAboutPage() {
     information->setMargin(6);
     information->setAutoFillBackground(true);
     information->setPalette(white);
-    const int width = 197 - 2 * ScrollBox1->frameWidth() -
-                      ScrollBox1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
-                                                       ScrollBox1);
+    const int width =
+        197 - 2 * ScrollBox1->frameWidth() -
+        ScrollBox1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ScrollBox1);
     information->setFixedSize(width, kInformationHeight);
     ScrollBox1->setWidget(information);
     ScrollBox1->raise();

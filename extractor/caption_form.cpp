@@ -37,9 +37,8 @@ void PaintCaptionButtonFace(QPainter& painter, const QRect& rect, const QPalette
     fill.setColorAt(0, pressed ? face : face.lighter(108));
     fill.setColorAt(1, pressed ? face.lighter(104) : face.darker(106));
     painter.setBrush(fill);
-    painter.setPen(QPen(active ? CaptionColour(palette, true).darker(150)
-                               : palette.color(QPalette::Dark),
-                        1));
+    painter.setPen(
+        QPen(active ? CaptionColour(palette, true).darker(150) : palette.color(QPalette::Dark), 1));
     painter.drawRoundedRect(r, 2.5, 2.5);
     painter.restore();
 }
@@ -97,9 +96,12 @@ TCaptionBar::TCaptionBar(TCaptionForm* form) : QWidget(form), m_pForm(form) {
 
 TCaptionButton* TCaptionBar::Button(TCaptionButton::Kind kind) const {
     switch (kind) {
-        case TCaptionButton::Close: return m_pClose;
-        case TCaptionButton::Minimise: return m_pMinimise;
-        case TCaptionButton::Help: break;
+        case TCaptionButton::Close:
+            return m_pClose;
+        case TCaptionButton::Minimise:
+            return m_pMinimise;
+        case TCaptionButton::Help:
+            break;
     }
     return m_pHelp;
 }
@@ -118,6 +120,7 @@ void TCaptionBar::PlaceButtons() {
         b->move(right, top);
         right -= b == m_pClose ? M::kButtonGap + 2 : M::kButtonGap;
     }
+    emit LayoutChanged();
 }
 
 QRect TCaptionBar::ExtraButtonRect() const {
@@ -153,9 +156,9 @@ void TCaptionBar::paintEvent(QPaintEvent*) {
                           : palette().color(QPalette::Active, QPalette::Window).lighter(140));
     const int textLeft = 4 + kIconSize + 5;
     const QRect text(textLeft, 0, ExtraButtonRect().left() - textLeft - 4, height());
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                     painter.fontMetrics().elidedText(m_pForm->windowTitle(), Qt::ElideRight,
-                                                      text.width()));
+    painter.drawText(
+        text, Qt::AlignLeft | Qt::AlignVCenter,
+        painter.fontMetrics().elidedText(m_pForm->windowTitle(), Qt::ElideRight, text.width()));
 }
 
 void TCaptionBar::mousePressEvent(QMouseEvent* event) {
@@ -195,6 +198,8 @@ TCaptionForm::TCaptionForm(QWidget* parent)
     m_pClient->setObjectName(QStringLiteral("clientArea"));
     SetClientSize(QSize(320, 240));
 }
+
+TCaptionForm::~TCaptionForm() { emit Destroying(); }
 
 void TCaptionForm::SetClientSize(const QSize& size) {
     m_clientSize = size;

@@ -14,7 +14,7 @@ class TCaptionForm;
 
 // Sizes of the frame and caption, in pixels.
 struct CaptionMetrics {
-    static constexpr int kFrame = 3;          // border around the window
+    static constexpr int kFrame = 3;           // border around the window
     static constexpr int kCaptionHeight = 22;  // caption strip below the top border
     static constexpr int kButtonWidth = 20;
     static constexpr int kButtonHeight = 18;
@@ -48,8 +48,11 @@ class TCaptionBar : public QWidget {
     // The place for one more button, left of the caption buttons: one button width minus
     // 2, and 2 pixels shorter than a caption button at each end.
     QRect ExtraButtonRect() const;
-    // Shown in the caption; the form's title and icon by default.
     void SetShowHelpButton(bool show);
+
+  signals:
+    // The caption buttons moved (the caption's width changed, or one was shown or hidden).
+    void LayoutChanged();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -74,6 +77,7 @@ class TCaptionForm : public QWidget {
     Q_OBJECT
   public:
     explicit TCaptionForm(QWidget* parent = nullptr);
+    ~TCaptionForm() override;
 
     // The area below the caption that holds the form's controls.
     QWidget* ClientArea() const { return m_pClient; }
@@ -86,6 +90,10 @@ class TCaptionForm : public QWidget {
     int FullHeight() const;
     void CentreOnScreen();
     bool IsActiveForm() const;
+
+  signals:
+    // The form is being destroyed: what watches it lets go while it is still whole.
+    void Destroying();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -30,37 +30,67 @@ namespace {
 QColor SystemColour(unsigned index, const QPalette& p) {
     using P = QPalette;
     switch (index) {
-        case 0: return p.color(P::Active, P::Button);           // scroll bar
-        case 1: return p.color(P::Active, P::Dark);             // desktop
-        case 2: return p.color(P::Active, P::Highlight);        // active caption
-        case 3: return p.color(P::Inactive, P::Mid);            // inactive caption
-        case 4: return p.color(P::Active, P::Window);           // menu
-        case 5: return p.color(P::Active, P::Base);             // window
-        case 6: return p.color(P::Active, P::Shadow);           // window frame
-        case 7: return p.color(P::Active, P::WindowText);       // menu text
-        case 8: return p.color(P::Active, P::Text);             // window text
-        case 9: return p.color(P::Active, P::HighlightedText);  // caption text
+        case 0:
+            return p.color(P::Active, P::Button);  // scroll bar
+        case 1:
+            return p.color(P::Active, P::Dark);  // desktop
+        case 2:
+            return p.color(P::Active, P::Highlight);  // active caption
+        case 3:
+            return p.color(P::Inactive, P::Mid);  // inactive caption
+        case 4:
+            return p.color(P::Active, P::Window);  // menu
+        case 5:
+            return p.color(P::Active, P::Base);  // window
+        case 6:
+            return p.color(P::Active, P::Shadow);  // window frame
+        case 7:
+            return p.color(P::Active, P::WindowText);  // menu text
+        case 8:
+            return p.color(P::Active, P::Text);  // window text
+        case 9:
+            return p.color(P::Active, P::HighlightedText);  // caption text
         case 10:
-        case 11: return p.color(P::Active, P::Window);  // borders
-        case 12: return p.color(P::Active, P::Mid);     // application workspace
-        case 13: return p.color(P::Active, P::Highlight);
-        case 14: return p.color(P::Active, P::HighlightedText);
-        case 15: return p.color(P::Active, P::Button);                // button face
-        case 16: return p.color(P::Active, P::Dark);                  // button shadow
-        case 17: return p.color(P::Disabled, P::Text);                // grey text
-        case 18: return p.color(P::Active, P::ButtonText);
-        case 19: return p.color(P::Inactive, P::HighlightedText);     // inactive caption text
-        case 20: return p.color(P::Active, P::Light);                 // button highlight
-        case 21: return p.color(P::Active, P::Shadow);                // dark 3-D shadow
-        case 22: return p.color(P::Active, P::Midlight);              // 3-D light
-        case 23: return p.color(P::Active, P::ToolTipText);
-        case 24: return p.color(P::Active, P::ToolTipBase);
-        case 26: return p.color(P::Active, P::Link);                  // hot-tracked item
-        case 27: return p.color(P::Active, P::Highlight);             // caption gradients
-        case 28: return p.color(P::Inactive, P::Mid);
-        case 29: return p.color(P::Active, P::Highlight);             // menu highlight
-        case 30: return p.color(P::Active, P::Window);                // menu bar
-        default: return QColor(0, 0, 0);                              // no such colour
+        case 11:
+            return p.color(P::Active, P::Window);  // borders
+        case 12:
+            return p.color(P::Active, P::Mid);  // application workspace
+        case 13:
+            return p.color(P::Active, P::Highlight);
+        case 14:
+            return p.color(P::Active, P::HighlightedText);
+        case 15:
+            return p.color(P::Active, P::Button);  // button face
+        case 16:
+            return p.color(P::Active, P::Dark);  // button shadow
+        case 17:
+            return p.color(P::Disabled, P::Text);  // grey text
+        case 18:
+            return p.color(P::Active, P::ButtonText);
+        case 19:
+            return p.color(P::Inactive, P::HighlightedText);  // inactive caption text
+        case 20:
+            return p.color(P::Active, P::Light);  // button highlight
+        case 21:
+            return p.color(P::Active, P::Shadow);  // dark 3-D shadow
+        case 22:
+            return p.color(P::Active, P::Midlight);  // 3-D light
+        case 23:
+            return p.color(P::Active, P::ToolTipText);
+        case 24:
+            return p.color(P::Active, P::ToolTipBase);
+        case 26:
+            return p.color(P::Active, P::Link);  // hot-tracked item
+        case 27:
+            return p.color(P::Active, P::Highlight);  // caption gradients
+        case 28:
+            return p.color(P::Inactive, P::Mid);
+        case 29:
+            return p.color(P::Active, P::Highlight);  // menu highlight
+        case 30:
+            return p.color(P::Active, P::Window);  // menu bar
+        default:
+            return QColor(0, 0, 0);  // no such colour
     }
 }
 

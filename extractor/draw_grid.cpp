@@ -144,19 +144,36 @@ void TDrawGrid::mouseReleaseEvent(QMouseEvent* event) {
 
 void TDrawGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    if (ColumnAt(event->position().toPoint()) < 0) return;
+    // The second press of a double click selects as the first did.
+    const int col = ColumnAt(event->position().toPoint());
+    if (col < 0) return;
+    MoveTo(col);
     emit DblClick();
 }
 
 void TDrawGrid::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-        case Qt::Key_Left: MoveTo(m_nCol - 1); break;
-        case Qt::Key_Right: MoveTo(m_nCol + 1); break;
-        case Qt::Key_Home: MoveTo(0); break;
-        case Qt::Key_End: MoveTo(m_nColCount - 1); break;
-        case Qt::Key_PageUp: MoveTo(m_nCol - VisibleColCount()); break;
-        case Qt::Key_PageDown: MoveTo(m_nCol + VisibleColCount()); break;
-        default: QAbstractScrollArea::keyPressEvent(event); return;
+        case Qt::Key_Left:
+            MoveTo(m_nCol - 1);
+            break;
+        case Qt::Key_Right:
+            MoveTo(m_nCol + 1);
+            break;
+        case Qt::Key_Home:
+            MoveTo(0);
+            break;
+        case Qt::Key_End:
+            MoveTo(m_nColCount - 1);
+            break;
+        case Qt::Key_PageUp:
+            MoveTo(m_nCol - VisibleColCount());
+            break;
+        case Qt::Key_PageDown:
+            MoveTo(m_nCol + VisibleColCount());
+            break;
+        default:
+            QAbstractScrollArea::keyPressEvent(event);
+            return;
     }
     event->accept();
 }

@@ -8,10 +8,14 @@ namespace {
 
 QIcon DriveIcon(const QStyle* style, VolumeKind kind) {
     switch (kind) {
-        case VolumeKind::Network: return style->standardIcon(QStyle::SP_DriveNetIcon);
-        case VolumeKind::Optical: return style->standardIcon(QStyle::SP_DriveCDIcon);
-        case VolumeKind::Removable: return style->standardIcon(QStyle::SP_DriveFDIcon);
-        case VolumeKind::Fixed: break;
+        case VolumeKind::Network:
+            return style->standardIcon(QStyle::SP_DriveNetIcon);
+        case VolumeKind::Optical:
+            return style->standardIcon(QStyle::SP_DriveCDIcon);
+        case VolumeKind::Removable:
+            return style->standardIcon(QStyle::SP_DriveFDIcon);
+        case VolumeKind::Fixed:
+            break;
     }
     return style->standardIcon(QStyle::SP_DriveHDIcon);
 }

@@ -24,8 +24,8 @@ bool TForm1::WriteFile(const QString& path, const std::vector<std::uint8_t>& byt
     platform::SafeSave save(path);
     if (save.open() && save.write(bytes) && save.commit()) return true;
     save.cancel();
-    m_pDialogs->Message(this, QStringLiteral("Cannot create file \"%1\".")
-                                  .arg(QDir::toNativeSeparators(path)));
+    m_pDialogs->Message(
+        this, QStringLiteral("Cannot create file \"%1\".").arg(QDir::toNativeSeparators(path)));
     return false;
 }
 
@@ -61,7 +61,8 @@ void TForm1::Button2Click() {
 void TForm1::WriteColour(const char* key, TColor value) {
     // Not stored when the file cannot be written; the colour holds for this run.
     TProfileFile(m_strSettingsFile)
-        .WriteInteger(QStringLiteral("Colors"), QLatin1String(key), static_cast<std::int32_t>(value));
+        .WriteInteger(QStringLiteral("Colors"), QLatin1String(key),
+                      static_cast<std::int32_t>(value));
 }
 
 void TForm1::UpdateSwatches() {

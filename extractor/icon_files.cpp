@@ -74,8 +74,8 @@ std::vector<std::uint8_t> IconFileBytes(const QImage& picture) {
                 mask[row * maskRow + ux / 8] |= static_cast<std::uint8_t>(0x80u >> (ux % 8));
                 continue;
             }
-            const auto index = static_cast<std::uint8_t>(platform::NearestStandardColour(
-                static_cast<std::uint32_t>(px)));
+            const auto index = static_cast<std::uint8_t>(
+                platform::NearestStandardColour(static_cast<std::uint32_t>(px)));
             colours[row * colourRow + ux / 2] |= ux % 2 == 0 ? index << 4 : index;
         }
     }

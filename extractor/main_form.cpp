@@ -65,14 +65,6 @@ QFrame* Bevel(QWidget* parent, const char* name, QRect geometry) {
     return bevel;
 }
 
-QLabel* Label(QWidget* parent, const char* name, const QString& text, QPoint at) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->move(at);
-    label->adjustSize();
-    return label;
-}
-
 }  // namespace
 
 TForm1::TForm1(const QString& settingsFile, QWidget* parent)
@@ -121,7 +113,8 @@ void TForm1::BuildIconsPage() {
     DirectoryListBox1->RootOf = [this](const QString& path) {
         return VolumeRootOf(path, DriveComboBox1->Volumes());
     };
-    DirectoryListBox1->setWhatsThis(tr("The folder being browsed. Double-click a folder to open it."));
+    DirectoryListBox1->setWhatsThis(
+        tr("The folder being browsed. Double-click a folder to open it."));
 
     FilterComboBox1 = new QComboBox(IconsPage);
     FilterComboBox1->setObjectName(QStringLiteral("FilterComboBox1"));
@@ -164,7 +157,8 @@ void TForm1::BuildIconsPage() {
     Button1 = Button(IconsPage, "Button1", QStringLiteral("Save As &Icon"), {304, 188, 97, 30});
     Button2 = Button(IconsPage, "Button2", QStringLiteral("Save As &Bitmap"), {304, 224, 97, 30});
     Button1->setWhatsThis(tr("Saves the selected icon as a 16-colour icon file."));
-    Button2->setWhatsThis(tr("Saves the selected icon as a 32 x 32 bitmap over the background colour."));
+    Button2->setWhatsThis(
+        tr("Saves the selected icon as a 32 x 32 bitmap over the background colour."));
     SetSaveButtons(false);
 
     PopupMenu1 = new QMenu(this);
@@ -195,9 +189,9 @@ void TForm1::BuildIconsPage() {
 
 void TForm1::BuildOptionsPage() {
     Button4 = Button(OptionsPage, "Button4", QStringLiteral("Background Color"), {16, 24, 105, 25});
-    Label19 = new QLabel(
-        QStringLiteral("Select the color that will appear behind the icons displayed."),
-        OptionsPage);
+    Label19 =
+        new QLabel(QStringLiteral("Select the color that will appear behind the icons displayed."),
+                   OptionsPage);
     Label19->setObjectName(QStringLiteral("Label19"));
     Label19->setWordWrap(true);
     Label19->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -238,14 +232,15 @@ void TForm1::FormCreate() {
         TabControl1->SetTabIndex(2);
         AboutPage->show();
         IconsPage->hide();
-        TProfileFile(m_strSettingsFile).WriteInteger(QStringLiteral("Startup"),
-                                                     QStringLiteral("Opened"), 1);
+        TProfileFile(m_strSettingsFile)
+            .WriteInteger(QStringLiteral("Startup"), QStringLiteral("Opened"), 1);
     }
     m_background = static_cast<TColor>(settings.ReadInteger(
         QStringLiteral("Colors"), QStringLiteral("Background"), static_cast<std::int32_t>(kWhite)));
     DrawGrid1->SetColor(ResolveColour(m_background, palette()));
-    m_selected = static_cast<TColor>(settings.ReadInteger(
-        QStringLiteral("Colors"), QStringLiteral("Selected"), static_cast<std::int32_t>(kButtonFace)));
+    m_selected = static_cast<TColor>(settings.ReadInteger(QStringLiteral("Colors"),
+                                                          QStringLiteral("Selected"),
+                                                          static_cast<std::int32_t>(kButtonFace)));
     UpdateSwatches();
 }
 
@@ -332,13 +327,18 @@ bool TForm1::OpenPath(const QString& path) {
     const QFileInfo info(path);
     if (info.isDir()) return DirectoryListBox1->SetDirectory(info.absoluteFilePath());
     if (!info.isFile() || !DirectoryListBox1->SetDirectory(info.absolutePath())) return false;
-    // Show the file whatever the filter says of it.
-    bool listed = FileListBox1->ChooseFile(info.fileName());
-    if (!listed) {
-        FilterComboBox1->setCurrentIndex(FilterComboBox1->count() - 1);
-        FilterComboBox1Change();
-        listed = FileListBox1->ChooseFile(info.fileName());
+    // The filter of the file's kind, else every file.
+    int filter = FilterComboBox1->count() - 1;
+    for (int i = 0; i < FilterComboBox1->count(); ++i) {
+        const QString mask = FilterComboBox1->itemData(i).toString();
+        if (QDir::match(mask, info.fileName())) {
+            filter = i;
+            break;
+        }
     }
+    FilterComboBox1->setCurrentIndex(filter);
+    FilterComboBox1Change();
+    const bool listed = FileListBox1->ChooseFile(info.fileName());
     TabControl1->SetTabIndex(0);
     TabControl1Change(0);
     return listed;

@@ -28,9 +28,8 @@ QString SettingsFilePath(const QString& programDir, const QString& configDir) {
 }
 
 QString SettingsFilePath() {
-    const QString config =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-        QStringLiteral("/skimlet");
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                           QStringLiteral("/skimlet");
     return SettingsFilePath(QCoreApplication::applicationDirPath(), config);
 }
 

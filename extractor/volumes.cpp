@@ -16,16 +16,18 @@ QString WithSlash(QString path) {
 bool IsSystemMount(const QString& root, const QByteArray& type) {
     if (root == QLatin1String("/")) return false;
     static const char* const kSystemTypes[] = {
-        "squashfs", "proc",   "sysfs",    "tmpfs",  "devtmpfs", "devpts",    "cgroup",
-        "cgroup2",  "autofs", "mqueue",   "tracefs", "debugfs", "securityfs", "pstore",
-        "fusectl",  "configfs", "binfmt_misc", "efivarfs", "hugetlbfs", "bpf", "nsfs", "ramfs"};
+        "squashfs",   "proc",    "sysfs",   "tmpfs",    "devtmpfs",    "devpts",
+        "cgroup",     "cgroup2", "autofs",  "mqueue",   "tracefs",     "debugfs",
+        "securityfs", "pstore",  "fusectl", "configfs", "binfmt_misc", "efivarfs",
+        "hugetlbfs",  "bpf",     "nsfs",    "ramfs"};
     for (const char* t : kSystemTypes) {
         if (type == t) return true;
     }
     for (const char* prefix : {"/proc/", "/sys/", "/dev/", "/snap/", "/boot/efi/", "/var/lib/"}) {
         if (root.startsWith(QLatin1String(prefix))) return true;
     }
-    return root.startsWith(QLatin1String("/run/")) && !root.startsWith(QLatin1String("/run/media/"));
+    return root.startsWith(QLatin1String("/run/")) &&
+           !root.startsWith(QLatin1String("/run/media/"));
 }
 
 VolumeKind KindOf(const QString& root, const QByteArray& type) {

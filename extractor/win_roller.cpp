@@ -76,16 +76,25 @@ TWinRoller::TWinRoller(QObject* owner) : QObject(owner) {
     ComputeButtonRect();
     m_pButton->show();
     form->installEventFilter(this);
-    form->Caption()->installEventFilter(this);
     m_pButton->installEventFilter(this);
+    connect(form, &TCaptionForm::Destroying, this, &TWinRoller::Unhook);
+    connect(form->Caption(), &TCaptionBar::LayoutChanged, this, [this] {
+        ComputeButtonRect();
+        PaintButton();
+    });
 }
 
 TWinRoller::~TWinRoller() {
-    if (m_pForm) {
-        m_pForm->removeEventFilter(this);
-        m_pForm->Caption()->removeEventFilter(this);
-    }
+    Unhook();
     delete m_pButton.data();
+}
+
+void TWinRoller::Unhook() {
+    if (m_bUnhooked) return;
+    m_bUnhooked = true;
+    if (m_pButton) m_pButton->removeEventFilter(this);
+    if (m_pForm) m_pForm->removeEventFilter(this);
+    m_pForm = nullptr;
 }
 
 void TWinRoller::SetEnabled(bool enabled) {
@@ -171,7 +180,8 @@ bool TWinRoller::ButtonMouse(QEvent* event) {
             if (m_bEnabled) PaintButton();
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -181,15 +191,14 @@ bool TWinRoller::eventFilter(QObject* watched, QEvent* event) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:
             case QEvent::MouseMove:
-            case QEvent::MouseButtonRelease: return ButtonMouse(event);
-            default: return false;
+            case QEvent::MouseButtonRelease:
+                return ButtonMouse(event);
+            default:
+                return false;
         }
     }
     if (!m_pForm) return false;
-    if (watched == m_pForm->Caption() && event->type() == QEvent::Resize) {
-        ComputeButtonRect();
-        PaintButton();
-    } else if (watched == m_pForm && event->type() == QEvent::Resize) {
+    if (watched == m_pForm && event->type() == QEvent::Resize) {
         // A rolled form stays rolled whatever changes its size.
         const int rolledHeight = m_pForm->CaptionBottom() + CaptionMetrics::kFrame;
         if (m_bRolled && !m_bSuppressRegionUpdate && m_pForm->height() != rolledHeight)

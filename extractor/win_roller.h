@@ -61,6 +61,8 @@ class TWinRoller : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Stops watching the form, at the latest when it is being destroyed.
+    void Unhook();
     void ComputeButtonRect();
     void ApplyRollRegion();
     void RemoveRollRegion();
@@ -77,6 +79,7 @@ class TWinRoller : public QObject {
     bool m_bPressed = false;
     bool m_bTracking = false;
     bool m_bSuppressRegionUpdate = false;
+    bool m_bUnhooked = false;
 };
 
 }  // namespace skimlet

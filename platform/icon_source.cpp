@@ -5,8 +5,8 @@
 namespace platform {
 
 IconSource::IconSource(const QString& path) : m_path(path), m_module(PeModule::open(path)) {
-    m_count = m_module ? static_cast<int>(m_module->resourceCount(kRtGroupIcon))
-                       : ExtractIconCount(path);
+    m_count =
+        m_module ? static_cast<int>(m_module->resourceCount(kRtGroupIcon)) : ExtractIconCount(path);
 }
 
 Icon IconSource::icon(int index) const {

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Draws Skimlet's program icon: a small window holding a row of icons, one of them
 selected, with a magnifying glass over the row. Drawn once large and scaled down to
 16, 32, 48 and 128 pixels, which gives clean edges.
