@@ -1,7 +1,6 @@
 #include "export_writers.h"
 
 #include <QFileInfo>
-#include <QImage>
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
@@ -167,7 +166,7 @@ bool ConvertDirectImage(std::span<const std::uint8_t> bits, const DibLayout& d, 
 // Any other image our decoder reads (PNG above all): a bottom-up 32-bit bitmap of its
 // colours and alpha.
 bool ConvertDecodedImage(std::span<const std::uint8_t> bits, Bytes& out) {
-    const QImage image = platform::DecodeIconImage(bits).convertToFormat(QImage::Format_ARGB32);
+    const platform::PixelBuffer image = platform::DecodeIconImage(bits);
     if (image.isNull()) return false;
     const auto w = static_cast<std::uint32_t>(image.width());
     const auto h = static_cast<std::uint32_t>(image.height());
@@ -182,7 +181,7 @@ bool ConvertDecodedImage(std::span<const std::uint8_t> bits, Bytes& out) {
     PutU32(out, 4 * w * h);
     for (int i = 0; i < 4; ++i) PutU32(out, 0);
     for (int y = static_cast<int>(h) - 1; y >= 0; --y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const std::uint32_t* line = image.row(y);
         for (std::uint32_t x = 0; x < w; ++x) PutU32(out, line[x]);  // B, G, R, A in memory
     }
     return true;

@@ -8,12 +8,21 @@
 namespace glyph {
 
 CIconEntry::CIconEntry(std::uint32_t n, platform::Icon h)
-    : m_nSize(n), m_pBits(std::make_unique<std::uint8_t[]>(n)), m_hIcon(std::move(h)) {}
+    : m_nSize(n),
+      m_pBits(std::make_unique<std::uint8_t[]>(n)),
+      m_hIcon(std::move(h)),
+      m_bIconMade(!m_hIcon.isNull()) {}
 
 CIconEntry::CIconEntry(std::unique_ptr<std::uint8_t[]> bits, std::uint32_t size, QString file,
                        int index)
-    : m_nSize(size), m_pBits(std::move(bits)), m_strFile(std::move(file)), m_nIndex(index) {
-    m_hIcon = platform::CreateIconFromResource(this->bits(), true, platform::kIconFormatVersion);
+    : m_nSize(size), m_pBits(std::move(bits)), m_strFile(std::move(file)), m_nIndex(index) {}
+
+const platform::Icon& CIconEntry::GetIcon() const {
+    if (!m_bIconMade) {
+        m_hIcon = platform::CreateIconFromResource(bits(), true, platform::kIconFormatVersion);
+        m_bIconMade = true;
+    }
+    return m_hIcon;
 }
 
 CIconEntry::~CIconEntry() {
@@ -30,6 +39,7 @@ void CIconEntry::CopyImage(const CIconEntry& source) {
 }
 
 std::unique_ptr<CIconEntry> CIconEntry::MakeCopy() const {
+    // An icon not made yet is made by the copy when it is first shown.
     auto copy = std::make_unique<CIconEntry>(m_nSize, platform::CopyIcon(m_hIcon));
     copy->CopyImage(*this);
     return copy;

@@ -17,7 +17,7 @@ class CIconEntry {
     CIconEntry() = default;
     // A block of n bytes and the given icon; always followed by CopyImage.
     CIconEntry(std::uint32_t n, platform::Icon h);
-    // Takes the reader's block; m_hIcon made from the same bytes.
+    // Takes the reader's block; the icon is made from the same bytes when first asked for.
     CIconEntry(std::unique_ptr<std::uint8_t[]> bits, std::uint32_t size, QString file, int index);
     virtual ~CIconEntry();
 
@@ -25,7 +25,7 @@ class CIconEntry {
     CIconEntry& operator=(const CIconEntry&) = delete;
 
     // Copies the source's bytes into this record's block (of the same size) and clears the
-    // origin. m_nSize and m_hIcon stay as they are.
+    // origin. m_nSize and the icon stay as they are.
     void CopyImage(const CIconEntry& source);
     // The copy for the other pane: its own bytes, its own icon, no origin.
     std::unique_ptr<CIconEntry> MakeCopy() const;
@@ -34,13 +34,20 @@ class CIconEntry {
     bool IsSameImage(const CIconEntry& other) const;
 
     std::span<const std::uint8_t> bits() const { return {m_pBits.get(), m_pBits ? m_nSize : 0}; }
+    // The display icon, decoded from the bytes on the first call and kept: records of a
+    // load hold only bytes until something shows them. Null when the bytes do not decode.
+    const platform::Icon& GetIcon() const;
+    bool IsIconMade() const { return m_bIconMade; }
 
     std::uint32_t m_nSize = 0;
     std::unique_ptr<std::uint8_t[]> m_pBits;
-    platform::Icon m_hIcon;
     QPoint m_ptListPos;
     QString m_strFile;
     int m_nIndex = -1;
+
+  private:
+    mutable platform::Icon m_hIcon;
+    mutable bool m_bIconMade = false;
 };
 
 }  // namespace glyph

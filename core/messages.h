@@ -20,6 +20,8 @@ enum MessageId : int {
     kMsgWriteFailed = 138,
     kMsgLibraryTooLarge = 139,
     kMsgCannotConvert = 140,
+    kMsgPageTooSmall = 150,
+    kMsgPrintFailed = 151,
 };
 
 // The text of a message, letter for letter; empty for an unknown id.

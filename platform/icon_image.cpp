@@ -168,19 +168,19 @@ std::span<const std::uint8_t> Row(const ByteReader& in, std::uint64_t offset, st
     return in.sub(offset + stride * static_cast<std::uint64_t>(fromBottom), stride)->bytes();
 }
 
-QRgb* OutRow(QImage& image, int y) { return reinterpret_cast<QRgb*>(image.scanLine(y)); }
+std::uint32_t* OutRow(PixelBuffer& image, int y) { return image.row(y); }
 
-void DecodeIndexed(const ByteReader& in, const DibLayout& d, QImage& image) {
+void DecodeIndexed(const ByteReader& in, const DibLayout& d, PixelBuffer& image) {
     // Indexes past the table show black; the table pads to the full 2^bpp entries.
-    std::array<QRgb, 256> palette;
-    palette.fill(qRgb(0, 0, 0));
+    std::array<std::uint32_t, 256> palette;
+    palette.fill(Rgb(0, 0, 0));
     for (int i = 0; i < d.tableCount; ++i) {
         const auto quad = in.sub(d.tableOffset + 4 * static_cast<std::uint64_t>(i), 4)->bytes();
-        palette[i] = qRgb(quad[2], quad[1], quad[0]);
+        palette[i] = Rgb(quad[2], quad[1], quad[0]);
     }
     for (int y = 0; y < d.height; ++y) {
         const auto row = Row(in, d.xorOffset, d.xorStride, d.height - 1 - y);
-        QRgb* out = OutRow(image, y);
+        std::uint32_t* out = OutRow(image, y);
         switch (d.bitCount) {
             case 1:
                 for (int x = 0; x < d.width; ++x)
@@ -199,19 +199,19 @@ void DecodeIndexed(const ByteReader& in, const DibLayout& d, QImage& image) {
     }
 }
 
-void DecodeRgb24(const ByteReader& in, const DibLayout& d, QImage& image) {
+void DecodeRgb24(const ByteReader& in, const DibLayout& d, PixelBuffer& image) {
     for (int y = 0; y < d.height; ++y) {
         const auto row = Row(in, d.xorOffset, d.xorStride, d.height - 1 - y);
-        QRgb* out = OutRow(image, y);
+        std::uint32_t* out = OutRow(image, y);
         for (int x = 0; x < d.width; ++x) {
             const std::size_t i = 3 * static_cast<std::size_t>(x);
-            out[x] = qRgb(row[i + 2], row[i + 1], row[i]);
+            out[x] = Rgb(row[i + 2], row[i + 1], row[i]);
         }
     }
 }
 
 // Packed pixels; returns true when the image's alpha channel is in use.
-bool DecodePacked(const ByteReader& in, const DibLayout& d, QImage& image) {
+bool DecodePacked(const ByteReader& in, const DibLayout& d, PixelBuffer& image) {
     std::uint32_t anyAlpha = 0;
     const bool wide = d.bitCount == 32;
     // The usual 32-bit layout is already an ARGB32 word (BGRA bytes, little-endian).
@@ -221,7 +221,7 @@ bool DecodePacked(const ByteReader& in, const DibLayout& d, QImage& image) {
     const std::uint32_t keep = 0x00FFFFFFu | d.alpha.mask();
     for (int y = 0; y < d.height; ++y) {
         const auto row = Row(in, d.xorOffset, d.xorStride, d.height - 1 - y);
-        QRgb* out = OutRow(image, y);
+        std::uint32_t* out = OutRow(image, y);
         for (int x = 0; x < d.width; ++x) {
             std::uint32_t v;
             if (wide) {
@@ -239,16 +239,16 @@ bool DecodePacked(const ByteReader& in, const DibLayout& d, QImage& image) {
             }
             const std::uint8_t a = d.alpha(v);
             anyAlpha |= a;
-            out[x] = qRgba(d.red(v), d.green(v), d.blue(v), a);
+            out[x] = Argb(a, d.red(v), d.green(v), d.blue(v));
         }
     }
     if (argbWord) anyAlpha &= 0xFF000000u;
     return d.alpha.present() && anyAlpha != 0;
 }
 
-void ApplyMask(const ByteReader& in, const DibLayout& d, QImage& image) {
+void ApplyMask(const ByteReader& in, const DibLayout& d, PixelBuffer& image) {
     for (int y = 0; y < d.height; ++y) {
-        QRgb* out = OutRow(image, y);
+        std::uint32_t* out = OutRow(image, y);
         if (!d.hasMask) {
             for (int x = 0; x < d.width; ++x) out[x] |= 0xFF000000u;
             continue;
@@ -261,11 +261,11 @@ void ApplyMask(const ByteReader& in, const DibLayout& d, QImage& image) {
     }
 }
 
-QImage DecodeDib(const ByteReader& in) {
+PixelBuffer DecodeDib(const ByteReader& in) {
     const auto layout = PlanDib(in);
     if (!layout) return {};
     const DibLayout& d = *layout;
-    QImage image(d.width, d.height, QImage::Format_ARGB32);
+    PixelBuffer image(d.width, d.height);
     if (image.isNull()) return {};
     bool ownAlpha = false;
     if (d.bitCount <= 8) {
@@ -329,6 +329,27 @@ void ReadPngBytes(png_structp png, png_bytep out, png_size_t length) {
 [[noreturn]] void OnPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void OnPngWarning(png_structp, png_const_charp) {}
 
+// Every chunk that libpng will read (those up to the image data, and the image data
+// chunks) lies inside the bytes. libpng sizes some ancillary chunks (sPLT, tEXt) from
+// their length field before reading them, and a length that claims gigabytes of a
+// 100-byte image would be allocated.
+bool PngChunksFit(const ByteReader& in) {
+    static constexpr std::uint8_t kIdat[4] = {'I', 'D', 'A', 'T'};
+    std::uint64_t at = kPngSignature.size();
+    bool inImageData = false;
+    while (true) {
+        const auto head = in.sub(at, 8);
+        if (!head) return false;
+        const auto b = head->bytes();
+        const std::uint64_t length = BigEndian32(b.subspan(0, 4));
+        const bool idat = std::equal(kIdat, kIdat + 4, b.begin() + 4);
+        if (inImageData && !idat) return true;  // libpng stops reading after the image data
+        if (length > 0x7FFFFFFFu || !in.has(at + 8, length + 4)) return false;
+        inImageData = idat;
+        at += 12 + length;
+    }
+}
+
 // Reads the whole PNG as 8-bit RGBA into rows; false on any libpng error. Kept free of
 // objects with destructors, as libpng's errors leave it by longjmp.
 bool ReadPngRows(png_structp png, png_infop info, PngSource* source, png_bytepp rows,
@@ -336,6 +357,7 @@ bool ReadPngRows(png_structp png, png_infop info, PngSource* source, png_bytepp 
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, source, ReadPngBytes);
     png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_set_chunk_cache_max(png, 128);
     png_set_chunk_malloc_max(png, 8u << 20);
     png_read_info(png, info);
     if (png_get_image_width(png, info) != width || png_get_image_height(png, info) != height)
@@ -353,13 +375,14 @@ bool ReadPngRows(png_structp png, png_infop info, PngSource* source, png_bytepp 
     return true;
 }
 
-QImage DecodePng(const ByteReader& in) {
+PixelBuffer DecodePng(const ByteReader& in) {
     const auto header = ReadPngInfo(in);
     if (!header || header->width > kMaxSide || header->height > kMaxSide) return {};
-    QImage image(header->width, header->height, QImage::Format_ARGB32);
+    if (!PngChunksFit(in)) return {};
+    PixelBuffer image(header->width, header->height);
     if (image.isNull()) return {};
     std::vector<png_bytep> rows(static_cast<std::size_t>(header->height));
-    for (int y = 0; y < header->height; ++y) rows[y] = image.scanLine(y);
+    for (int y = 0; y < header->height; ++y) rows[y] = reinterpret_cast<png_bytep>(image.row(y));
 
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
@@ -371,13 +394,13 @@ QImage DecodePng(const ByteReader& in) {
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     if (!ok) return {};
 
-    // libpng wrote bytes in R, G, B, A order; ARGB32 is a native-endian 0xAARRGGBB word.
+    // libpng wrote bytes in R, G, B, A order; a pixel is a native-endian 0xAARRGGBB word.
     for (int y = 0; y < header->height; ++y) {
-        uchar* bytes = image.scanLine(y);
-        QRgb* out = reinterpret_cast<QRgb*>(bytes);
+        std::uint32_t* out = image.row(y);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(out);
         for (int x = 0; x < header->width; ++x) {
             const std::size_t i = 4 * static_cast<std::size_t>(x);
-            out[x] = qRgba(bytes[i], bytes[i + 1], bytes[i + 2], bytes[i + 3]);
+            out[x] = Argb(bytes[i + 3], bytes[i], bytes[i + 1], bytes[i + 2]);
         }
     }
     return image;
@@ -403,9 +426,30 @@ std::optional<IconImageInfo> ReadIconImageInfo(std::span<const std::uint8_t> byt
     return info;
 }
 
-QImage DecodeIconImage(std::span<const std::uint8_t> bytes) {
+PixelBuffer DecodeIconImage(std::span<const std::uint8_t> bytes) {
     const ByteReader in(bytes);
     return IsPngImage(bytes) ? DecodePng(in) : DecodeDib(in);
+}
+
+Icon::Icon(PixelBuffer picture) {
+    if (picture.isNull()) return;
+    auto data = std::make_shared<Data>();
+    data->picture = std::make_shared<const PixelBuffer>(std::move(picture));
+    m_data = std::move(data);
+}
+
+const PixelBuffer& Icon::picture() const {
+    static const PixelBuffer kNone;
+    return m_data ? *m_data->picture : kNone;
+}
+
+const std::shared_ptr<const void>& Icon::displayImage() const {
+    static const std::shared_ptr<const void> kNone;
+    return m_data ? m_data->display : kNone;
+}
+
+void Icon::setDisplayImage(std::shared_ptr<const void> image) const {
+    if (m_data) m_data->display = std::move(image);
 }
 
 Icon CreateIconFromResource(std::span<const std::uint8_t> bits, bool isIcon,
@@ -416,15 +460,7 @@ Icon CreateIconFromResource(std::span<const std::uint8_t> bits, bool isIcon,
         if (bits.size() < 4) return {};
         bits = bits.subspan(4);
     }
-    QImage image = DecodeIconImage(bits);
-    if (image.isNull()) return {};
-    if (image.width() != kLargeIconSize || image.height() != kLargeIconSize) {
-        image = image
-                    .scaled(kLargeIconSize, kLargeIconSize, Qt::IgnoreAspectRatio,
-                            Qt::SmoothTransformation)
-                    .convertToFormat(QImage::Format_ARGB32);
-    }
-    return Icon(std::move(image));
+    return Icon(DecodeIconImage(bits));
 }
 
 Icon CopyIcon(const Icon& icon) { return icon; }

@@ -3,10 +3,12 @@
 // Decoding is our stand-in for the system's icon creation from resource bytes.
 #pragma once
 
-#include <QImage>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
+
+#include "platform/pixel_buffer.h"
 
 namespace platform {
 
@@ -22,29 +24,41 @@ struct IconImageInfo {
 bool IsPngImage(std::span<const std::uint8_t> bytes);
 std::optional<IconImageInfo> ReadIconImageInfo(std::span<const std::uint8_t> bytes);
 
-// Decodes an icon image at its own size into ARGB32 (not premultiplied): DIB images of
-// 1, 4, 8, 16, 24 and 32 bits (BI_RGB and BI_BITFIELDS, the AND mask applied, 32-bit alpha
-// honoured when any pixel has it) and PNG images. A null image when the bytes do not
-// decode; never reads outside the span.
-QImage DecodeIconImage(std::span<const std::uint8_t> bytes);
+// Decodes an icon image at its own size (straight alpha): DIB images of 1, 4, 8, 16, 24
+// and 32 bits (BI_RGB and BI_BITFIELDS, the AND mask applied, 32-bit alpha honoured when
+// any pixel has it) and PNG images. A null picture when the bytes do not decode; never
+// reads outside the span.
+PixelBuffer DecodeIconImage(std::span<const std::uint8_t> bytes);
 
-// A display icon: the decoded picture at the system's large-icon size.
+// A display icon: the decoded picture, shown at the system's large-icon size. Copies share
+// the picture, and the image a GUI makes of it once (DisplayImage on the GUI side).
 class Icon {
   public:
     Icon() = default;
-    explicit Icon(QImage image) : m_image(std::move(image)) {}
-    bool isNull() const { return m_image.isNull(); }
-    const QImage& image() const { return m_image; }
+    explicit Icon(PixelBuffer picture);
+    bool isNull() const { return !m_data; }
+    // The picture at the image's own size; empty for a null icon.
+    const PixelBuffer& picture() const;
+    std::shared_ptr<const PixelBuffer> sharedPicture() const {
+        return m_data ? m_data->picture : nullptr;
+    }
+    // What a GUI made of the picture for showing it; kept with the icon and its copies.
+    const std::shared_ptr<const void>& displayImage() const;
+    void setDisplayImage(std::shared_ptr<const void> image) const;
 
   private:
-    QImage m_image;
+    struct Data {
+        std::shared_ptr<const PixelBuffer> picture;
+        mutable std::shared_ptr<const void> display;
+    };
+    std::shared_ptr<const Data> m_data;
 };
 
 constexpr int kLargeIconSize = 32;
 constexpr std::uint32_t kIconFormatVersion = 0x00030000;
 
-// Makes a 32x32 display icon from image bytes (scaled smoothly when the image is another
-// size). A null icon when the bytes are not an icon image.
+// Makes a display icon from image bytes; it is drawn at 32x32 (scaled smoothly when the
+// image is another size). A null icon when the bytes are not an icon image.
 Icon CreateIconFromResource(std::span<const std::uint8_t> bits, bool isIcon = true,
                             std::uint32_t version = kIconFormatVersion);
 Icon CopyIcon(const Icon& icon);

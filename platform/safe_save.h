@@ -1,11 +1,12 @@
 // Saving without risk to the previous file: everything goes to a temporary file beside the
-// target, which replaces the target only when all of it was written.
+// target, which replaces the target only when every byte of it was written and is on disk.
 #pragma once
 
 #include <QSaveFile>
 #include <QString>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace platform {
 
@@ -18,17 +19,27 @@ class SafeSave {
     // Opens the temporary file. A read-only target counts as one that cannot be created, as
     // truncating it would.
     bool open();
+    // False once any write failed; later writes and the commit then fail too.
     bool write(std::span<const std::uint8_t> bytes);
     bool writeZeros(std::uint64_t count);
-    // Replaces the target with what was written. False when any write or the replacement
-    // failed; the target is then as it was and the temporary file is gone.
+    // Replaces the target with what was written. False when any write, the flush to disk or
+    // the replacement failed; the target is then as it was and the temporary file is gone.
     bool commit();
     // Drops what was written; the target stays as it was.
     void cancel();
     QString path() const { return m_file.fileName(); }
 
   private:
+    bool drain();
+    bool put(std::span<const std::uint8_t> bytes);
+
     QSaveFile m_file;
+    std::vector<std::uint8_t> m_buffer;
+    bool m_failed = false;
 };
+
+// A write past the process's file-size limit then fails like any other write, instead of
+// ending the process with SIGXFSZ. Every SafeSave does this when it opens.
+void IgnoreFileSizeSignal();
 
 }  // namespace platform

@@ -2,11 +2,11 @@
 
 namespace platform {
 
-int NearestStandardColour(Rgb colour) {
+int NearestStandardColour(RgbColour colour) {
     int best = 0;
     int bestDistance = -1;
     for (int i = 0; i < kStandardColourCount; ++i) {
-        const Rgb& entry = kStandardColours[static_cast<std::size_t>(i)];
+        const RgbColour& entry = kStandardColours[static_cast<std::size_t>(i)];
         const int dr = int(colour.r) - int(entry.r);
         const int dg = int(colour.g) - int(entry.g);
         const int db = int(colour.b) - int(entry.b);
@@ -21,9 +21,9 @@ int NearestStandardColour(Rgb colour) {
 }
 
 int NearestStandardColour(std::uint32_t argb) {
-    return NearestStandardColour(Rgb{static_cast<std::uint8_t>(argb >> 16),
-                                     static_cast<std::uint8_t>(argb >> 8),
-                                     static_cast<std::uint8_t>(argb)});
+    return NearestStandardColour(RgbColour{static_cast<std::uint8_t>(argb >> 16),
+                                           static_cast<std::uint8_t>(argb >> 8),
+                                           static_cast<std::uint8_t>(argb)});
 }
 
 }  // namespace platform

@@ -8,16 +8,16 @@
 
 namespace platform {
 
-struct Rgb {
+struct RgbColour {
     std::uint8_t r = 0;
     std::uint8_t g = 0;
     std::uint8_t b = 0;
-    friend constexpr bool operator==(Rgb, Rgb) = default;
+    friend constexpr bool operator==(RgbColour, RgbColour) = default;
 };
 
 inline constexpr int kStandardColourCount = 16;
 
-inline constexpr std::array<Rgb, kStandardColourCount> kStandardColours = {{
+inline constexpr std::array<RgbColour, kStandardColourCount> kStandardColours = {{
     {0, 0, 0},        // black
     {128, 0, 0},      // dark red
     {0, 128, 0},      // dark green
@@ -38,7 +38,7 @@ inline constexpr std::array<Rgb, kStandardColourCount> kStandardColours = {{
 
 // Index of the standard colour nearest to the colour (least squared distance in RGB; on a tie
 // the lower index).
-int NearestStandardColour(Rgb colour);
+int NearestStandardColour(RgbColour colour);
 
 // The same for a packed 0xAARRGGBB value (alpha ignored), the layout of 32-bit pixel buffers.
 int NearestStandardColour(std::uint32_t argb);

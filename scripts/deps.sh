@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs, only those that are missing.
+# Installs the Debian packages the project needs, only those that are missing. Packages
+# named as arguments are installed too (scripts/fuzz.sh adds its compiler this way).
 set -euo pipefail
 
 packages=(
@@ -7,9 +8,12 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
   # peers and fixture makers for the tests
-  icoutils imagemagick python3 python3-pil
+  icoutils imagemagick python3 python3-pil poppler-utils
+  # the printed heading asks for Arial; Liberation Sans stands in with the same metrics
+  fonts-liberation
   gcc-mingw-w64-i686 gcc-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   xvfb xauth
+  "$@"
 )
 
 missing=()

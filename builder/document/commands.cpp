@@ -35,6 +35,10 @@ constexpr const char* kHelp = "&Help";
 
 #define DOC(fn) [](T& t, int) { t.doc->fn(); }
 #define FRAME(fn) [](T& t, int) { t.frame->fn(); }
+#define PRINTING(call)                     \
+    [](T& t, int) {                        \
+        if (t.app) t.app->Printing().call; \
+    }
 
 // Commands whose handler is null come with later work on transfers, export, file
 // information, recent files, options and printing; until then they show disabled.
@@ -56,10 +60,10 @@ const CommandDef kCommands[] = {
     {ID_FILE_EXPORT1, kFile1, "&Export Icon...", nullptr,
      "Export selected icons to ico or bitmap file", "Export Icon", nullptr, Selection1, nullptr},
     {0, kFile1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {ID_FILE_PRINT1, kFile1, "&Print...\tCtrl+P", "Ctrl+P", "Print the file", "Print", nullptr,
-     Icons1, nullptr},
+    {ID_FILE_PRINT1, kFile1, "&Print...\tCtrl+P", "Ctrl+P", "Print the file", "Print",
+     PRINTING(PrintPane(t.doc->View(1), t.frame)), Icons1, nullptr},
     {ID_FILE_PRINTPREVIEW1, kFile1, "Print Pre&view", nullptr, "Display full pages",
-     "Print Preview", nullptr, Icons1, nullptr},
+     "Print Preview", PRINTING(PreviewPane(t.doc->View(1), t.frame)), Icons1, nullptr},
 
     {ID_FILE_NEW2, kFile2, "&New\tCtrl+Alt+N", "Ctrl+Alt+N", "Create a new file", "New",
      DOC(OnNew2), nullptr, nullptr},
@@ -78,15 +82,15 @@ const CommandDef kCommands[] = {
      "Export selected icons to ico or bitmap file", "Export Icon", nullptr, Selection2, nullptr},
     {0, kFile2, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     {ID_FILE_PRINT2, kFile2, "&Print...\tCtrl+Alt+P", "Ctrl+Alt+P", "Print the file", "Print",
-     nullptr, Icons2, nullptr},
+     PRINTING(PrintPane(t.doc->View(2), t.frame)), Icons2, nullptr},
     {ID_FILE_PRINTPREVIEW2, kFile2, "Print Pre&view", nullptr, "Display full pages",
-     "Print Preview", nullptr, Icons2, nullptr},
+     "Print Preview", PRINTING(PreviewPane(t.doc->View(2), t.frame)), Icons2, nullptr},
 
     {0, kFile, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     {ID_FILE_OPTIONS, kFile, "&Options...", nullptr, "Set program options", "Options", nullptr,
      nullptr, nullptr},
-    {ID_FILE_PRINT_SETUP, kFile, "&Print Setup...", nullptr, nullptr, nullptr, nullptr, nullptr,
-     nullptr},
+    {ID_FILE_PRINT_SETUP, kFile, "&Print Setup...", nullptr, nullptr, nullptr,
+     PRINTING(PrintSetup(t.frame)), nullptr, nullptr},
     {0, kFile, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     {ID_APP_EXIT, kFile, "E&xit", nullptr, "Quit the application; prompts to save documents",
      "Exit", FRAME(close), nullptr, nullptr},
@@ -149,6 +153,7 @@ const CommandDef kCommands[] = {
 
 #undef DOC
 #undef FRAME
+#undef PRINTING
 
 // The fixed rows, then the eight recent-file entries, made here rather than written out: one
 // handler, which tells the entry by its id. The document places them in the File submenus.

@@ -33,8 +33,7 @@ CIclView::CIclView(CIclDoc* doc, QWidget* parent)
       m_list(new CIconListCtrl(this)),
       m_header(new CPaneHeader(this)),
       m_model(new CIconListModel(
-          m_records, m_images, [this] { return !m_pDocument || m_pDocument->m_bShowNumbers; },
-          this)) {
+          m_records, [this] { return !m_pDocument || m_pDocument->m_bShowNumbers; }, this)) {
     // The pane's own background shows while its list is hidden during a load.
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -116,11 +115,8 @@ void CIclView::AddIconsFromFile(const QString& path, bool isBitmap) {
     const int items = m_list->GetItemCount();
     // Only records that are not items yet get listed, however the loader counted.
     const int first = std::max(items, n - std::max(k, 0));
-    m_images.reserve(m_records.size());
-    for (int i = first; i < n; ++i) {
-        m_images.push_back(m_records[i]->m_hIcon.image());
-        StepProgress();
-    }
+    // Pictures are decoded when the list first paints them; listing is a progress step each.
+    for (int i = first; i < n; ++i) StepProgress();
     m_model->InsertItems(first, n - first);
 }
 
@@ -135,7 +131,6 @@ bool CIclView::WriteIconLibrary(const QString& path) {
 void CIclView::RemoveAllIcons() {
     m_model->ResetItems(0);
     m_records.clear();
-    m_images.clear();
     m_nSelCursor = -1;
 }
 

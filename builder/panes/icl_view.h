@@ -4,7 +4,6 @@
 // operation through the frame's progress bar and stop button.
 #pragma once
 
-#include <QImage>
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -72,9 +71,8 @@ class CIclView : public QWidget, public IconPane {
     CPaneHeader& Header() const { return *m_header; }
     CIconListModel& Items() const { return *m_model; }
 
-    // Record i is item i and shows picture i.
+    // Record i is item i and shows the record's picture.
     IconRecords m_records;
-    std::vector<QImage> m_images;
     bool m_bFirstUpdate = true;
     bool m_bCancel = false;
     int m_nTimerId = 0;

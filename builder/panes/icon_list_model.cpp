@@ -1,13 +1,12 @@
 #include "icon_list_model.h"
 
+#include "platform/icon_qimage.h"
+
 namespace glyph {
 
-CIconListModel::CIconListModel(const IconRecords& records, const std::vector<QImage>& images,
-                               std::function<bool()> showNumbers, QObject* parent)
-    : QAbstractListModel(parent),
-      m_records(records),
-      m_images(images),
-      m_showNumbers(std::move(showNumbers)) {}
+CIconListModel::CIconListModel(const IconRecords& records, std::function<bool()> showNumbers,
+                               QObject* parent)
+    : QAbstractListModel(parent), m_records(records), m_showNumbers(std::move(showNumbers)) {}
 
 int CIconListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_nItems;
@@ -20,8 +19,9 @@ QVariant CIconListModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return (!m_showNumbers || m_showNumbers()) ? QString::number(row + 1) : QString();
         case Qt::DecorationRole:
-            return static_cast<std::size_t>(row) < m_images.size() ? QVariant(m_images[row])
-                                                                   : QVariant();
+            if (const CIconEntry* record = ItemData(row))
+                return QVariant(platform::DisplayImage(record->GetIcon()));
+            return {};
         case RecordRole:
             return QVariant::fromValue(static_cast<void*>(ItemData(row)));
         default:

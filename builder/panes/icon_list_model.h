@@ -1,12 +1,10 @@
-// The items of a pane's icon list: row i stands for record i of the pane and shows
-// picture i of its image list, labelled with its number. The item count is kept apart
+// The items of a pane's icon list: row i stands for record i of the pane and shows its
+// picture, decoded when first painted, labelled with its number. The item count is kept apart
 // from the records because the loader appends records before they become items.
 #pragma once
 
 #include <QAbstractListModel>
-#include <QImage>
 #include <functional>
-#include <vector>
 
 #include "core/icon_pane.h"
 
@@ -17,8 +15,8 @@ class CIconListModel : public QAbstractListModel {
   public:
     enum Role { RecordRole = Qt::UserRole };
 
-    CIconListModel(const IconRecords& records, const std::vector<QImage>& images,
-                   std::function<bool()> showNumbers, QObject* parent = nullptr);
+    CIconListModel(const IconRecords& records, std::function<bool()> showNumbers,
+                   QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -37,7 +35,6 @@ class CIconListModel : public QAbstractListModel {
 
   private:
     const IconRecords& m_records;
-    const std::vector<QImage>& m_images;
     std::function<bool()> m_showNumbers;
     int m_nItems = 0;
 };

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "builder/panes/pane_printer.h"
 #include "builder/shell/message_box.h"
 
 namespace glyph {
@@ -33,6 +34,8 @@ class CGlyphApp : public QObject {
     CMainFrame* Frame() const { return m_pFrame.get(); }
     const QStringList& RecentFileList() const { return m_recentFiles; }
     int PreviewPages() const { return m_nPreviewPages; }
+    // The current printer of the session and the printing commands.
+    CPanePrinter& Printing() { return m_printing; }
 
   private:
     void LoadStdProfileSettings();
@@ -44,6 +47,7 @@ class CGlyphApp : public QObject {
     std::unique_ptr<CMainFrame> m_pFrame;
     QStringList m_recentFiles;
     int m_nPreviewPages = 0;
+    CPanePrinter m_printing;
 };
 
 }  // namespace glyph

@@ -97,8 +97,8 @@ class CommandTableTest : public GuiAppTest {
     }
 };
 
-// Options and Print Setup come with their own dialogs; until then they have no handler.
-const std::set<int> kAwaitingHandlers = {ID_FILE_OPTIONS, ID_FILE_PRINT_SETUP};
+// Options comes with its own dialog; until then it has no handler.
+const std::set<int> kAwaitingHandlers = {ID_FILE_OPTIONS};
 
 TEST_F(CommandTableTest, WithBothPanesEmptyOnlyTheFreeCommandsAreEnabled) {
     ASSERT_TRUE(Start());

@@ -11,6 +11,7 @@
 #include "builder/panes/stop_button.h"
 #include "core/loader.h"
 #include "core/messages.h"
+#include "platform/icon_qimage.h"
 #include "support/gui_app_fixture.h"
 #include "support/gui_fixtures.h"
 
@@ -176,7 +177,8 @@ TEST_F(DocumentTest, AddFileIsForPanesWithIconsAndAppendsNumberedItems) {
     for (int i = 0; i < 15; ++i) {
         const QModelIndex index = v.Items().index(i);
         EXPECT_EQ(index.data(Qt::DisplayRole).toString(), QString::number(i + 1));
-        EXPECT_EQ(index.data(Qt::DecorationRole).value<QImage>(), v.m_records[i]->m_hIcon.image());
+        EXPECT_EQ(index.data(Qt::DecorationRole).value<QImage>(),
+                  platform::DisplayImage(v.m_records[i]->GetIcon()));
         EXPECT_EQ(index.data(CIconListModel::RecordRole).value<void*>(), v.m_records[i].get());
     }
     EXPECT_EQ(v.m_records[3]->m_strFile, Path("twelve.icl"));

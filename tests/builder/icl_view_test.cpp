@@ -151,7 +151,7 @@ TEST_F(IclViewTest, BeforeItsFirstUpdateAViewIgnoresTitlesAndFiles) {
     EXPECT_EQ(second.GetPaneTitle(), second.Header().Text());
     second.RemoveAllIcons();
     EXPECT_EQ(second.GetItemCount(), 0);
-    EXPECT_TRUE(second.m_images.empty());
+    EXPECT_TRUE(second.m_records.empty());
 }
 
 TEST_F(IclViewTest, TransparentPixelsShowTheWhiteOfTheList) {

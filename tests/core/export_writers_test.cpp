@@ -7,6 +7,7 @@
 
 #include "core/icon_readers.h"
 #include "platform/icon_image.h"
+#include "support/decoded_image.h"
 #include "support/dib_builder.h"
 #include "support/ico_builder.h"
 #include "support/recording_messages.h"
@@ -331,8 +332,7 @@ TEST_F(ExportWriters, PilDecodesExportsToOurPixels) {
     const QString python = test::PythonWithPil();
     if (python.isEmpty()) GTEST_SKIP() << "Python with PIL is not installed";
     for (const auto& c : PeerCases()) {
-        const QImage ours =
-            platform::DecodeIconImage(c.image).convertToFormat(QImage::Format_ARGB32);
+        const QImage ours = DecodedImage(c.image).convertToFormat(QImage::Format_ARGB32);
         ASSERT_FALSE(ours.isNull()) << c.name;
         const auto info = platform::ReadIconImageInfo(c.image);
         ASSERT_TRUE(info) << c.name;

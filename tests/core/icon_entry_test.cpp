@@ -12,7 +12,7 @@ TEST(IconEntry, DefaultHasNoImageAndNoOrigin) {
     CIconEntry e;
     EXPECT_EQ(e.m_nSize, 0u);
     EXPECT_EQ(e.m_pBits, nullptr);
-    EXPECT_TRUE(e.m_hIcon.isNull());  // destroying it destroys no icon
+    EXPECT_TRUE(e.GetIcon().isNull());  // destroying it destroys no icon
     EXPECT_TRUE(e.m_strFile.isEmpty());
     EXPECT_EQ(e.m_nIndex, -1);
     EXPECT_TRUE(e.bits().empty());
@@ -27,7 +27,13 @@ TEST(IconEntry, CopyForTheOtherPaneOwnsItsBytesAndHasNoOrigin) {
     EXPECT_TRUE(copy->IsSameImage(*source));
     EXPECT_TRUE(copy->m_strFile.isEmpty());
     EXPECT_EQ(copy->m_nIndex, -1);
-    EXPECT_EQ(copy->m_hIcon.isNull(), source->m_hIcon.isNull());
+    EXPECT_FALSE(source->IsIconMade());
+    EXPECT_FALSE(copy->IsIconMade()) << "a copy of an unshown record decodes nothing";
+    EXPECT_EQ(copy->GetIcon().isNull(), source->GetIcon().isNull());
+    EXPECT_FALSE(copy->GetIcon().isNull());
+    auto second = source->MakeCopy();
+    EXPECT_TRUE(second->IsIconMade()) << "a shown record's copy shares its picture";
+    EXPECT_EQ(&second->GetIcon().picture(), &source->GetIcon().picture());
     source.reset();  // the copy outlives its source
     EXPECT_EQ(test::Bytes(copy->bits().begin(), copy->bits().end()), image);
 }

@@ -266,7 +266,9 @@ TEST_F(PeLoader, FiveGroupsGiveFiveRecordsInDirectoryOrder) {
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(m_pane.m_records[k]->m_nIndex, k);
         EXPECT_EQ(m_pane.m_records[k]->m_strFile, dll);
-        EXPECT_FALSE(m_pane.m_records[k]->m_hIcon.isNull()) << k;
+        // Loading keeps bytes only; the picture is made when something shows it.
+        EXPECT_FALSE(m_pane.m_records[k]->IsIconMade()) << k;
+        EXPECT_FALSE(m_pane.m_records[k]->GetIcon().isNull()) << k;
     }
     EXPECT_EQ(m_pane.m_steps, 5);
 }
@@ -279,7 +281,7 @@ TEST_F(PeLoader, LibraryWithoutGroupsGivesNothingSilently) {
 
 TEST_F(PeLoader, SixtyFourBitModuleWithPngImage) {
     ASSERT_EQ(LoadIcons(m_pane, Fixture("icons64.dll"), false), 2);
-    for (const auto& r : m_pane.m_records) EXPECT_FALSE(r->m_hIcon.isNull());
+    for (const auto& r : m_pane.m_records) EXPECT_FALSE(r->GetIcon().isNull());
 }
 
 // Peer check: each record holds exactly the RT_ICON resource wrestool extracts for it.

@@ -13,6 +13,7 @@
 #include "core/loader.h"
 #include "platform/display_depth.h"
 #include "platform/icon_image.h"
+#include "support/decoded_image.h"
 #include "support/ico_builder.h"
 #include "support/recording_messages.h"
 #include "support/writer_support.h"
@@ -304,7 +305,7 @@ TEST_F(Glyphtool, ExportWritesIconBitmapOrPngByTheExtension) {
     ASSERT_EQ(png.exitCode, 0) << png.err.toStdString();
     const QImage image(path("one.png"));
     EXPECT_EQ(image.convertToFormat(QImage::Format_ARGB32),
-              platform::DecodeIconImage(m_a).convertToFormat(QImage::Format_ARGB32));
+              DecodedImage(m_a).convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST_F(Glyphtool, ExportFailuresFail) {

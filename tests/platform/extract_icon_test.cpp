@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "platform/best_icon.h"
+#include "support/decoded_image.h"
 #include "support/ne_builder.h"
 #include "support/pe_builder.h"
 #include "support/pe_test_tools.h"
@@ -53,7 +54,7 @@ Bytes IcoFile(const std::vector<IcoImage>& images, std::uint16_t type = 1) {
 }
 
 QImage Picture(std::span<const std::uint8_t> bits) {
-    return platform::CreateIconFromResource(bits).image();
+    return platform::DisplayImage(platform::CreateIconFromResource(bits));
 }
 
 class ExtractIconFiles : public testing::Test {
@@ -146,9 +147,10 @@ TEST_F(ExtractIconFiles, ExtractsTheBestImageOfEachGroupOfAPeModule) {
 
         const platform::Icon icon = ExtractIcon(PeFixture(file), index);
         ASSERT_FALSE(icon.isNull());
-        EXPECT_EQ(icon.image().size(), QSize(32, 32));
-        EXPECT_EQ(icon.image(), Picture(*image));
-        EXPECT_EQ(platform::ExtractModuleIcon(*module, index).image(), icon.image());
+        EXPECT_EQ(platform::DisplayImage(icon).size(), QSize(32, 32));
+        EXPECT_EQ(platform::DisplayImage(icon), Picture(*image));
+        EXPECT_EQ(platform::DisplayImage(platform::ExtractModuleIcon(*module, index)),
+                  platform::DisplayImage(icon));
     }
 }
 
@@ -190,12 +192,12 @@ TEST_F(ExtractIconFiles, ExtractsTheBestImageOfANeGroup) {
     ASSERT_NE(Picture(image1), Picture(image2));
     {
         ScopedDisplayDepth depth(8);
-        EXPECT_EQ(ExtractIcon(path, 0).image(), Picture(image2));
-        EXPECT_EQ(ExtractIcon(path, 1).image(), Picture(image4));
+        EXPECT_EQ(platform::DisplayImage(ExtractIcon(path, 0)), Picture(image2));
+        EXPECT_EQ(platform::DisplayImage(ExtractIcon(path, 1)), Picture(image4));
     }
     {
         ScopedDisplayDepth depth(4);
-        EXPECT_EQ(ExtractIcon(path, 0).image(), Picture(image1));
+        EXPECT_EQ(platform::DisplayImage(ExtractIcon(path, 0)), Picture(image1));
     }
     // A group whose chosen image is not in the module gives nothing.
     types[1].resources[0].bytes = IconGroupBytes({[] {
@@ -253,7 +255,7 @@ TEST_F(ExtractIconFiles, PngImagesOfModulesCountWithTheirRealSize) {
         SCOPED_TRACE(name);
         const QString path = write(bytes, name);
         EXPECT_EQ(ExtractIconCount(path), 1);
-        EXPECT_EQ(ExtractIcon(path, 0).image(), Picture(png));
+        EXPECT_EQ(platform::DisplayImage(ExtractIcon(path, 0)), Picture(png));
     }
     const auto module = platform::PeModule::fromBytes(pe);
     ASSERT_TRUE(module);
@@ -300,7 +302,8 @@ TEST_F(ExtractIconFiles, ExtractsTheBestImageOfAnIconFile) {
         ScopedDisplayDepth depth(c.depth);
         const platform::Icon icon = ExtractIcon(path, 0);
         ASSERT_FALSE(icon.isNull()) << "depth " << c.depth;
-        EXPECT_EQ(icon.image(), Picture(images[c.image].bytes)) << "depth " << c.depth;
+        EXPECT_EQ(platform::DisplayImage(icon), Picture(images[c.image].bytes))
+            << "depth " << c.depth;
     }
     // The chosen entry pointing past the end of the file gives nothing.
     Bytes broken = IcoFile(images);

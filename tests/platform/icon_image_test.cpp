@@ -1,6 +1,7 @@
 #include "platform/icon_image.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <QBuffer>
 #include <QByteArray>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/decoded_image.h"
 #include "tests/support/dib_builder.h"
 #include "tests/support/test_files.h"
 #include "tests/support/tools.h"
@@ -258,7 +260,7 @@ std::string Mismatch(const QImage& got, const QImage& want, int tolerance,
 TEST(DecodeIconImage, DecodesEveryDepthAndPngKind) {
     for (const Fixture& f : AllFixtures()) {
         SCOPED_TRACE(f.name);
-        EXPECT_EQ(Mismatch(platform::DecodeIconImage(f.bytes), f.expected, 0), "");
+        EXPECT_EQ(Mismatch(DecodedImage(f.bytes), f.expected, 0), "");
     }
 }
 
@@ -267,7 +269,7 @@ TEST(DecodeIconImage, ImageEndingAfterColourBitmapIsOpaque) {
     d.palette = Palette(16);
     d.withMask = false;
     d.pixels.assign(13 * 5, 3);
-    const QImage image = platform::DecodeIconImage(dib::Build(d));
+    const QImage image = DecodedImage(dib::Build(d));
     ASSERT_FALSE(image.isNull());
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 13; ++x) ASSERT_EQ(image.pixel(x, y), d.palette[3] | 0xFF000000u);
@@ -283,12 +285,12 @@ TEST(DecodeIconImage, SkipsOptionalColourTableOfDeepImages) {
             d.pixels.push_back(plain.expected.pixel(x, y) & 0xFFFFFFu);
             d.transparent.push_back(Hole(x, y));
         }
-    EXPECT_EQ(Mismatch(platform::DecodeIconImage(dib::Build(d)), plain.expected, 0), "");
+    EXPECT_EQ(Mismatch(DecodedImage(dib::Build(d)), plain.expected, 0), "");
 }
 
 TEST(DecodeIconImage, RejectsMalformedHeadersAndShortData) {
     const Bytes good = Indexed("4-bit", 4, 13).bytes;
-    ASSERT_FALSE(platform::DecodeIconImage(good).isNull());
+    ASSERT_FALSE(DecodedImage(good).isNull());
     const std::size_t xorEnd = 40 + 64 + 8 * 5;
     struct Case {
         const char* what;
@@ -318,26 +320,55 @@ TEST(DecodeIconImage, RejectsMalformedHeadersAndShortData) {
         SCOPED_TRACE(c.what);
         Bytes bytes(good.begin(), good.begin() + c.keep);
         if (c.offset != SIZE_MAX) platform::SetU32(bytes, c.offset, c.value);
-        EXPECT_TRUE(platform::DecodeIconImage(bytes).isNull());
+        EXPECT_TRUE(DecodedImage(bytes).isNull());
     }
     Bytes planesZero = good;
     platform::SetU16(planesZero, 12, 0);
-    EXPECT_FALSE(platform::DecodeIconImage(planesZero).isNull()) << "planes 0 occurs in files";
+    EXPECT_FALSE(DecodedImage(planesZero).isNull()) << "planes 0 occurs in files";
     Bytes padded = good;
     padded.resize(good.size() + 70, 0xEE);
-    EXPECT_EQ(Mismatch(platform::DecodeIconImage(padded), Indexed("4-bit", 4, 13).expected, 0), "")
+    EXPECT_EQ(Mismatch(DecodedImage(padded), Indexed("4-bit", 4, 13).expected, 0), "")
         << "resource padding after the mask";
 }
 
 TEST(DecodeIconImage, RejectsBrokenPng) {
     Bytes png = PngFixtures()[0].bytes;
-    EXPECT_TRUE(platform::DecodeIconImage(Bytes(png.begin(), png.end() - 20)).isNull());
+    EXPECT_TRUE(DecodedImage(Bytes(png.begin(), png.end() - 20)).isNull());
     Bytes badCrc = png;
     badCrc[40] ^= 0x55;  // inside IDAT
-    EXPECT_TRUE(platform::DecodeIconImage(badCrc).isNull());
+    EXPECT_TRUE(DecodedImage(badCrc).isNull());
     QImage huge(1025, 1, QImage::Format_ARGB32);
     huge.fill(Qt::red);
-    EXPECT_TRUE(platform::DecodeIconImage(ToBytes(SavePng(huge))).isNull());
+    EXPECT_TRUE(DecodedImage(ToBytes(SavePng(huge))).isNull());
+}
+
+// A chunk whose length field claims far more than the image holds is refused before the
+// PNG library sees it (it would size sPLT and tEXt chunks from that field); a chunk that
+// fits is read as ever.
+TEST(DecodeIconImage, RefusesPngChunksLongerThanTheImage) {
+    const Bytes png = PngFixtures()[0].bytes;
+    auto withChunk = [&](const char* type, std::uint32_t claimed, std::size_t present) {
+        Bytes out(png.begin(), png.begin() + 33);  // signature and IHDR
+        for (int i = 3; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(claimed >> (8 * i)));
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), present, 'x');
+        out.insert(out.end(), png.begin() + 33, png.end());
+        return out;
+    };
+    for (const char* type : {"sPLT", "tEXt", "zTXt", "iTXt"}) {
+        SCOPED_TRACE(type);
+        EXPECT_TRUE(DecodedImage(withChunk(type, 0x7FFFFFF0u, 8)).isNull());
+        EXPECT_TRUE(DecodedImage(withChunk(type, 2000000000u, 0)).isNull());
+    }
+    // A well-formed tEXt chunk (length, type, "a\0b", CRC) still decodes.
+    Bytes text(png.begin(), png.begin() + 33);
+    const std::uint8_t chunk[] = {0, 0, 0, 3, 't', 'E', 'X', 't', 'a', 0, 'b'};
+    text.insert(text.end(), std::begin(chunk), std::end(chunk));
+    const std::uint32_t crc =
+        static_cast<std::uint32_t>(crc32(0, chunk + 4, static_cast<unsigned>(sizeof chunk - 4)));
+    for (int i = 3; i >= 0; --i) text.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+    text.insert(text.end(), png.begin() + 33, png.end());
+    EXPECT_FALSE(DecodedImage(text).isNull());
 }
 
 TEST(ReadIconImageInfo, ReportsEveryFixturesHeader) {
@@ -401,7 +432,7 @@ TEST(DecodeIconImage, SurvivesTruncationAndCorruption) {
         std::unique_ptr<std::uint8_t[]> copy(new std::uint8_t[bytes.size() + 1]);
         std::copy(bytes.begin(), bytes.end(), copy.get());
         const std::span<const std::uint8_t> exact(copy.get(), bytes.size());
-        const QImage image = platform::DecodeIconImage(exact);
+        const QImage image = DecodedImage(exact);
         (void)platform::ReadIconImageInfo(exact);
         if (!image.isNull()) {
             ASSERT_GE(image.width(), 1);
@@ -441,9 +472,9 @@ TEST(CreateIconFromResource, MakesLargeIcons) {
         SCOPED_TRACE(c.what);
         const platform::Icon scaled = platform::CreateIconFromResource(c.bytes);
         ASSERT_FALSE(scaled.isNull());
-        EXPECT_EQ(scaled.image().size(), QSize(32, 32));
-        EXPECT_EQ(scaled.image().format(), QImage::Format_ARGB32);
-        EXPECT_EQ(scaled.image().pixel(16, 16), c.colour);
+        EXPECT_EQ(platform::DisplayImage(scaled).size(), QSize(32, 32));
+        EXPECT_EQ(platform::DisplayImage(scaled).format(), QImage::Format_ARGB32);
+        EXPECT_EQ(platform::DisplayImage(scaled).pixel(16, 16), c.colour);
     }
 
     dib::DibImage d(32, 32, 4);
@@ -455,10 +486,10 @@ TEST(CreateIconFromResource, MakesLargeIcons) {
     const Bytes bits32 = dib::Build(d);
     const platform::Icon exact = platform::CreateIconFromResource(bits32);
     ASSERT_FALSE(exact.isNull());
-    EXPECT_EQ(exact.image(), platform::DecodeIconImage(bits32)) << "32x32 is not resampled";
+    EXPECT_EQ(platform::DisplayImage(exact), DecodedImage(bits32)) << "32x32 is not resampled";
 
     platform::Icon copy = platform::CopyIcon(exact);
-    EXPECT_EQ(copy.image(), exact.image());
+    EXPECT_EQ(platform::DisplayImage(copy), platform::DisplayImage(exact));
     platform::DestroyIcon(copy);
     EXPECT_TRUE(copy.isNull());
     EXPECT_FALSE(exact.isNull());
@@ -508,7 +539,7 @@ QStringList WriteIcoFiles(const QTemporaryDir& dir, const std::vector<Fixture>& 
 enum class Compare { All, ColoursOnly, Skip };
 
 void ExpectSameAsPeer(const Fixture& f, const QImage& peer, Compare how) {
-    const QImage ours = platform::DecodeIconImage(f.bytes);
+    const QImage ours = DecodedImage(f.bytes);
     if (how == Compare::ColoursOnly) {
         EXPECT_EQ(Mismatch(Opaque(ours), Opaque(peer), f.tolerance, f.beyondTable), "");
     } else {

@@ -4,21 +4,21 @@
 
 using platform::kStandardColours;
 using platform::NearestStandardColour;
-using platform::Rgb;
+using platform::RgbColour;
 
 namespace {
 
 TEST(StandardColours, AreTheSixteenColoursOfAFourBitColourTable) {
     // The dark half, light grey, then dark grey and the full-intensity half ending in white:
     // 15 is the "transparent" white of exported bitmaps, 0 black.
-    EXPECT_EQ(kStandardColours[0], (Rgb{0, 0, 0}));
-    EXPECT_EQ(kStandardColours[1], (Rgb{128, 0, 0}));
-    EXPECT_EQ(kStandardColours[4], (Rgb{0, 0, 128}));
-    EXPECT_EQ(kStandardColours[7], (Rgb{192, 192, 192}));
-    EXPECT_EQ(kStandardColours[8], (Rgb{128, 128, 128}));
-    EXPECT_EQ(kStandardColours[9], (Rgb{255, 0, 0}));
-    EXPECT_EQ(kStandardColours[12], (Rgb{0, 0, 255}));
-    EXPECT_EQ(kStandardColours[15], (Rgb{255, 255, 255}));
+    EXPECT_EQ(kStandardColours[0], (RgbColour{0, 0, 0}));
+    EXPECT_EQ(kStandardColours[1], (RgbColour{128, 0, 0}));
+    EXPECT_EQ(kStandardColours[4], (RgbColour{0, 0, 128}));
+    EXPECT_EQ(kStandardColours[7], (RgbColour{192, 192, 192}));
+    EXPECT_EQ(kStandardColours[8], (RgbColour{128, 128, 128}));
+    EXPECT_EQ(kStandardColours[9], (RgbColour{255, 0, 0}));
+    EXPECT_EQ(kStandardColours[12], (RgbColour{0, 0, 255}));
+    EXPECT_EQ(kStandardColours[15], (RgbColour{255, 255, 255}));
     for (std::size_t i = 0; i < kStandardColours.size(); ++i)
         for (std::size_t j = i + 1; j < kStandardColours.size(); ++j)
             EXPECT_FALSE(kStandardColours[i] == kStandardColours[j]) << i << " " << j;
@@ -31,7 +31,7 @@ TEST(StandardColours, EveryEntryIsItsOwnNearest) {
 
 TEST(StandardColours, OtherColoursGoToTheNearestEntry) {
     const struct {
-        Rgb colour;
+        RgbColour colour;
         int expected;
     } cases[] = {
         {{10, 5, 0}, 0},        // near black

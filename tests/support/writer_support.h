@@ -11,23 +11,13 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "core/icon_pane.h"
+#include "support/child_process.h"
 #include "support/test_files.h"
 #include "support/tools.h"
-
-#if defined(__unix__) || defined(__APPLE__)
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
-#define GLYPH_TEST_HAS_FORK 1
-#endif
 
 namespace glyph::test {
 
@@ -67,33 +57,5 @@ inline QStringList DirEntries(const QString& dir) {
     return QDir(dir).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
-
-#ifdef GLYPH_TEST_HAS_FORK
-struct ChildLimits {
-    bool dropRoot = false;                // run as nobody when started as root
-    std::optional<rlim_t> fileSizeLimit;  // RLIMIT_FSIZE in bytes
-};
-
-// Runs body in a forked child and returns its exit code (-1 when it did not exit normally).
-// A file-size limit makes writes past it fail with EFBIG instead of killing the child.
-inline int RunInChild(const std::function<int()>& body, const ChildLimits& limits) {
-    const pid_t pid = fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        if (limits.dropRoot && geteuid() == 0) {
-            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(120);
-        }
-        if (limits.fileSizeLimit) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit rl{*limits.fileSizeLimit, *limits.fileSizeLimit};
-            if (setrlimit(RLIMIT_FSIZE, &rl) != 0) _exit(121);
-        }
-        _exit(body());
-    }
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-#endif
 
 }  // namespace glyph::test

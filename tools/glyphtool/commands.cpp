@@ -2,11 +2,9 @@
 
 #include <QCollator>
 #include <QFileInfo>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstdio>
 
@@ -16,6 +14,8 @@
 #include "core/loader.h"
 #include "core/messages.h"
 #include "platform/icon_image.h"
+#include "platform/png_writer.h"
+#include "platform/safe_save.h"
 #include "stderr_messages.h"
 
 namespace glyphtool {
@@ -129,20 +129,19 @@ int RunExport(const Options& options) {
     if (suffix.compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0) {
         ok = glyph::WriteBitmapFile(out, record.bits());
     } else if (suffix.compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) {
-        const QImage image = platform::DecodeIconImage(record.bits());
-        if (image.isNull()) {
+        std::vector<std::uint8_t> png;
+        if (!platform::EncodePng(platform::DecodeIconImage(record.bits()), png)) {
             Print(
                 stderr,
                 QStringLiteral("glyphtool: icon %1 of %2 cannot be decoded").arg(index).arg(file));
             return kExitFileFailed;
         }
-        QSaveFile target(out);
-        const QFileInfo existing(out);
-        if ((existing.exists() && !existing.isWritable()) || !target.open(QIODevice::WriteOnly)) {
+        platform::SafeSave target(out);
+        if (!target.open()) {
             glyph::ReportFileError(glyph::kMsgCannotOpen, out);
             return kExitFileFailed;
         }
-        ok = image.save(&target, "PNG") && target.commit();
+        ok = target.write(png) && target.commit();
         if (!ok) glyph::ReportFileError(glyph::kMsgWriteFailed, out);
     } else {
         ok = glyph::WriteIconFile(out, record.bits());

@@ -1,0 +1,33 @@
+// What every harness shares: the libFuzzer entry point, a scratch file for the readers that
+// take a path, and a check that stops the run with the input kept.
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace fuzz {
+
+// A file of this process (in /dev/shm where there is one) named with the suffix, holding
+// exactly the bytes; the same name on every call, so nothing piles up.
+QString ScratchFile(const char* suffix, std::span<const std::uint8_t> bytes);
+// A path for output of this process, removed first.
+QString ScratchOutput(const char* suffix);
+// Messages are dropped: a fuzzer's inputs fail all the time.
+void QuietMessages();
+
+}  // namespace fuzz
+
+// A broken promise of the code under test: print and abort, so the fuzzer keeps the input.
+#define FUZZ_CHECK(cond)                                                                  \
+    do {                                                                                  \
+        if (!(cond)) {                                                                    \
+            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
+            std::abort();                                                                 \
+        }                                                                                 \
+    } while (0)

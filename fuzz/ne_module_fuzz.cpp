@@ -1,0 +1,36 @@
+// A 16-bit module or icon library: its resource table, its icon count and every icon group
+// read for displays of 4 and 32 bits, as one file's load reads them.
+#include "core/loader.h"
+#include "core/module_reader.h"
+#include "harness.h"
+#include "platform/display_depth.h"
+#include "platform/input_file.h"
+#include "platform/ne_module.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::QuietMessages();
+    const QString path = fuzz::ScratchFile(".icl", {data, size});
+    platform::InputFile file;
+    FUZZ_CHECK(file.open(path));
+    const auto table = platform::ReadNeResourceTable(file);
+    file.close();
+    if (table) {
+        // Every entry the walk keeps lies where a 16-bit table can point.
+        for (const auto& type : table->types) FUZZ_CHECK(type.entries.size() <= 0xFFFF);
+    }
+    const int count = glyph::CountModuleIcons(path);
+    FUZZ_CHECK(count >= 0);
+    FUZZ_CHECK(table || count == 0);
+    for (const int depth : {4, 32}) {
+        platform::SetDisplayColorDepth(depth);
+        const glyph::ModuleTableScope keepTable;
+        for (int i = 0; i < count; ++i) {
+            const auto block = glyph::ReadModuleIcon(path, i);
+            if (block) FUZZ_CHECK(block->size <= size && (block->size == 0 || block->bits));
+        }
+        (void)glyph::ReadModuleIcon(path, count);
+    }
+    platform::SetDisplayColorDepth(32);
+    FUZZ_CHECK(glyph::CountIcons(path) >= 0);
+    return 0;
+}

@@ -1,0 +1,52 @@
+// A 32-bit or 64-bit module: opened from a file and from memory, every icon group's best
+// image chosen for displays of 4 and 32 bits, and the shell's count and extraction.
+#include "harness.h"
+#include "platform/display_depth.h"
+#include "platform/extract_icon.h"
+#include "platform/pe_module.h"
+
+namespace {
+
+void ReadGroups(const platform::PeModule& module) {
+    const std::size_t groups = module.resourceCount(platform::kRtGroupIcon);
+    std::size_t seen = 0;
+    platform::EnumResourceEntries(
+        module, platform::kRtGroupIcon, [&](const platform::ResourceEntry& entry) {
+            ++seen;
+            FUZZ_CHECK(module.resourceName(entry).has_value());
+            const auto group = module.findResource(entry);
+            if (!group) return true;
+            const std::uint16_t id = platform::LookupModuleIconId(module, *group);
+            if (id != 0) {
+                (void)module.findResource(platform::kRtIcon, platform::ResourceName::fromId(id));
+            }
+            return true;
+        });
+    FUZZ_CHECK(seen == groups);
+    FUZZ_CHECK(!module.resourceName({platform::kRtGroupIcon, groups}).has_value());
+    if (groups > 0) (void)platform::ExtractModuleIcon(module, 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QString path = fuzz::ScratchFile(".dll", {data, size});
+    const auto fromFile = platform::PeModule::open(path);
+    const auto fromMemory = platform::PeModule::fromBytes(platform::Bytes(data, data + size));
+    // Both roads make the same checks.
+    FUZZ_CHECK(bool(fromFile) == bool(fromMemory));
+    if (!fromFile) return 0;
+    FUZZ_CHECK(fromFile->resourceCount(platform::kRtGroupIcon) ==
+               fromMemory->resourceCount(platform::kRtGroupIcon));
+    FUZZ_CHECK(fromFile->resourceCount(platform::kRtIcon) ==
+               fromMemory->resourceCount(platform::kRtIcon));
+    for (const int depth : {4, 32}) {
+        platform::SetDisplayColorDepth(depth);
+        ReadGroups(*fromFile);
+    }
+    platform::SetDisplayColorDepth(32);
+    const int count = platform::ExtractIconCount(path);
+    FUZZ_CHECK(count >= 0);
+    if (count > 0) (void)platform::ExtractIcon(path, count - 1);
+    return 0;
+}

@@ -1,0 +1,99 @@
+// The whole road of a file through Glyphary's core: loaded into a pane, the pane written as
+// an icon library, every icon exported as .ico, .bmp and .png, and the library read back,
+// which must give the same icons in the same order.
+#include <QFile>
+#include <algorithm>
+#include <cstring>
+
+#include "core/export_writers.h"
+#include "core/icon_pane.h"
+#include "core/icon_readers.h"
+#include "core/library_writer.h"
+#include "core/loader.h"
+#include "harness.h"
+#include "platform/byte_reader.h"
+#include "platform/icon_image.h"
+#include "platform/input_file.h"
+#include "platform/png_writer.h"
+
+namespace {
+
+// The kind of file the bytes would be in a user's folder, from their first bytes.
+const char* Suffix(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'Z') return ".dll";
+    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return ".bmp";
+    return ".ico";
+}
+
+// What came back is what was written, perhaps followed by its block's zero padding.
+bool SameImage(std::span<const std::uint8_t> written, std::span<const std::uint8_t> read) {
+    if (read.size() < written.size()) return false;
+    if (!std::equal(written.begin(), written.end(), read.begin())) return false;
+    return std::all_of(read.begin() + static_cast<std::ptrdiff_t>(written.size()), read.end(),
+                       [](std::uint8_t b) { return b == 0; });
+}
+
+void ExportAll(const glyph::IconRecords& records) {
+    const QString ico = fuzz::ScratchOutput(".ico");
+    const QString bmp = fuzz::ScratchOutput(".bmp");
+    for (const auto& record : records) {
+        const auto bits = record->bits();
+        if (glyph::WriteIconFile(ico, bits)) {
+            // An icon file reported written is whole: it reads back as this image.
+            const auto back = glyph::ReadIconFile(ico);
+            FUZZ_CHECK(back.has_value());
+            FUZZ_CHECK(back->size <= bits.size());
+            FUZZ_CHECK(std::memcmp(back->bits.get(), bits.data(), back->size) == 0);
+        }
+        QFile::remove(ico);
+        if (glyph::WriteBitmapFile(bmp, bits)) {
+            platform::Bytes file;
+            FUZZ_CHECK(platform::ReadWholeFile(bmp, file));
+            const platform::ByteReader r(file);
+            FUZZ_CHECK(r.u16(0) == std::uint16_t{0x4D42});
+            FUZZ_CHECK(r.u32(2) == static_cast<std::uint32_t>(file.size()));
+            FUZZ_CHECK(r.u32(10).value_or(UINT32_MAX) <= file.size());
+        }
+        QFile::remove(bmp);
+        const platform::PixelBuffer picture = platform::DecodeIconImage(bits);
+        if (!picture.isNull()) {
+            // The PNG export holds the picture exactly.
+            std::vector<std::uint8_t> png;
+            FUZZ_CHECK(platform::EncodePng(picture, png));
+            FUZZ_CHECK(platform::DecodeIconImage(png) == picture);
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::QuietMessages();
+    const char* suffix = Suffix({data, size});
+    const QString path = fuzz::ScratchFile(suffix, {data, size});
+    glyph::IconVectorPane pane;
+    const int made = glyph::LoadIcons(pane, path, std::strcmp(suffix, ".bmp") == 0);
+    FUZZ_CHECK(made >= 0 && pane.records().size() == static_cast<std::size_t>(made));
+
+    // Kept before the save, which makes the library every record's origin.
+    std::vector<platform::Bytes> written;
+    for (const auto& record : pane.records())
+        written.emplace_back(record->bits().begin(), record->bits().end());
+
+    // A record whose bytes are neither a DIB nor a PNG image (an icon file may point at
+    // anything) is written, but a library's reader does not take it back.
+    const bool allImages = std::all_of(written.begin(), written.end(), [](const auto& bits) {
+        return platform::ByteReader(bits).u32(0) == 40u || platform::IsPngImage(bits);
+    });
+    const QString library = fuzz::ScratchOutput(".icl");
+    if (glyph::WriteIconLibrary(pane, library) && allImages) {
+        glyph::IconVectorPane back;
+        glyph::LoadIcons(back, library, false);
+        FUZZ_CHECK(back.records().size() == written.size());
+        for (std::size_t i = 0; i < written.size(); ++i)
+            FUZZ_CHECK(SameImage(written[i], back.records()[i]->bits()));
+    }
+    QFile::remove(library);
+    ExportAll(pane.records());
+    return 0;
+}

@@ -1,0 +1,86 @@
+// Every writer on a disk that fills up: wherever the file meets the end of the free space
+// (none free, less than the file, less than its last buffer), the save reports message 138
+// with the path, the previous file stays byte for byte and no temporary file is left.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/export_writers.h"
+#include "core/library_writer.h"
+#include "support/ico_builder.h"
+#include "support/recording_messages.h"
+#include "support/small_disk.h"
+#include "support/writer_support.h"
+
+namespace glyph {
+namespace {
+
+using test::ByteVector;
+using test::SmallDisk;
+
+struct Writer {
+    const char* name;
+    std::function<bool(const QString&)> write;
+};
+
+std::vector<Writer> Writers() {
+    const ByteVector icon16 = test::MakeIconImage(32, 32, 4, 0x12, 0x0F);
+    const ByteVector big = test::MakeIconImage(128, 128, 32, 0x34, 0x0F);  // 82 KiB
+    auto library = [icon16](std::size_t count) {
+        return [icon16, count](const QString& path) {
+            IconVectorPane pane;
+            test::FillPane(pane, std::vector<ByteVector>(count, icon16));
+            return WriteIconLibrary(pane, path);
+        };
+    };
+    return {
+        {"library of one icon", library(1)},
+        {"library of 150 icons", library(150)},
+        {"icon file", [icon16](const QString& p) { return WriteIconFile(p, icon16); }},
+        {"large icon file", [big](const QString& p) { return WriteIconFile(p, big); }},
+        {"bitmap", [icon16](const QString& p) { return WriteBitmapFile(p, icon16); }},
+        {"large bitmap", [big](const QString& p) { return WriteBitmapFile(p, big); }},
+    };
+}
+
+TEST(WritersOnAFullDisk, Report138AndKeepThePreviousFile) {
+    const ByteVector old(5000, 0x5C);
+    for (const Writer& w : Writers()) {
+        // The size of the file when there is room.
+        std::uint64_t size = 0;
+        {
+            SmallDisk disk;
+            if (!disk.mount(1024 * 1024)) GTEST_SKIP() << disk.whyNot().toStdString();
+            test::RecordingMessages messages;
+            ASSERT_TRUE(w.write(disk.filePath("out"))) << w.name;
+            size = test::ReadBytes(disk.filePath("out")).size();
+        }
+        const std::uint64_t pages = SmallDisk::Pages(size);
+        // None free; one page short; exactly up to the last 16 KiB buffer; short of it.
+        std::vector<std::uint64_t> freePages = {0, pages - 1};
+        if (const std::uint64_t lastBuffer = (size - 1) / 16384 * 4; lastBuffer > 0)
+            freePages.push_back(lastBuffer);
+        if (pages > 5) freePages.push_back(pages - 5);
+        for (std::uint64_t free : freePages) {
+            const std::string name = std::string(w.name) + ", " + std::to_string(free) + " of " +
+                                     std::to_string(pages) + " pages free";
+            SmallDisk disk;
+            ASSERT_TRUE(disk.mount(1024 * 1024));
+            const QString target = disk.filePath("old.out");
+            ASSERT_TRUE(test::WriteBytes(target, old));
+            ASSERT_TRUE(disk.leaveFree(free * SmallDisk::kPage));
+            test::RecordingMessages messages;
+            EXPECT_FALSE(w.write(target)) << name;
+            EXPECT_EQ(messages.ids(), std::vector<int>{kMsgWriteFailed}) << name;
+            if (!messages.entries.empty())
+                EXPECT_EQ(messages.entries[0].second,
+                          MessageText(kMsgWriteFailed).replace("%1", target))
+                    << name;
+            EXPECT_EQ(test::ReadBytes(target), old) << name;
+            EXPECT_EQ(disk.entries(), QStringList{"old.out"}) << name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace glyph

@@ -1,0 +1,193 @@
+// The safe save under every fault a save meets: a full disk at each point of the file, a
+// file-size limit, a read-only folder or target, and a process killed half-way. In each the
+// previous file stays byte for byte and no temporary file is left.
+#include "platform/safe_save.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/small_disk.h"
+#include "support/test_files.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using glyph::test::ReadBytes;
+using glyph::test::SmallDisk;
+
+Bytes Content(std::size_t size) {
+    Bytes out(size);
+    for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+    return out;
+}
+
+// Writes the content the way the writers do: small pieces and runs of zeros mixed.
+bool Save(const QString& path, const Bytes& content) {
+    platform::SafeSave file(path);
+    if (!file.open()) return false;
+    std::size_t at = 0;
+    bool ok = true;
+    for (std::size_t piece = 20; ok && at < content.size(); piece = piece * 3 % 5003 + 1) {
+        const std::size_t n = std::min(piece, content.size() - at);
+        const bool zeros = std::all_of(content.begin() + at, content.begin() + at + n,
+                                       [](std::uint8_t b) { return b == 0; });
+        ok = zeros ? file.writeZeros(n) : file.write(std::span(content).subspan(at, n));
+        at += n;
+    }
+    return file.commit();
+}
+
+QStringList Entries(const QString& dir) {
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                               QDir::NoDotAndDotDot);
+}
+
+TEST(SafeSave, ReplacesTheTargetWithEveryByteWritten) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("lib.icl");
+    ASSERT_TRUE(glyph::test::WriteBytes(target, Content(5000)));
+    for (std::size_t size : {0u, 1u, 3000u, 65535u, 65536u, 65537u, 300000u}) {
+        Bytes content = Content(size);
+        for (std::size_t i = 0; i < size; i += 97) content[i] = 0;  // some runs of zeros
+        ASSERT_TRUE(Save(target, content)) << size;
+        EXPECT_EQ(ReadBytes(target), content) << size;
+        EXPECT_EQ(Entries(dir.path()), QStringList{"lib.icl"}) << size;
+    }
+}
+
+TEST(SafeSave, AFailedWriteFailsEveryLaterWriteAndTheCommit) {
+    QTemporaryDir dir;
+    platform::SafeSave unopened(dir.filePath("never"));
+    EXPECT_FALSE(unopened.write(Content(10)));
+    EXPECT_FALSE(unopened.commit());
+
+    const QString target = dir.filePath("kept.bin");
+    ASSERT_TRUE(glyph::test::WriteBytes(target, Content(100)));
+    platform::SafeSave file(target);
+    ASSERT_TRUE(file.open());
+    ASSERT_TRUE(file.write(Content(1000)));
+    file.cancel();
+    EXPECT_FALSE(file.write(Content(10)));
+    EXPECT_FALSE(file.commit());
+    EXPECT_EQ(ReadBytes(target), Content(100));
+    EXPECT_EQ(Entries(dir.path()), QStringList{"kept.bin"});
+}
+
+#ifdef __linux__
+// A full disk wherever the file meets it: nothing free, less than the file, less than the
+// file's last buffer, half of it. Exactly enough is the control.
+TEST(SafeSave, FullDiskAtEveryBoundaryKeepsThePreviousFile) {
+    const Bytes old = Content(5000);
+    struct Case {
+        std::size_t size;
+        std::uint64_t freePages;  // as a count of pages of the new file's own
+        bool fits;
+    };
+    std::vector<Case> cases;
+    for (std::size_t size : {3000u, 40000u, 121456u, 300000u}) {
+        const std::uint64_t pages = SmallDisk::Pages(size);
+        cases.push_back({size, 0, false});
+        cases.push_back({size, pages - 1, false});
+        // Free space that ends exactly where the last 16 KiB buffer begins.
+        if (const std::uint64_t lastBuffer = (size - 1) / 16384 * 4; lastBuffer > 0)
+            cases.push_back({size, lastBuffer, false});
+        if (pages > 5) cases.push_back({size, pages - 5, false});  // short of the last 16 KiB
+        if (pages > 2) cases.push_back({size, pages / 2, false});
+        cases.push_back({size, pages, true});
+    }
+    for (const Case& c : cases) {
+        SmallDisk disk;
+        if (!disk.mount(1024 * 1024)) GTEST_SKIP() << disk.whyNot().toStdString();
+        const QString target = disk.filePath("lib.icl");
+        ASSERT_TRUE(glyph::test::WriteBytes(target, old));
+        ASSERT_TRUE(disk.leaveFree(c.freePages * SmallDisk::kPage));
+        const Bytes content = Content(c.size);
+        const std::string name =
+            std::to_string(c.size) + " bytes, " + std::to_string(c.freePages) + " pages free";
+        EXPECT_EQ(Save(target, content), c.fits) << name;
+        EXPECT_EQ(ReadBytes(target), c.fits ? content : old) << name;
+        EXPECT_EQ(disk.entries(), QStringList{"lib.icl"}) << name;
+    }
+}
+#endif
+
+#ifdef GLYPH_TEST_HAS_FORK
+// Under a file-size limit a write past it fails and the save says so; the process lives.
+TEST(SafeSave, FileSizeLimitFailsTheSaveInsteadOfEndingTheProcess) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("lib.icl");
+    const Bytes old = Content(700);
+    for (rlim_t limit : {rlim_t(0), rlim_t(4096), rlim_t(16384), rlim_t(69999)}) {
+        ASSERT_TRUE(glyph::test::WriteBytes(target, old));
+        const auto end = glyph::test::RunChild([&] { return Save(target, Content(70000)) ? 1 : 0; },
+                                               {false, limit});
+        EXPECT_EQ(end.signal, 0) << limit;
+        EXPECT_EQ(end.exitCode, 0) << limit;
+        EXPECT_EQ(ReadBytes(target), old) << limit;
+        EXPECT_EQ(Entries(dir.path()), QStringList{"lib.icl"}) << limit;
+    }
+}
+
+TEST(SafeSave, ReadOnlyFolderOrTargetCannotBeOpened) {
+    const Bytes old = Content(700);
+    for (bool readOnlyFolder : {true, false}) {
+        QTemporaryDir dir;
+        const QString target = dir.filePath("lib.icl");
+        ASSERT_TRUE(glyph::test::WriteBytes(target, old));
+        QFile::setPermissions(target, readOnlyFolder
+                                          ? QFile::permissions(target) | QFile::WriteOther
+                                          : QFile::ReadOwner | QFile::ReadOther);
+        QFile::setPermissions(dir.path(), readOnlyFolder ? QFile::ReadOwner | QFile::ExeOwner |
+                                                               QFile::ReadOther | QFile::ExeOther
+                                                         : QFile::ReadOwner | QFile::WriteOwner |
+                                                               QFile::ExeOwner | QFile::ReadOther |
+                                                               QFile::WriteOther | QFile::ExeOther);
+        const int seen = glyph::test::RunInChild(
+            [&] {
+                platform::SafeSave file(target);
+                if (file.open()) return file.write(Content(10)) && file.commit() ? 2 : 3;
+                return 0;
+            },
+            {true, std::nullopt});
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(seen, 0) << readOnlyFolder;
+        EXPECT_EQ(ReadBytes(target), old) << readOnlyFolder;
+        EXPECT_EQ(Entries(dir.path()), QStringList{"lib.icl"}) << readOnlyFolder;
+    }
+}
+
+// Killed half-way through, a save leaves the previous file and no trace of its own.
+TEST(SafeSave, KilledMidSaveLeavesThePreviousFileAlone) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("lib.icl");
+    const Bytes old = Content(700);
+    ASSERT_TRUE(glyph::test::WriteBytes(target, old));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        platform::SafeSave file(target);
+        if (!file.open() || !file.write(Content(200000))) _exit(1);
+        const char byte = 1;
+        if (::write(ready[1], &byte, 1) != 1) _exit(2);
+        for (;;) pause();
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    kill(pid, SIGKILL);
+    EXPECT_EQ(glyph::test::WaitForChild(pid).signal, SIGKILL);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(ReadBytes(target), old);
+    EXPECT_EQ(Entries(dir.path()), QStringList{"lib.icl"});
+}
+#endif
+
+}  // namespace
