@@ -57,7 +57,7 @@ std::vector<std::uint8_t> IconFileBytes(const QImage& picture) {
     platform::PutU32(out, 22);
 
     PutInfoHeader(out, w, 2 * h, kIconBits, colourSize);
-    for (const platform::Rgb& c : platform::kStandardColours) {
+    for (const platform::RgbColour& c : platform::kStandardColours) {
         out.insert(out.end(), {c.b, c.g, c.r, 0});
     }
 

@@ -1,11 +1,10 @@
 #include "extractor/icon_pictures.h"
 
+#include "platform/icon_qimage.h"
+
 namespace skimlet {
 
-QImage IconPicture(const platform::Icon& icon) {
-    if (icon.isNull()) return {};
-    return icon.image();
-}
+QImage IconPicture(const platform::Icon& icon) { return platform::DisplayImage(icon); }
 
 int TIconPictures::Open(const QString& path) {
     m_cache.clear();

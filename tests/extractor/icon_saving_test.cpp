@@ -134,7 +134,7 @@ void ExpectIconLayout(const std::vector<std::uint8_t>& file) {
     for (int off = 46; off < 62; off += 4) EXPECT_EQ(*r.u32(off), 0u) << off;
     // The 16 standard colours, blue, green, red, 0.
     for (int i = 0; i < 16; ++i) {
-        const platform::Rgb c = platform::kStandardColours[static_cast<std::size_t>(i)];
+        const platform::RgbColour c = platform::kStandardColours[static_cast<std::size_t>(i)];
         EXPECT_EQ(*r.u32(62 + 4 * i), std::uint32_t(c.b) | c.g << 8 | c.r << 16) << i;
     }
 }
@@ -163,7 +163,7 @@ void ExpectDecodedIcon(const std::vector<std::uint32_t>& rgba, Expected expected
                 EXPECT_EQ(px & 0xFF, 0u) << x << "," << y << " transparent";
                 continue;
             }
-            const platform::Rgb c = platform::kStandardColours[static_cast<std::size_t>(index)];
+            const platform::RgbColour c = platform::kStandardColours[static_cast<std::size_t>(index)];
             EXPECT_EQ(px, std::uint32_t(c.r) << 24 | c.g << 16 | c.b << 8 | 0xFF) << x << "," << y;
         }
     }

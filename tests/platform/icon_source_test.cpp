@@ -51,7 +51,7 @@ TEST(IconSource, GivesWhatExtractingByPathGives) {
             EXPECT_EQ(mine.isNull(), i < 0 || i >= c.count) << i;
             EXPECT_EQ(mine.isNull(), theirs.isNull()) << i;
             if (!mine.isNull() && !theirs.isNull()) {
-                EXPECT_TRUE(mine.image() == theirs.image()) << i;
+                EXPECT_TRUE(mine.picture() == theirs.picture()) << i;
             }
         }
     }
