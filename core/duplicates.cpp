@@ -20,23 +20,28 @@ std::size_t HashImage(const CIconEntry& record) {
 // The pairwise scan selects every item that equals some earlier item. Equality of images
 // is an equivalence, so that is every member of a group but its first: one pass that keeps
 // the first of each group, found by hash and confirmed byte by byte, selects the same items.
-std::vector<std::size_t> FindDuplicates(const IconRecords& records) {
+std::vector<Duplicate> FindDuplicatesWithKept(const IconRecords& records) {
     std::unordered_multimap<std::size_t, std::size_t> firsts;
     firsts.reserve(records.size());
-    std::vector<std::size_t> duplicates;
+    std::vector<Duplicate> duplicates;
     for (std::size_t i = 0; i < records.size(); ++i) {
         if (!records[i]) continue;
         const std::size_t hash = HashImage(*records[i]);
         const auto [begin, end] = firsts.equal_range(hash);
-        bool found = false;
-        for (auto it = begin; it != end && !found; ++it)
-            found = records[it->second]->IsSameImage(*records[i]);
-        if (found)
-            duplicates.push_back(i);
+        auto it = begin;
+        while (it != end && !records[it->second]->IsSameImage(*records[i])) ++it;
+        if (it != end)
+            duplicates.push_back({i, it->second});
         else
             firsts.emplace(hash, i);
     }
     return duplicates;
+}
+
+std::vector<std::size_t> FindDuplicates(const IconRecords& records) {
+    std::vector<std::size_t> positions;
+    for (const Duplicate& d : FindDuplicatesWithKept(records)) positions.push_back(d.position);
+    return positions;
 }
 
 }  // namespace glyph

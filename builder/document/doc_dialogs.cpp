@@ -1,9 +1,58 @@
 #include "doc_dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QRegularExpression>
 
+#include "builder/shell/message_box.h"
+
 namespace glyph {
+namespace {
+
+// Qt's own file dialog, which in save mode refuses a name whose folder does not exist (the
+// write could only fail) and asks before replacing a file in a box that shows the name as
+// plain text. A native dialog makes both checks itself.
+class CFileDialog : public QFileDialog {
+  public:
+    CFileDialog(QWidget* owner, const QString& title, const QString& directory, bool confirm)
+        : QFileDialog(owner, title, directory), m_bConfirmOverwrite(confirm) {}
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (acceptMode() != AcceptSave || files.isEmpty() || !findChild<QLineEdit*>()) {
+            QFileDialog::accept();
+            return;
+        }
+        const QFileInfo info(files.first());
+        if (info.isDir()) {  // the dialog goes into a folder whose name was typed
+            QFileDialog::accept();
+            return;
+        }
+        if (!QFileInfo(info.absolutePath()).isDir()) {
+            ShowMessageBox(this, QMessageBox::Warning, windowTitle(),
+                           tr("%1\nThe folder does not exist.\nCheck the name and try again.")
+                               .arg(QDir::toNativeSeparators(info.absoluteFilePath())),
+                           QMessageBox::Ok);
+            return;
+        }
+        if (m_bConfirmOverwrite && info.exists() &&
+            ShowMessageBox(this, QMessageBox::Warning, windowTitle(),
+                           tr("%1 already exists.\nDo you want to replace it?")
+                               .arg(QDir::toNativeSeparators(info.absoluteFilePath())),
+                           QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return;
+        // Asked here already: Qt's own question would read the name as markup.
+        setOption(DontConfirmOverwrite, true);
+        QFileDialog::accept();
+        setOption(DontConfirmOverwrite, !m_bConfirmOverwrite);
+    }
+
+  private:
+    bool m_bConfirmOverwrite;
+};
+
+}  // namespace
 
 QStringList QtNameFilters(const QString& filter) {
     QStringList parts = filter.split(QLatin1Char('|'));
@@ -26,7 +75,7 @@ QStringList QtNameFilters(const QString& filter) {
 
 QStringList CQtDocDialogs::RunFileDialog(QWidget* owner, const FileDialogRequest& request) {
     const bool open = request.kind == FileDialogRequest::Kind::Open;
-    QFileDialog dialog(owner, request.title, request.directory);
+    CFileDialog dialog(owner, request.title, request.directory, !open && request.confirmOverwrite);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     if (open)
         dialog.setFileMode(!request.mustExist    ? QFileDialog::AnyFile
@@ -35,7 +84,10 @@ QStringList CQtDocDialogs::RunFileDialog(QWidget* owner, const FileDialogRequest
     else
         dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
-    dialog.setNameFilters(QtNameFilters(request.filter));
+    const QStringList filters = QtNameFilters(request.filter);
+    dialog.setNameFilters(filters);
+    if (request.selectedFilter > 0 && request.selectedFilter < filters.size())
+        dialog.selectNameFilter(filters[request.selectedFilter]);
     if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted) return {};
@@ -44,9 +96,7 @@ QStringList CQtDocDialogs::RunFileDialog(QWidget* owner, const FileDialogRequest
 
 QMessageBox::StandardButton CQtDocDialogs::Ask(QWidget* owner, const QString& text,
                                                QMessageBox::StandardButtons buttons) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Glyphary"), text, buttons, owner);
-    const int result = box.exec();
-    return result == 0 ? QMessageBox::Cancel : static_cast<QMessageBox::StandardButton>(result);
+    return ShowMessageBox(owner, QMessageBox::Warning, QStringLiteral("Glyphary"), text, buttons);
 }
 
 }  // namespace glyph

@@ -18,7 +18,8 @@ struct FileDialogRequest {
     QString fileName;   // the proposed name, or empty
     // Pairs of display text and patterns separated by bars, as in "Text|*.a;*.b|...||".
     QString filter;
-    QString defaultSuffix;  // added when the typed name has none
+    QString defaultSuffix;   // added when the typed name has none
+    int selectedFilter = 0;  // the pair of `filter` chosen when the dialog opens
     bool multiSelect = false;
     bool mustExist = true;         // Open: every chosen file must exist
     bool confirmOverwrite = true;  // Save: ask before an existing file is replaced

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <algorithm>
 #include <climits>
@@ -27,6 +28,10 @@ const QString CIclDoc::kSaveFilter =
 namespace {
 
 bool IsBitmapPath(const QString& path) { return path.contains(QLatin1String(".bmp")); }
+
+bool HasSuffix(const QString& name, const char* suffix) {
+    return name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
+}
 
 }  // namespace
 
@@ -184,6 +189,45 @@ void CIclDoc::AddFilePane(int pane) {
     LoadFileList(View(pane), true, true);
 }
 
+void CIclDoc::CopyTo(int targetPane, bool move) {
+    CIclView* source = View(targetPane == 1 ? 2 : 1);
+    CIclView* target = View(targetPane);
+    if (!source || !target) return;
+    source->CopySelectedTo(*target, move);
+    // Marked also when stopped early: what was done stays done. A move changes both.
+    if (move) {
+        SetPaneModified(0, true);
+        SetPaneModified(1, true);
+    } else {
+        SetPaneModified(targetPane - 1, true);
+    }
+}
+
+void CIclDoc::CopyAllTo(int targetPane) {
+    CIclView* source = View(targetPane == 1 ? 2 : 1);
+    CIclView* target = View(targetPane);
+    if (!source || !target) return;
+    source->CopyAllTo(*target);
+    SetPaneModified(targetPane - 1, true);
+}
+
+void CIclDoc::DeletePane(int pane) {
+    CIclView* view = View(pane);
+    if (!view) return;
+    view->DeleteSelected(false);
+    SetPaneModified(pane - 1, true);
+}
+
+void CIclDoc::EliminatePane(int pane) {
+    CIclView* view = View(pane);
+    if (view && view->EliminateDuplicates()) SetPaneModified(pane - 1, true);
+}
+
+void CIclDoc::OnDropIcons(int fromPane) {
+    const int target = fromPane == 1 ? 2 : 1;
+    CopyTo(target, !m_bMouseCopy);
+}
+
 void CIclDoc::OnDropFile(const QString& path, QObject* target) {
     if (!target || (target != m_pView1 && target != m_pView2)) return;
     auto* view = static_cast<CIclView*>(target);
@@ -230,7 +274,7 @@ void CIclDoc::LoadFileList(CIclView* view, bool add, bool recordRecent) {
             if (view->m_bCancel) {
                 // A stopped load ends here, and leaves the pane empty whatever kind of file
                 // was being read.
-                if (view->GetItemCount() > 0 || !view->m_records.empty()) view->RemoveAllIcons();
+                if (view->GetItemCount() > 0 || !view->records().empty()) view->RemoveAllIcons();
                 break;
             }
             if (recordRecent) AddRecentFile(paneIndex, path);
@@ -279,9 +323,10 @@ bool CIclDoc::SavePaneModified(int pane) {
     switch (
         Dialogs().Ask(m_pOwner, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
         case QMessageBox::Yes:
+            // A write that failed has said so; throwing the changes away after it would lose
+            // them, so the command that asked stops.
             m_bSaveCancelled = false;
-            SavePane(pane);
-            return !m_bSaveCancelled;
+            return SavePane(pane);
         case QMessageBox::No:
             return true;
         default:
@@ -289,39 +334,59 @@ bool CIclDoc::SavePaneModified(int pane) {
     }
 }
 
-void CIclDoc::SavePane(int pane) {
+bool CIclDoc::SavePane(int pane) {
     const QString name = PaneName(pane);
     CIclView* view = View(pane);
-    if (!view) return;
-    if (name.right(4).compare(QLatin1String(".icl"), Qt::CaseInsensitive) == 0) {
-        if (view->WriteIconLibrary(name)) SetPaneModified(pane - 1, false);
-        return;
+    if (!view) return false;
+    if (HasSuffix(name, ".icl")) {
+        if (!view->WriteIconLibrary(name)) return false;
+        SetPaneModified(pane - 1, false);
+        return true;
     }
-    SavePaneAs(pane);
+    return SavePaneAs(pane);
 }
 
-void CIclDoc::SavePaneAs(int pane) {
-    CIclView* view = View(pane);
-    if (!view) return;
+FileDialogRequest CIclDoc::SaveAsRequest(int pane) const {
     const QString name = QDir::fromNativeSeparators(PaneName(pane));
+    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Save;
     request.title = tr("Save As");
     request.directory = m_strIconDir;
-    request.fileName = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    request.fileName = name.mid(slash + 1);
     request.filter = kSaveFilter;
     request.defaultSuffix = QStringLiteral("icl");
     request.confirmOverwrite = true;
-    const QStringList chosen = Dialogs().RunFileDialog(m_pOwner, request);
+    if (HasSuffix(name, ".dll")) {
+        request.selectedFilter = 1;
+    } else if (!HasSuffix(name, ".icl")) {
+        // A pane read from an icon, a bitmap or a program is not a library: proposing its
+        // own name would write a library over that file. The pane's file is the library's
+        // source, so its folder is where the user looks for the result.
+        if (slash >= 0) {
+            request.directory = name.left(slash);
+            request.fileName = QFileInfo(name).completeBaseName();
+            if (request.fileName.isEmpty()) request.fileName = name.mid(slash + 1);
+            request.fileName += QLatin1String(".icl");
+        }
+    }
+    return request;
+}
+
+bool CIclDoc::SavePaneAs(int pane) {
+    CIclView* view = View(pane);
+    if (!view) return false;
+    const QStringList chosen = Dialogs().RunFileDialog(m_pOwner, SaveAsRequest(pane));
     if (chosen.isEmpty()) {
         m_bSaveCancelled = true;
-        return;
+        return false;
     }
     const QString path = chosen.first();
-    if (!view->WriteIconLibrary(path)) return;
+    if (!view->WriteIconLibrary(path)) return false;
     SetPaneHeader(pane, path);
     SetPaneName(pane, path);
     SetPaneModified(pane - 1, false);
+    return true;
 }
 
 }  // namespace glyph

@@ -43,9 +43,13 @@ class CIclDoc : public QObject {
 
     void InitPanes();
     void SetPaneModified(int paneIndex, bool modified);
+    // The save question: true when the caller may go on (the pane was saved, or the user
+    // declined to save it); false after Cancel, a cancelled Save As or a failed write, and
+    // the caller must then leave the pane as it is.
     bool SavePaneModified(int pane);
-    void SavePane(int pane);
-    void SavePaneAs(int pane);
+    // True when the pane was written.
+    bool SavePane(int pane);
+    bool SavePaneAs(int pane);
     void ResetFileList();
     void LoadFileList(CIclView* view, bool add, bool recordRecent);
     // dir ends in the platform's directory separator.
@@ -71,6 +75,20 @@ class CIclDoc : public QObject {
     void OnSave2() { SavePane(2); }
     void OnSaveAs1() { SavePaneAs(1); }
     void OnSaveAs2() { SavePaneAs(2); }
+    // The transfers between the panes.
+    void OnCopyTo2() { CopyTo(2, false); }
+    void OnCopyTo1() { CopyTo(1, false); }
+    void OnMoveTo2() { CopyTo(2, true); }
+    void OnMoveTo1() { CopyTo(1, true); }
+    void OnCopyAllTo2() { CopyAllTo(2); }
+    void OnCopyAllTo1() { CopyAllTo(1); }
+    void OnDelete1() { DeletePane(1); }
+    void OnDelete2() { DeletePane(2); }
+    void OnEliminateDuplicates1() { EliminatePane(1); }
+    void OnEliminateDuplicates2() { EliminatePane(2); }
+    // Icons dragged from a pane and dropped on the other: copied when "Mouse copy" is on,
+    // else moved.
+    void OnDropIcons(int fromPane);
     // The eight recent-file entries: ID_FILE_MRU1_FIRST.. for pane 1, ID_FILE_MRU2_FIRST..
     // for pane 2.
     void OnOpenRecentFile(int id);
@@ -117,10 +135,15 @@ class CIclDoc : public QObject {
     void OpenPane(int pane);
     void OpenAllPane(int pane);
     void AddFilePane(int pane);
+    void CopyTo(int targetPane, bool move);
+    void CopyAllTo(int targetPane);
+    void DeletePane(int pane);
+    void EliminatePane(int pane);
     void SetPaneName(int pane, const QString& name);
     void SetPaneHeader(int pane, const QString& text);
     int PaneOf(const CIclView* view) const { return view == m_pView1 ? 1 : 2; }
     QStringList AskOpenFiles();
+    FileDialogRequest SaveAsRequest(int pane) const;
     CDocDialogs& Dialogs();
 
     bool m_bModified = false;

@@ -1,17 +1,22 @@
 #include "icl_view.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QTimerEvent>
 #include <algorithm>
 #include <limits>
 
 #include "builder/document/icl_doc.h"
 #include "builder/panes/completion_sound.h"
 #include "builder/panes/icon_list_ctrl.h"
-#include "builder/panes/icon_list_model.h"
 #include "builder/panes/input_guard.h"
+#include "builder/panes/message_pane.h"
 #include "builder/panes/pane_header.h"
+#include "builder/res/strings.h"
+#include "core/duplicates.h"
 #include "core/library_writer.h"
 #include "core/loader.h"
 
@@ -25,15 +30,29 @@ constexpr int kLongOperationSteps = 5;
 constexpr int kBarStep = 10;
 const QString kUntitled = QStringLiteral("Untitled");
 
+// The wait cursor for the length of a transfer.
+class WaitCursor {
+  public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+int Steps(std::size_t n) {
+    return static_cast<int>(std::min<std::size_t>(n, std::numeric_limits<int>::max() / 2));
+}
+
 }  // namespace
 
 CIclView::CIclView(CIclDoc* doc, QWidget* parent)
     : QWidget(parent),
       m_pDocument(doc),
+      m_model(
+          new CIconListModel([this] { return !m_pDocument || m_pDocument->m_bShowNumbers; }, this)),
+      m_records(m_model->Records()),
       m_list(new CIconListCtrl(this)),
-      m_header(new CPaneHeader(this)),
-      m_model(new CIconListModel(
-          m_records, [this] { return !m_pDocument || m_pDocument->m_bShowNumbers; }, this)) {
+      m_header(new CPaneHeader(this)) {
     // The pane's own background shows while its list is hidden during a load.
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -46,6 +65,14 @@ CIclView::CIclView(CIclDoc* doc, QWidget* parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, &CIclView::contentsChanged);
     connect(m_model, &QAbstractItemModel::layoutChanged, this, &CIclView::contentsChanged);
     connect(m_list, &CIconListCtrl::selectionChangedSignal, this, &CIclView::contentsChanged);
+    // The selection walk's sorted positions are taken afresh after any change.
+    connect(this, &CIclView::contentsChanged, this, [this] { m_bSelWalkValid = false; });
+    // After the mouse event is done with: the transfers change the list under it.
+    connect(m_list, &CIconListCtrl::iconsDropped, this, &CIclView::OnIconsDropped,
+            Qt::QueuedConnection);
+    connect(m_list, &CIconListCtrl::itemDoubleClicked, this, &CIclView::OnItemDoubleClicked,
+            Qt::QueuedConnection);
+    connect(m_list, &CIconListCtrl::contextMenuWanted, this, &CIclView::contextMenuWanted);
     m_list->setWhatsThis(
         tr("The icons of this file, numbered in the order they are saved. Click an icon to "
            "select it; Ctrl+click and Shift+click select several."));
@@ -58,7 +85,6 @@ CIclView::~CIclView() {
     // The list reads the records through the model: detach it before the records go.
     m_list->setModel(nullptr);
     delete m_model;
-    m_model = nullptr;
     if (m_progress.stop && m_progress.stop->ViewToNotify() == this)
         m_progress.stop->SetViewToNotify(nullptr);
 }
@@ -110,14 +136,12 @@ void CIclView::PlaceChildren(int cx, int cy) {
 
 void CIclView::AddIconsFromFile(const QString& path, bool isBitmap) {
     if (m_bFirstUpdate || path.isEmpty()) return;
-    const int k = LoadIcons(path, isBitmap);
+    LoadIcons(path, isBitmap);
+    // Only records that are not items yet get listed, however the loader counted. Pictures
+    // are decoded when the list first paints them; listing is a progress step each.
     const int n = static_cast<int>(m_records.size());
-    const int items = m_list->GetItemCount();
-    // Only records that are not items yet get listed, however the loader counted.
-    const int first = std::max(items, n - std::max(k, 0));
-    // Pictures are decoded when the list first paints them; listing is a progress step each.
-    for (int i = first; i < n; ++i) StepProgress();
-    m_model->InsertItems(first, n - first);
+    for (int i = m_model->ItemCount(); i < n; ++i) StepProgress();
+    m_model->ListNewRecords();
 }
 
 int CIclView::LoadIcons(const QString& path, bool isBitmap) {
@@ -129,8 +153,7 @@ bool CIclView::WriteIconLibrary(const QString& path) {
 }
 
 void CIclView::RemoveAllIcons() {
-    m_model->ResetItems(0);
-    m_records.clear();
+    m_model->RemoveAll();
     m_nSelCursor = -1;
 }
 
@@ -147,17 +170,54 @@ CIconEntry* CIclView::GetFirstSelected() {
 }
 
 CIconEntry* CIclView::GetNextSelected() {
-    for (int i = m_nSelCursor + 1; i < m_list->GetItemCount(); ++i) {
-        if (m_list->IsItemSelected(i)) {
-            m_nSelCursor = i;
-            return static_cast<std::size_t>(i) < m_records.size() ? m_records[i].get() : nullptr;
-        }
+    if (!m_bSelWalkValid) {
+        m_selWalk = SelectedPositions();
+        m_bSelWalkValid = true;
     }
-    return nullptr;
+    const std::size_t from = static_cast<std::size_t>(m_nSelCursor + 1);
+    const auto next = std::lower_bound(m_selWalk.begin(), m_selWalk.end(), from);
+    if (next == m_selWalk.end()) return nullptr;
+    CIconEntry* record = m_model->ItemData(static_cast<int>(*next));
+    if (!record) return nullptr;
+    m_nSelCursor = static_cast<int>(*next);
+    return record;
+}
+
+std::vector<std::size_t> CIclView::SelectedPositions() const {
+    std::vector<std::size_t> positions;
+    const QItemSelectionModel* selection = m_list->selectionModel();
+    if (!selection) return positions;
+    const int items = m_model->ItemCount();
+    // The ranges, not item by item: asking each item costs a pass over every range.
+    for (const QItemSelectionRange& range : selection->selection()) {
+        if (!range.isValid() || range.parent().isValid()) continue;
+        const int last = std::min(range.bottom(), items - 1);
+        for (int row = std::max(range.top(), 0); row <= last; ++row)
+            positions.push_back(static_cast<std::size_t>(row));
+    }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    return positions;
+}
+
+void CIclView::SelectPositions(std::span<const std::size_t> positions) {
+    QItemSelectionModel* selection = m_list->selectionModel();
+    if (!selection) return;
+    QItemSelection runs;
+    const std::size_t items = static_cast<std::size_t>(m_model->ItemCount());
+    for (std::size_t i = 0; i < positions.size();) {
+        std::size_t j = i;
+        while (j + 1 < positions.size() && positions[j + 1] == positions[j] + 1) ++j;
+        if (positions[j] < items)
+            runs.append(QItemSelectionRange(m_model->index(static_cast<int>(positions[i])),
+                                            m_model->index(static_cast<int>(positions[j]))));
+        i = j + 1;
+    }
+    selection->select(runs, QItemSelectionModel::ClearAndSelect);
 }
 
 int CIclView::GetItemCount() const { return m_list->GetItemCount(); }
-int CIclView::GetSelectedCount() const { return m_list->GetSelectedCount(); }
+int CIclView::GetSelectedCount() const { return static_cast<int>(SelectedPositions().size()); }
 bool CIclView::HasSelection() const { return m_list->HasSelection(); }
 
 void CIclView::StartProgress(int steps) {
@@ -217,5 +277,185 @@ void CIclView::EndLoadProgress() {
 }
 
 void CIclView::PumpMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+}  // namespace glyph
+
+namespace glyph {
+
+std::size_t CIclView::CopyPositionsTo(CIclView& target, std::span<const std::size_t> positions) {
+    target.m_model->Reserve(target.m_records.size() + positions.size());
+    std::size_t copied = 0;
+    for (std::size_t p : positions) {
+        if (const CIconEntry* record = m_model->ItemData(static_cast<int>(p)))
+            target.m_model->AppendRecord(record->MakeCopy());
+        ++copied;
+        StepProgress();
+        if (m_bCancel) break;
+    }
+    // The copies become items together: one insertion however many there are.
+    target.m_model->ListNewRecords();
+    return copied;
+}
+
+std::size_t CIclView::DeletePositions(std::span<const std::size_t> positions, int steps) {
+    StartProgress(steps);
+    // From the last down, as the user sees it stop; the records go in one pass at the end.
+    std::size_t deleted = 0;
+    while (deleted < positions.size()) {
+        ++deleted;
+        StepProgress();
+        if (m_bCancel) break;
+    }
+    const std::span<const std::size_t> gone = positions.subspan(positions.size() - deleted);
+    if (gone.empty()) return 0;
+    const std::vector<std::size_t> selected = SelectedPositions();
+    m_model->RemovePositions(gone);
+    m_nSelCursor = -1;
+    // Whatever was selected and is still there stays selected, at its new place.
+    std::vector<std::size_t> still;
+    std::size_t removedBefore = 0;
+    for (std::size_t p : selected) {
+        while (removedBefore < gone.size() && gone[removedBefore] < p) ++removedBefore;
+        if (removedBefore < gone.size() && gone[removedBefore] == p) continue;
+        still.push_back(p - removedBefore);
+    }
+    if (!still.empty()) SelectPositions(still);
+    return deleted;
+}
+
+void CIclView::CopySelectedTo(CIclView& target, bool move) {
+    if (&target == this) return;
+    WaitCursor wait;
+    const std::vector<std::size_t> selected = SelectedPositions();
+    const std::size_t s = selected.size();
+    StartProgress(Steps(move ? s * 2 : s));
+    const std::size_t copied = CopyPositionsTo(target, selected);
+    if (move) {
+        // Only what reached the other pane leaves this one; the rest stays selected.
+        DeletePositions(std::span<const std::size_t>(selected.data(), copied), Steps(s * 2));
+    }
+    EndProgress();
+}
+
+void CIclView::CopyAllTo(CIclView& target) {
+    if (&target == this) return;
+    WaitCursor wait;
+    const std::size_t n = static_cast<std::size_t>(GetItemCount());
+    std::vector<std::size_t> all(n);
+    for (std::size_t i = 0; i < n; ++i) all[i] = i;
+    StartProgress(Steps(n));
+    CopyPositionsTo(target, all);
+    EndProgress();
+}
+
+void CIclView::AddIconCopy(const CIconEntry& record) {
+    m_model->AppendRecord(record.MakeCopy());
+    m_model->ListNewRecords();
+}
+
+void CIclView::DeleteSelected(bool partOfMove) {
+    WaitCursor wait;
+    const std::vector<std::size_t> selected = SelectedPositions();
+    const std::size_t s = selected.size();
+    DeletePositions(selected, Steps(partOfMove ? s * 2 : s));
+    RenumberIcons();
+    EndProgress();
+}
+
+void CIclView::RenumberIcons() { m_model->RefreshItems(); }
+
+bool CIclView::EliminateDuplicates() {
+    WaitCursor wait;
+    if (QItemSelectionModel* selection = m_list->selectionModel()) selection->clearSelection();
+    const std::size_t n = static_cast<std::size_t>(GetItemCount());
+    StartProgress(Steps(n));
+    const std::vector<Duplicate> duplicates = FindDuplicatesWithKept(m_records);
+    // One step per icon kept as the candidate, as a scan that compares it with every later
+    // icon would take.
+    std::size_t candidates = 0;
+    bool stopped = false;
+    while (candidates < n) {
+        ++candidates;
+        StepProgress();
+        if (m_bCancel) {
+            stopped = true;
+            break;
+        }
+    }
+    if (stopped) {
+        // What the scan found before the stop stays selected; nothing is deleted.
+        std::vector<std::size_t> found;
+        for (const Duplicate& d : duplicates)
+            if (d.kept < candidates) found.push_back(d.position);
+        SelectPositions(found);
+        EndProgress();
+        return false;
+    }
+    if (duplicates.empty()) {
+        EndProgress();
+        return false;
+    }
+    std::vector<std::size_t> positions;
+    positions.reserve(duplicates.size());
+    for (const Duplicate& d : duplicates) positions.push_back(d.position);
+    const std::size_t deleted = DeletePositions(positions, Steps(positions.size()));
+    RenumberIcons();
+    EndProgress();
+    ShowDuplicateCount(deleted);
+    return true;
+}
+
+void CIclView::ShowDuplicateCount(std::size_t count) {
+    if (CMessagePane* message = m_progress.message)
+        message->SetMessage(FormatString(kIdsDuplicatesDeleted, QString::number(count)));
+    // A second count within the time starts the time again.
+    if (m_nTimerId != 0) killTimer(m_nTimerId);
+    m_nTimerId = startTimer(kMessageMilliseconds, Qt::PreciseTimer);
+}
+
+void CIclView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != m_nTimerId || m_nTimerId == 0) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    if (CMessagePane* message = m_progress.message) message->ShowIdleText();
+    killTimer(m_nTimerId);
+    m_nTimerId = 0;
+}
+
+CIclView* CIclView::PaneOf(QWidget* widget) {
+    for (; widget; widget = widget->parentWidget())
+        if (auto* view = qobject_cast<CIclView*>(widget)) return view;
+    return nullptr;
+}
+
+void CIclView::OnIconsDropped(QWidget* target, const QPoint& corner) {
+    CIclView* pane = PaneOf(target);
+    if (!pane || !m_pDocument) return;
+    const int paneNumber = IsPane1() ? 1 : 2;
+    if (pane != this) {
+        m_pDocument->OnDropIcons(paneNumber);
+        return;
+    }
+    // In its own pane only the list takes icons; its header does not.
+    if (target != m_list && !m_list->isAncestorOf(target)) return;
+    MoveSelectionTo(m_list->DropPlace(corner));
+    m_pDocument->SetPaneModified(paneNumber - 1, true);
+}
+
+void CIclView::OnItemDoubleClicked(int row) {
+    if (!m_pDocument || row < 0 || row >= GetItemCount()) return;
+    // The double-clicked icon goes with the rest of the selection.
+    if (!m_list->IsItemSelected(row)) m_list->SelectItem(row, true);
+    DeleteSelected(false);
+    m_pDocument->SetPaneModified(IsPane1() ? 0 : 1, true);
+}
+
+void CIclView::MoveSelectionTo(std::size_t place) {
+    const std::vector<std::size_t> selected = SelectedPositions();
+    if (selected.empty()) return;
+    m_model->MovePositionsTo(selected, place);
+    RenumberIcons();
+}
 
 }  // namespace glyph

@@ -4,10 +4,13 @@
 // operation through the frame's progress bar and stop button.
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QWidget>
+#include <span>
 #include <vector>
 
+#include "builder/panes/icon_list_model.h"
 #include "builder/panes/progress_display.h"
 #include "core/icon_pane.h"
 
@@ -15,7 +18,6 @@ namespace glyph {
 
 class CIclDoc;
 class CIconListCtrl;
-class CIconListModel;
 class CPaneHeader;
 
 class CIclView : public QWidget, public IconPane {
@@ -42,6 +44,27 @@ class CIclView : public QWidget, public IconPane {
     // The selection walk: the first selected record, then each later one; null at the end.
     CIconEntry* GetFirstSelected();
     CIconEntry* GetNextSelected();
+    // The selected positions, ascending.
+    std::vector<std::size_t> SelectedPositions() const;
+    // Selects exactly the given positions (ascending).
+    void SelectPositions(std::span<const std::size_t> positions);
+
+    // The transfers. Copies carry no origin; a move deletes what it copied.
+    void CopySelectedTo(CIclView& target, bool move);
+    void CopyAllTo(CIclView& target);
+    void AddIconCopy(const CIconEntry& record);
+    void DeleteSelected(bool partOfMove);
+    void RenumberIcons();
+    // Deletes every icon equal to an earlier one and shows their number on the status
+    // bar; true when icons were deleted.
+    bool EliminateDuplicates();
+    // Moves the selected icons as a block before the icon at place (counted before the
+    // move); used when icons are dropped inside their own pane.
+    void MoveSelectionTo(std::size_t place);
+    // The pane a widget belongs to (its list, header or background), or null.
+    static CIclView* PaneOf(QWidget* widget);
+    // How long the duplicate count stays on the status bar.
+    static constexpr int kMessageMilliseconds = 5000;
 
     int GetItemCount() const;
     int GetSelectedCount() const;
@@ -62,7 +85,7 @@ class CIclView : public QWidget, public IconPane {
     // The long-operation flag, shared by both panes.
     static bool IsLongOperation() { return s_bLongOperation; }
 
-    IconRecords& records() override { return m_records; }
+    IconRecords& records() override { return m_model->Records(); }
     bool cancelRequested() const override { return m_bCancel; }
     void RemoveAllIcons() override;
 
@@ -71,8 +94,14 @@ class CIclView : public QWidget, public IconPane {
     CPaneHeader& Header() const { return *m_header; }
     CIconListModel& Items() const { return *m_model; }
 
-    // Record i is item i and shows the record's picture.
-    IconRecords m_records;
+  private:
+    CIclDoc* m_pDocument;
+    CIconListModel* m_model;
+
+  public:
+    // Record i is item i; the records belong to the pane's contents (Items()), which alone
+    // change them.
+    IconRecords& m_records;
     bool m_bFirstUpdate = true;
     bool m_bCancel = false;
     int m_nTimerId = 0;
@@ -81,19 +110,30 @@ class CIclView : public QWidget, public IconPane {
   signals:
     // The items or the selection changed.
     void contentsChanged();
+    // The pane's context menu is wanted at a point of the screen.
+    void contextMenuWanted(const QPoint& globalPos);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
   private:
     void PlaceChildren(int cx, int cy);
     void LoadFileNamedAtStart(const QString& path);
+    // Appends copies of the records at positions to target, a step each; the number copied.
+    std::size_t CopyPositionsTo(CIclView& target, std::span<const std::size_t> positions);
+    // Deletes positions from the last down, a step each, until stopped; the number deleted.
+    std::size_t DeletePositions(std::span<const std::size_t> positions, int steps);
+    void ShowDuplicateCount(std::size_t count);
+    void OnIconsDropped(QWidget* target, const QPoint& pictureCorner);
+    void OnItemDoubleClicked(int row);
 
-    CIclDoc* m_pDocument;
     CIconListCtrl* m_list;
     CPaneHeader* m_header;
-    CIconListModel* m_model;
     ProgressDisplay m_progress;
+    // The sorted selection the walk goes through; taken afresh when the selection changes.
+    mutable std::vector<std::size_t> m_selWalk;
+    mutable bool m_bSelWalkValid = false;
 
     static bool s_bLongOperation;
 };

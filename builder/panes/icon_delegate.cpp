@@ -21,6 +21,11 @@ QSize CIconDelegate::CellSize(const QFontMetrics& metrics) {
     return {kCellWidth, kTopMargin + kIconSize + kLabelGap + metrics.height() + 6};
 }
 
+QRect CIconDelegate::PictureRect(const QRect& cell) {
+    return {cell.left() + (cell.width() - kIconSize) / 2, cell.top() + kTopMargin, kIconSize,
+            kIconSize};
+}
+
 QSize CIconDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     return CellSize(option.fontMetrics);
 }
@@ -33,8 +38,7 @@ void CIconDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const QColor highlight =
         pal.color(active ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
     const QRect cell = option.rect;
-    const QRect iconRect(cell.left() + (cell.width() - kIconSize) / 2, cell.top() + kTopMargin,
-                         kIconSize, kIconSize);
+    const QRect iconRect = PictureRect(cell);
 
     painter->save();
     painter->fillRect(iconRect, Qt::white);

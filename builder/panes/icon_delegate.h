@@ -13,6 +13,8 @@ class CIconDelegate : public QStyledItemDelegate {
 
     // Every item has the same cell; the list relies on it to lay out large panes quickly.
     static QSize CellSize(const QFontMetrics& metrics);
+    // Where an item's picture stands in its cell.
+    static QRect PictureRect(const QRect& cell);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

@@ -1,10 +1,16 @@
-// The items of a pane's icon list: row i stands for record i of the pane and shows its
-// picture, decoded when first painted, labelled with its number. The item count is kept apart
-// from the records because the loader appends records before they become items.
+// The contents of one pane: its icon records in list order and the list items that show
+// them. Row i is record i and shows that record's own picture, labelled with its number.
+// The records change only through the operations below, each one model signal, so that
+// copying, deleting or reordering thousands of icons costs one pass. The loader alone
+// appends to Records() directly; its records become items at ListNewRecords.
 #pragma once
 
 #include <QAbstractListModel>
+#include <QImage>
 #include <functional>
+#include <memory>
+#include <span>
+#include <vector>
 
 #include "core/icon_pane.h"
 
@@ -15,26 +21,38 @@ class CIconListModel : public QAbstractListModel {
   public:
     enum Role { RecordRole = Qt::UserRole };
 
-    CIconListModel(const IconRecords& records, std::function<bool()> showNumbers,
-                   QObject* parent = nullptr);
+    explicit CIconListModel(std::function<bool()> showNumbers, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // Records first ... first + count - 1 have become items.
-    void InsertItems(int first, int count);
-    // Items first ... first + count - 1 are gone (their records already removed).
-    void RemoveItems(int first, int count);
-    // The list now has count items; everything shown before is forgotten.
-    void ResetItems(int count);
-    // Labels or pictures of every item changed (renumbering, reordering).
+    IconRecords& Records() { return m_records; }
+    const IconRecords& Records() const { return m_records; }
+    int ItemCount() const { return m_nItems; }
+
+    // Makes room for count records in all.
+    void Reserve(std::size_t count) { m_records.reserve(count); }
+    // Appends a record; it becomes an item at the next ListNewRecords.
+    void AppendRecord(std::unique_ptr<CIconEntry> record);
+    // Every record past the last item becomes an item, in one insertion.
+    void ListNewRecords();
+    // Removes the records and items at the given positions (ascending). The selection of
+    // the list is gone afterwards.
+    void RemovePositions(std::span<const std::size_t> positions);
+    // Moves the items at the given positions (ascending) as one block before the item at
+    // place; what was selected stays selected. Returns the block's new first row.
+    int MovePositionsTo(std::span<const std::size_t> positions, std::size_t place);
+    void RemoveAll();
+    // Labels of every item changed.
     void RefreshItems();
 
     CIconEntry* ItemData(int row) const;
+    // The picture shown for a record.
+    static QImage Picture(const CIconEntry& record);
 
   private:
-    const IconRecords& m_records;
+    IconRecords m_records;
     std::function<bool()> m_showNumbers;
     int m_nItems = 0;
 };

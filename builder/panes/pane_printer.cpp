@@ -9,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <algorithm>
 #include <vector>
 
@@ -84,6 +85,24 @@ std::vector<int> PageSequence(const QPrinter& printer, int pages, bool preview) 
     } else {
         for (int p : once) out.insert(out.end(), static_cast<std::size_t>(copies), p);
     }
+    return out;
+}
+
+// Over the main window, and large enough to read a page however small the window is.
+QRect PreviewGeometry(const QMainWindow& frame) {
+    const QRect window = frame.geometry();
+    const QScreen* screen = frame.screen();
+    if (!screen) return window;
+    const QRect area = screen->availableGeometry();
+    const QSize size = window.size()
+                           .expandedTo(QSize(area.width() * 3 / 5, area.height() * 9 / 10))
+                           .boundedTo(area.size());
+    QRect out(QPoint(0, 0), size);
+    out.moveCenter(window.center());
+    if (out.right() > area.right()) out.moveRight(area.right());
+    if (out.bottom() > area.bottom()) out.moveBottom(area.bottom());
+    if (out.left() < area.left()) out.moveLeft(area.left());
+    if (out.top() < area.top()) out.moveTop(area.top());
     return out;
 }
 
@@ -265,7 +284,7 @@ void CPanePrinter::PreviewPane(CIclView* view, QMainWindow* frame) {
     {
         QPrintPreviewDialog preview(&printer, frame);
         preview.setWindowTitle(QStringLiteral("Print Preview"));
-        if (frame) preview.setGeometry(frame->geometry());
+        if (frame) preview.setGeometry(PreviewGeometry(*frame));
         // Every page the preview draws, and its own Print button, print the pane being
         // printed, whichever pane is active meanwhile.
         QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
@@ -280,6 +299,7 @@ void CPanePrinter::PreviewPane(CIclView* view, QMainWindow* frame) {
 
 void CPanePrinter::PrintSetup(QWidget* owner) {
     QPageSetupDialog dialog(&Printer(), owner);
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
     dialog.exec();
 }
 

@@ -1,10 +1,11 @@
-// What a pane uses of the main frame while a long operation runs: the progress bar and the
-// stop button in the status bar. The frame owns both widgets.
+// What a pane uses of the main frame's status bar: the progress bar and the stop button
+// while a long operation runs, and the message pane. The frame owns the widgets.
 #pragma once
 
 #include <QPointer>
 #include <QProgressBar>
 
+#include "builder/panes/message_pane.h"
 #include "builder/panes/stop_button.h"
 
 namespace glyph {
@@ -12,6 +13,7 @@ namespace glyph {
 struct ProgressDisplay {
     QPointer<QProgressBar> bar;
     QPointer<CStopButton> stop;
+    QPointer<CMessagePane> message;
 };
 
 }  // namespace glyph

@@ -18,6 +18,7 @@
 #include "builder/document/icl_doc.h"
 #include "builder/panes/icl_view.h"
 #include "builder/panes/icon_list_ctrl.h"
+#include "builder/panes/message_pane.h"
 #include "builder/panes/stop_button.h"
 #include "builder/res/resources.h"
 #include "builder/res/strings.h"
@@ -91,7 +92,7 @@ void CMainFrame::CreateBars() {
     status->setWhatsThis(
         tr("Shows what the command under the pointer does, and the progress "
            "of long operations with the button that stops them."));
-    m_wndIdle = new QLabel(LoadString(kIdsIdleMessage), status);
+    m_wndIdle = new CMessagePane(status);
     m_wndIdle->setObjectName(QStringLiteral("idleText"));
     status->addWidget(m_wndIdle, 1);
 
@@ -108,7 +109,7 @@ void CMainFrame::CreateBars() {
     m_wndStop->setGeometry(kStopRect);
     m_wndStop->hide();
 
-    const ProgressDisplay display{m_wndProgress, m_wndStop};
+    const ProgressDisplay display{m_wndProgress, m_wndStop, m_wndIdle};
     m_pView1->SetProgressDisplay(display);
     m_pView2->SetProgressDisplay(display);
 
@@ -130,15 +131,21 @@ void CMainFrame::CreatePanes() {
         view->resize(250, 200);
         m_wndSplitter->addWidget(view);
         connect(view, &CIclView::contentsChanged, m_pCommands, &CCommandSet::UpdateCommands);
+        connect(view, &CIclView::contextMenuWanted, this, [this, view](const QPoint& at) {
+            // The frame owns the pane's menu, whose items follow the menu bar's rules.
+            QMenu* menu = m_pCommands->BuildContextMenu(view == m_pView1 ? 1 : 2, this);
+            menu->setObjectName(QStringLiteral("contextMenu"));
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(at);
+        });
     }
     setCentralWidget(m_wndSplitter);
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
-    // The idle text would show around the edges of the progress bar.
     if (watched == m_wndProgress &&
         (event->type() == QEvent::Show || event->type() == QEvent::Hide))
-        m_wndIdle->setText(event->type() == QEvent::Show ? QString() : LoadString(kIdsIdleMessage));
+        m_wndIdle->SetCovered(event->type() == QEvent::Show);
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -20,6 +20,7 @@ class CGlyphApp;
 class CIclDoc;
 class CIclView;
 class CPaneSplitter;
+class CMessagePane;
 class CStopButton;
 
 class CMainFrame : public QMainWindow {
@@ -53,7 +54,7 @@ class CMainFrame : public QMainWindow {
     QToolBar* ToolBar(int pane) const { return pane == 1 ? m_wndToolBar1 : m_wndToolBar2; }
     QProgressBar* ProgressBar() const { return m_wndProgress; }
     CStopButton* StopButton() const { return m_wndStop; }
-    QLabel* IdleLabel() const { return m_wndIdle; }
+    CMessagePane* IdleLabel() const { return m_wndIdle; }
     CPaneSplitter* Splitter() const { return m_wndSplitter; }
     CHelpWindow* HelpWindow() const { return m_pHelp; }
 
@@ -78,7 +79,7 @@ class CMainFrame : public QMainWindow {
     CPaneSplitter* m_wndSplitter = nullptr;
     QProgressBar* m_wndProgress = nullptr;
     CStopButton* m_wndStop = nullptr;
-    QLabel* m_wndIdle = nullptr;
+    CMessagePane* m_wndIdle = nullptr;
     QToolBar* m_wndToolBar1 = nullptr;
     QToolBar* m_wndToolBar2 = nullptr;
     CIclView* m_pView1 = nullptr;

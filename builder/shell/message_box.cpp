@@ -1,13 +1,20 @@
 #include "message_box.h"
 
-#include <QMessageBox>
-
 namespace glyph {
 
+QMessageBox::StandardButton ShowMessageBox(QWidget* owner, QMessageBox::Icon icon,
+                                           const QString& title, const QString& text,
+                                           QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, title, QString(), buttons, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    const int result = box.exec();
+    return result == 0 ? QMessageBox::Cancel : static_cast<QMessageBox::StandardButton>(result);
+}
+
 void MessageBoxSink::show(int, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Glyphary"), text, QMessageBox::Ok,
-                    m_owner);
-    box.exec();
+    ShowMessageBox(m_owner, QMessageBox::Warning, QStringLiteral("Glyphary"), text,
+                   QMessageBox::Ok);
 }
 
 }  // namespace glyph

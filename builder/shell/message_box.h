@@ -1,7 +1,8 @@
-// Shows the numbered messages as the program always has: a modal box titled "Glyphary"
-// with the exclamation icon and OK, owned by the main window.
+// Glyphary's message boxes. Every box shows its text as plain text: a file name may hold
+// '<', '&' or line breaks of its own and must appear exactly as it is, never as markup.
 #pragma once
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -9,6 +10,14 @@
 
 namespace glyph {
 
+// A modal box with the given icon, title, text and buttons; the button pressed, or
+// QMessageBox::Cancel when the box was closed.
+QMessageBox::StandardButton ShowMessageBox(QWidget* owner, QMessageBox::Icon icon,
+                                           const QString& title, const QString& text,
+                                           QMessageBox::StandardButtons buttons);
+
+// The numbered messages: a modal box titled "Glyphary" with the exclamation icon and OK,
+// owned by the main window.
 class MessageBoxSink : public MessageSink {
   public:
     void setOwner(QWidget* owner) { m_owner = owner; }

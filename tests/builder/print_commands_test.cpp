@@ -3,6 +3,7 @@
 // back by pdftotext.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -10,6 +11,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolBar>
 #include <functional>
@@ -136,12 +138,19 @@ TEST_F(PrintCommandsTest, PrintDialogOffersThePagesAndPrintsThePaneToPdf) {
 
     const QStringList pages = PdfPageTexts(pdf);
     ASSERT_EQ(pages.size(), 3);
-    for (int p = 1; p <= 3; ++p)
-        EXPECT_TRUE(pages[p - 1].contains(
-            QStringLiteral("File: %1, Page %2 of 3").arg(Path("many.icl")).arg(p)))
-            << pages[p - 1].toStdString();
-    EXPECT_TRUE(pages[2].contains(QStringLiteral("221")));
-    EXPECT_TRUE(pages[2].contains(QStringLiteral("230")));
+    QString last;
+    for (int p = 1; p <= 3; ++p) {
+        last = pages[p - 1];
+        const QString heading =
+            QStringLiteral("File: %1, Page %2 of 3").arg(Path("many.icl")).arg(p);
+        EXPECT_TRUE(last.contains(heading)) << last.toStdString();
+        last.remove(heading);
+    }
+    // On Letter the third page holds 221 to 230 alone.
+    QStringList numbers =
+        last.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    EXPECT_EQ(numbers,
+              QStringList({"221", "222", "223", "224", "225", "226", "227", "228", "229", "230"}));
 }
 
 TEST_F(PrintCommandsTest, CancelPrintsNothing) {
@@ -228,18 +237,38 @@ TEST_F(PrintCommandsTest, PageTooSmallIsToldAndNothingPrints) {
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
-TEST_F(PrintCommandsTest, PrintSetupWorksOnTheSessionsPrinter) {
+TEST_F(PrintCommandsTest, PaperChosenInPrintSetupServesTheNextPrint) {
     ASSERT_TRUE(Start());
-    PdfPrinter(Path("setup.pdf"));
+    QPrinter& printer = PdfPrinter(Path("setup.pdf"));
+    printer.setPageSize(QPageSize(QPageSize::A5));
     bool shown = false;
     WhenShown<QPageSetupDialog>(
         [&](QPageSetupDialog* dialog) {
             EXPECT_EQ(dialog->printer(), &app->Printing().Printer());
-            dialog->reject();
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Print Setup"));
+            // The user picks Letter from the paper list.
+            QComboBox* paper = nullptr;
+            for (QComboBox* combo : dialog->findChildren<QComboBox*>())
+                if (combo->findText(QStringLiteral("Letter"), Qt::MatchContains) >= 0)
+                    paper = combo;
+            ASSERT_TRUE(paper);
+            paper->setCurrentIndex(paper->findText(QStringLiteral("Letter"), Qt::MatchContains));
+            PressOk(dialog);
         },
         &shown);
     ASSERT_TRUE(Trigger({"&File", "&Print Setup..."}));
-    EXPECT_TRUE(shown);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::Letter);
+
+    // Letter holds 110 icons a page: 111 icons take two, the Print dialog offers two.
+    ASSERT_TRUE(WriteLibrary(Path("lib.icl"), 111));
+    Open(1, Path("lib.icl"));
+    WhenShown<QPrintDialog>([](QPrintDialog* dialog) {
+        EXPECT_EQ(dialog->maxPage(), 2);
+        PressOk(dialog);
+    });
+    ASSERT_TRUE(PrintMenu(1));
+    EXPECT_EQ(PdfPageTexts(Path("setup.pdf")).size(), 2);
 }
 
 }  // namespace

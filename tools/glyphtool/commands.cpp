@@ -13,6 +13,7 @@
 #include "core/library_writer.h"
 #include "core/loader.h"
 #include "core/messages.h"
+#include "core/record_positions.h"
 #include "platform/icon_image.h"
 #include "platform/png_writer.h"
 #include "platform/safe_save.h"
@@ -88,9 +89,7 @@ int RunBuild(const Options& options) {
 
     if (options.dedupe) {
         const auto duplicates = glyph::FindDuplicates(pane.records());
-        // Positions ascend; erasing from the back keeps the others in place.
-        for (auto it = duplicates.rbegin(); it != duplicates.rend(); ++it)
-            pane.records().erase(pane.records().begin() + static_cast<std::ptrdiff_t>(*it));
+        glyph::RemovePositions(pane.records(), duplicates);
         Print(stdout, QStringLiteral("%1 duplicate icons deleted").arg(duplicates.size()));
     }
     const bool failedBefore = messages.count() > 0;
