@@ -7,16 +7,16 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Tallowmere)
 set(CPACK_PACKAGE_CONTACT "Tallowmere <glyphary@tallowmere.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "icon library builder and icon extractor for Windows icons")
+# CPack puts the summary first and indents every line; an empty line separates paragraphs.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "icon library builder and icon extractor for Windows icons
- Glyphary shows two icon files side by side and builds icon libraries (.icl)
- from the icons of Windows programs and libraries, 16-bit modules, icon files
- and small bitmaps: icons are copied, moved, reordered, cleared of duplicates,
- exported and printed.
- .
- Skimlet shows the icons of one file and saves one of them as an icon file or
- a bitmap. glyphtool lists, builds and exports icons on the command line and
- gives file managers thumbnails of Windows programs, libraries and icon files.")
+    "Glyphary shows two icon files side by side and builds icon libraries (.icl)
+from the icons of Windows programs and libraries, 16-bit modules, icon files
+and small bitmaps: icons are copied, moved, reordered, cleared of duplicates,
+exported and printed.
+
+Skimlet shows the icons of one file and saves one of them as an icon file or
+a bitmap. glyphtool lists, builds and exports icons on the command line and
+gives file managers thumbnails of Windows programs, libraries and icon files.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${GLYPH_DEB_REVISION})
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
