@@ -104,8 +104,7 @@ std::uint64_t ImageBytes(std::span<const std::uint8_t> bits) {
 
 // Writes the parts and replaces the target; on failure the target is as it was and the
 // temporary file is gone.
-bool Finish(platform::SafeSave& file,
-            std::initializer_list<std::span<const std::uint8_t>> parts) {
+bool Finish(platform::SafeSave& file, std::initializer_list<std::span<const std::uint8_t>> parts) {
     bool ok = true;
     for (const auto& part : parts) ok = ok && file.write(part);
     ok = ok && file.commit();

@@ -23,14 +23,16 @@ constexpr std::uint64_t kBmpFileHeader = 14;
 constexpr std::uint64_t kBmpInfoHeader = 40;
 constexpr std::uint32_t kMaskBytes32 = 32 * 4;
 
-std::unique_ptr<std::uint8_t[]> AllocateBlock(std::uint64_t size) {
+}  // namespace
+
+std::unique_ptr<std::uint8_t[]> AllocateBlock(std::uint64_t size, bool zeroed) {
+    if (!zeroed)
+        return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[size ? size : 1]);
     return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[size ? size : 1]());
 }
 
-}  // namespace
-
 std::unique_ptr<std::uint8_t[]> CopyBlock(std::span<const std::uint8_t> bytes) {
-    auto block = AllocateBlock(bytes.size());
+    auto block = AllocateBlock(bytes.size(), false);
     if (block && !bytes.empty()) std::memcpy(block.get(), bytes.data(), bytes.size());
     return block;
 }
@@ -52,6 +54,10 @@ std::optional<ImageBlock> ReadIconFile(const QString& path) {
         ReportFileError(kMsgCannotOpen, path);
         return std::nullopt;
     }
+    return ReadIconFile(path, file);
+}
+
+std::optional<ImageBlock> ReadIconFile(const QString& path, InputFile& file) {
     auto notIconFile = [&]() -> std::optional<ImageBlock> {
         ReportFileError(kMsgNotIconFile, path);
         return std::nullopt;
@@ -94,6 +100,10 @@ std::optional<ImageBlock> ReadBitmapFile(const QString& path) {
         ReportFileError(kMsgCannotOpen, path);
         return std::nullopt;
     }
+    return ReadBitmapFile(path, file);
+}
+
+std::optional<ImageBlock> ReadBitmapFile(const QString& path, InputFile& file) {
     auto fail = [&](int id) -> std::optional<ImageBlock> {
         ReportFileError(id, path);
         return std::nullopt;

@@ -7,6 +7,8 @@
 #include <optional>
 #include <span>
 
+#include "platform/input_file.h"
+
 namespace glyph {
 
 // A reader's result: the image block and its byte count, owned by the caller.
@@ -17,6 +19,9 @@ struct ImageBlock {
 
 // A new block holding a copy of the bytes; null when it cannot be allocated.
 std::unique_ptr<std::uint8_t[]> CopyBlock(std::span<const std::uint8_t> bytes);
+// A new block of size bytes, zero-filled unless the caller fills it all; null when it
+// cannot be allocated.
+std::unique_ptr<std::uint8_t[]> AllocateBlock(std::uint64_t size, bool zeroed = true);
 
 // By file name: ".ico" anywhere in the lower-cased path reads an icon file, ".bmp" a
 // bitmap, anything else the index-th icon of a 16-bit module.
@@ -24,7 +29,10 @@ std::optional<ImageBlock> ReadIconImage(const QString& path, int index);
 // The preferred image of an icon file: the first of the highest colour count, counting
 // 16-pixel-high images as 0.
 std::optional<ImageBlock> ReadIconFile(const QString& path);
+// The same over the file already open (path names it in messages).
+std::optional<ImageBlock> ReadIconFile(const QString& path, platform::InputFile& file);
 // A 32x32 bitmap of 1 or 4 bits per pixel as an opaque icon image.
 std::optional<ImageBlock> ReadBitmapFile(const QString& path);
+std::optional<ImageBlock> ReadBitmapFile(const QString& path, platform::InputFile& file);
 
 }  // namespace glyph

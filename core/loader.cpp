@@ -1,69 +1,74 @@
 #include "loader.h"
 
-#include <QFileInfo>
+#include <algorithm>
 
 #include "core/icon_readers.h"
+#include "core/messages.h"
 #include "core/module_reader.h"
+#include "core/read_budget.h"
 #include "platform/best_icon.h"
 #include "platform/extract_icon.h"
+#include "platform/input_file.h"
 #include "platform/pe_module.h"
 
 namespace glyph {
 
 namespace {
 
-// The origin given to the records of the file being loaded, and the ordinal of the next
-// icon group; one loading call at a time.
-struct LoaderState {
-    QString path;
-    int nextOrdinal = 0;
-};
-LoaderState g_loader;
+constexpr std::uint64_t kPreloadBytes = 32ull << 20;
 
-struct EnumContext {
+// Everything one LoadIcons call works with: the file, opened once, the origin given to its
+// records, the next ordinal of the module road and what the file may still cost.
+struct LoadContext {
+    LoadContext(IconPane& p, const QString& f, const LoadOptions& o)
+        : pane(p), path(f), options(o) {}
     IconPane& pane;
+    const QString& path;
+    const LoadOptions& options;
+    platform::InputFile file;
+    bool opened = false;
     int made = 0;
-    // Many icon groups may share one image (or one group resource); what a file can cost in
-    // copies and scans is bounded by a small multiple of its size, past which its reading
-    // ends as a failing group's does.
-    std::uint64_t copied = 0;
-    std::uint64_t budget = 0;
-    bool withinBudget(std::uint64_t size) {
-        if (size > budget || copied > budget - size) return false;
-        copied += size;
-        return true;
-    }
+    int nextOrdinal = 0;
+    ReadBudget budget;
+
+    bool wanted(int index) const { return options.onlyIndex < 0 || options.onlyIndex == index; }
+    bool done() const { return options.onlyIndex >= 0 && nextOrdinal > options.onlyIndex; }
 };
 
-constexpr std::uint64_t kCopyAllowance = 64ull << 20;
-
-std::uint64_t CopyBudget(const QString& path) {
-    const qint64 size = QFileInfo(path).size();
-    return 2 * static_cast<std::uint64_t>(size > 0 ? size : 0) + kCopyAllowance;
+// The count of CountIcons, over the file of the load.
+int CountOpenFile(LoadContext& load) {
+    const int n = load.opened ? platform::ExtractIconCount(load.file) : 0;
+    return n != 0 ? n : CountModuleIcons(load.path, load.file, load.opened);
 }
 
 // One icon group of a PE module: its best image becomes a record. False ends the module.
 bool EnumIconGroupProc(const platform::PeModule& module, const platform::ResourceEntry& group,
-                       EnumContext& context) {
+                       LoadContext& load) {
     const auto groupBytes = module.findResource(group);
     if (!groupBytes) return false;
     // Reading a group costs as copying it would: many groups sharing one huge group resource
     // end the module's reading instead of taking minutes.
-    if (!context.withinBudget(groupBytes->size())) return false;
+    if (!load.budget.take(groupBytes->size())) return false;
     const std::uint16_t id = platform::LookupModuleIconId(module, *groupBytes);
     if (id == 0) return false;
     const auto image = module.findResource(platform::kRtIcon, platform::ResourceName::fromId(id));
     if (!image || image->empty() || image->size() > UINT32_MAX) return false;
 
     const auto size = static_cast<std::uint32_t>(image->size());
-    if (!context.withinBudget(size)) return false;
+    if (!load.budget.take(size)) return false;
+    const int ordinal = load.nextOrdinal;
+    if (!load.wanted(ordinal)) {
+        ++load.nextOrdinal;
+        return true;
+    }
     auto block = CopyBlock(*image);
-    if (!block) return true;  // this group is skipped, the next ones still read
-    context.pane.records().push_back(std::make_unique<CIconEntry>(
-        std::move(block), size, g_loader.path, g_loader.nextOrdinal++));
-    ++context.made;
-    context.pane.StepProgress();
-    return true;
+    if (!block) return !load.done();  // this group is skipped, the next ones still read
+    ++load.nextOrdinal;
+    load.pane.records().push_back(
+        std::make_unique<CIconEntry>(std::move(block), size, load.path, ordinal));
+    ++load.made;
+    load.pane.StepProgress();
+    return !load.done();
 }
 
 }  // namespace
@@ -73,38 +78,75 @@ int CountIcons(const QString& path) {
     return n != 0 ? n : CountModuleIcons(path);
 }
 
-int LoadIcons(IconPane& pane, const QString& path, bool isBitmap) {
-    const ModuleTableScope keepTables;
-    const auto module = platform::PeModule::open(path);
-    EnumContext context{pane};
-    context.budget = CopyBudget(path);
-    g_loader = {path, 0};
+int LoadIcons(IconPane& pane, const QString& path, bool isBitmap, const LoadOptions& options) {
+    LoadContext load(pane, path, options);
+    load.opened = load.file.open(path);
+    load.budget = ReadBudget(load.file.size());
+    auto finish = [&](int result) {
+        if (options.stoppedByBudget) *options.stoppedByBudget = load.budget.exhausted();
+        return result;
+    };
 
-    if (module) {
-        // The stop button is not looked at while a module's groups are read.
-        platform::EnumResourceEntries(*module, platform::kRtGroupIcon,
-                                      [&](const platform::ResourceEntry& group) {
-                                          return EnumIconGroupProc(*module, group, context);
-                                      });
-        return context.made;
+    if (load.opened) {
+        if (const auto module = platform::PeModule::open(load.file)) {
+            // The stop button is not looked at while a module's groups are read.
+            platform::EnumResourceEntries(*module, platform::kRtGroupIcon,
+                                          [&](const platform::ResourceEntry& group) {
+                                              return EnumIconGroupProc(*module, group, load);
+                                          });
+            return finish(load.made);
+        }
     }
 
-    // The count matters only on this road (for a module it is silent and unused).
-    const int count = isBitmap ? 1 : CountIcons(path);
-    for (int i = 0; i < count; ++i) {
-        auto block = isBitmap ? ReadBitmapFile(path) : ReadIconImage(path, i);
+    // Everything of a file of ordinary size is read on this road: at once, not range by range.
+    if (load.opened) load.file.preload(kPreloadBytes);
+
+    // Icon files and bitmaps by name, anything else as a 16-bit module, as ReadIconImage
+    // decides; a module's table is read once, for the count and all of its indexes.
+    const QString lower = path.toLower();
+    const bool iconFile = !isBitmap && lower.contains(QLatin1String(".ico"));
+    const bool bitmapFile = isBitmap || (!iconFile && lower.contains(QLatin1String(".bmp")));
+    ModuleIconReader module;
+    const bool isModule = load.opened && module.Open(load.file);
+
+    // The count matters only on this road (for a module it is silent and unused): the
+    // platform's count of a module is its icon groups; when that is 0, CountModuleIcons'.
+    int count = 1;
+    if (!isBitmap && isModule) {
+        count = module.GroupCount();
+        if (count == 0)
+            count = iconFile ? 1 : lower.contains(QLatin1String(".bmp")) ? 0 : module.Count();
+    } else if (!isBitmap) {
+        count = CountOpenFile(load);
+    }
+
+    const int first = options.onlyIndex >= 0 ? options.onlyIndex : 0;
+    const int end = options.onlyIndex >= 0 ? std::min(count, options.onlyIndex + 1) : count;
+    for (int i = first; i < end; ++i) {
+        std::optional<ImageBlock> block;
+        if (!load.opened) {
+            // Each index reports the file it cannot open, as reading it alone would.
+            if (iconFile || bitmapFile) ReportFileError(kMsgCannotOpen, path);
+        } else if (bitmapFile) {
+            block = ReadBitmapFile(path, load.file);
+        } else if (iconFile) {
+            block = ReadIconFile(path, load.file);
+        } else {
+            block = module.Read(i, &load.budget);
+            if (load.budget.exhausted()) break;
+        }
         if (!block || block->size == 0) continue;
-        if (!context.withinBudget(block->size)) break;
-        ++context.made;
+        if (!load.budget.take(block->size)) break;
+        ++load.made;
         pane.records().push_back(
             std::make_unique<CIconEntry>(std::move(block->bits), block->size, path, i));
         pane.StepProgress();
         if (pane.cancelRequested()) {
             pane.RemoveAllIcons();
-            return 0;
+            return finish(0);
         }
     }
-    return context.made;
+    return finish(load.made);
 }
 
 }  // namespace glyph

@@ -8,10 +8,20 @@
 
 namespace glyph {
 
+// What a caller may ask of one load beyond the records.
+struct LoadOptions {
+    // From 0 on: only the record of this origin index is wanted; the load stops once it is
+    // made (or cannot be), and no other record is appended.
+    int onlyIndex = -1;
+    // Set when the file's reading ended because it passed what a file of its size may cost.
+    bool* stoppedByBudget = nullptr;
+};
+
 // Appends the icons of path to the pane's records; returns how many were appended. A PE
 // module gives one record per icon group; any other file is read index by index (isBitmap:
-// once, as a bitmap). A stop request between records empties the pane and returns 0.
-int LoadIcons(IconPane& pane, const QString& path, bool isBitmap);
+// once, as a bitmap). A stop request between records empties the pane and returns 0. The
+// file is opened once for the whole load.
+int LoadIcons(IconPane& pane, const QString& path, bool isBitmap, const LoadOptions& options = {});
 // The platform's icon count of the file, or when that is 0 the 16-bit module count.
 int CountIcons(const QString& path);
 

@@ -1,15 +1,9 @@
 #include "module_reader.h"
 
-#include <QFileInfo>
-#include <optional>
-#include <unordered_map>
-
 #include "core/messages.h"
 #include "platform/byte_reader.h"
 #include "platform/display_depth.h"
 #include "platform/icon_image.h"
-#include "platform/input_file.h"
-#include "platform/ne_module.h"
 
 namespace glyph {
 
@@ -26,37 +20,6 @@ constexpr std::uint16_t kTypeGroupIcon = 14;
 constexpr std::uint64_t kGroupHeader = 6;
 constexpr std::uint64_t kGroupEntry = 14;
 
-// A library is read once per icon; within the load of one file its resource table is parsed
-// once, not once per icon, which keeps large libraries linear to load.
-struct TableCache {
-    QString path;
-    qint64 size = -1;
-    qint64 modified = 0;
-    NeResourceTable table;
-    // Built on first use: the first icon image of each identifier, and the image chosen from
-    // each group block at each colour limit (many entries may share one block).
-    std::optional<std::unordered_map<std::uint16_t, std::size_t>> imageById;
-    std::unordered_map<std::uint64_t, std::uint16_t> choiceByGroup;
-};
-TableCache g_cache;
-int g_keepTables = 0;  // open ModuleTableScopes
-
-// The file's resource table, or null; valid until the next call.
-const NeResourceTable* ResourceTable(const QString& path, InputFile& file) {
-    const QFileInfo info(path);
-    const qint64 modified = info.lastModified().toMSecsSinceEpoch();
-    if (g_keepTables > 0 && g_cache.size >= 0 && g_cache.path == path &&
-        g_cache.size == info.size() && g_cache.modified == modified)
-        return &g_cache.table;
-    auto table = platform::ReadNeResourceTable(file);
-    if (!table) {
-        g_cache = {};
-        return nullptr;
-    }
-    g_cache = {path, info.size(), modified, std::move(*table), std::nullopt, {}};
-    return &g_cache.table;
-}
-
 const NeResourceType* FindType(const NeResourceTable& table, std::uint16_t type) {
     for (const auto& t : table.types)
         if (platform::NeIdValue(t.typeId) == type) return &t;
@@ -68,16 +31,35 @@ int DisplayColourLimit() { return platform::DisplayColorDepth() >= 4 ? 16 : 2; }
 
 }  // namespace
 
-std::optional<ImageBlock> ReadModuleIcon(const QString& path, int index) {
-    InputFile file;
-    if (!file.open(path)) {
-        ReportFileError(kMsgCannotOpen, path);
-        return std::nullopt;
-    }
-    const NeResourceTable* table = ResourceTable(path, file);
-    if (!table || index < 0) return std::nullopt;
+bool ModuleIconReader::Open(InputFile& file) {
+    m_file = nullptr;
+    m_imageById.reset();
+    m_choiceByGroup.clear();
+    auto table = platform::ReadNeResourceTable(file);
+    if (!table) return false;
+    m_table = std::move(*table);
+    m_file = &file;
+    return true;
+}
 
-    const NeResourceType* groups = FindType(*table, kTypeGroupIcon);
+int ModuleIconReader::Count() const {
+    if (!m_file) return 0;
+    // The first icon-group or icon-image type gives the count.
+    for (const auto& t : m_table.types) {
+        const std::uint16_t type = platform::NeIdValue(t.typeId);
+        if (type == kTypeGroupIcon || type == kTypeIcon) return t.count;
+    }
+    return 0;
+}
+
+int ModuleIconReader::GroupCount() const {
+    const NeResourceType* groups = m_file ? FindType(m_table, kTypeGroupIcon) : nullptr;
+    return groups ? static_cast<int>(groups->entries.size()) : 0;
+}
+
+std::optional<ImageBlock> ModuleIconReader::Read(int index, ReadBudget* budget) {
+    if (!m_file || index < 0) return std::nullopt;
+    const NeResourceType* groups = FindType(m_table, kTypeGroupIcon);
     if (!groups || static_cast<std::size_t>(index) >= groups->entries.size()) return std::nullopt;
 
     // The group: its header and entries. The first entry is chosen; a later one replaces it
@@ -87,18 +69,26 @@ std::optional<ImageBlock> ReadModuleIcon(const QString& path, int index) {
     const int limit = DisplayColourLimit();
     const std::uint64_t choiceKey = (groupOffset << 8) | static_cast<std::uint64_t>(limit);
     std::uint16_t imageId = 0;
-    if (const auto known = g_cache.choiceByGroup.find(choiceKey);
-        known != g_cache.choiceByGroup.end()) {
+    if (const auto known = m_choiceByGroup.find(choiceKey); known != m_choiceByGroup.end()) {
         imageId = known->second;
     } else {
-        Bytes header;
-        if (!file.readAt(groupOffset, kGroupHeader, header)) return std::nullopt;
-        const std::uint16_t count = *ByteReader(header).u16(4);
-        Bytes entries;
-        if (!file.readAt(groupOffset + kGroupHeader,
-                         kGroupEntry * std::max<std::uint16_t>(count, 1), entries))
-            return std::nullopt;
-        const ByteReader group(entries);
+        // The header and the first entry in one read; most groups hold one image.
+        std::uint8_t head[kGroupHeader + kGroupEntry];
+        if (!m_file->readInto(groupOffset, kGroupHeader, head)) return std::nullopt;
+        const std::uint16_t count = *ByteReader(head, kGroupHeader).u16(4);
+        const std::uint64_t entryBytes = kGroupEntry * std::max<std::uint16_t>(count, 1);
+        // Many overlapping groups of many entries cost as copying them would.
+        if (budget && !budget->take(kGroupHeader + entryBytes)) return std::nullopt;
+        Bytes more;
+        ByteReader group;
+        if (entryBytes == kGroupEntry) {
+            if (!m_file->readInto(groupOffset + kGroupHeader, kGroupEntry, head + kGroupHeader))
+                return std::nullopt;
+            group = ByteReader(head + kGroupHeader, kGroupEntry);
+        } else {
+            if (!m_file->readAt(groupOffset + kGroupHeader, entryBytes, more)) return std::nullopt;
+            group = ByteReader(more);
+        }
         std::uint64_t chosen = 0;
         for (std::uint64_t i = 1; i < count; ++i) {
             const int c = *group.u8(i * kGroupEntry + 2);
@@ -106,60 +96,65 @@ std::optional<ImageBlock> ReadModuleIcon(const QString& path, int index) {
             if (c <= limit && (chosenColours < c || chosenColours > limit)) chosen = i;
         }
         imageId = platform::NeIdValue(*group.u16(chosen * kGroupEntry + 12));
-        g_cache.choiceByGroup.emplace(choiceKey, imageId);
+        m_choiceByGroup.emplace(choiceKey, imageId);
     }
 
-    const NeResourceType* images = FindType(*table, kTypeIcon);
+    const NeResourceType* images = FindType(m_table, kTypeIcon);
     if (!images) return std::nullopt;
-    if (!g_cache.imageById) {
-        auto& byId = g_cache.imageById.emplace();
+    if (!m_imageById) {
+        auto& byId = m_imageById.emplace();
         for (std::size_t i = 0; i < images->entries.size(); ++i)
             byId.emplace(platform::NeIdValue(images->entries[i].id), i);  // the first one wins
     }
-    const auto found = g_cache.imageById->find(imageId);
+    const auto found = m_imageById->find(imageId);
     const platform::NeResource* image =
-        found == g_cache.imageById->end() ? nullptr : &images->entries[found->second];
+        found == m_imageById->end() ? nullptr : &images->entries[found->second];
     if (!image || image->length == 0 || image->length > UINT32_MAX) return std::nullopt;
+    if (image->offset > m_file->size() || image->length > m_file->size() - image->offset)
+        return std::nullopt;
 
-    Bytes bytes;
-    if (!file.readAt(image->offset, image->length, bytes)) return std::nullopt;
-    file.close();
-    const auto size = static_cast<std::uint32_t>(bytes.size());
-    auto block = CopyBlock(bytes);
+    const auto size = static_cast<std::uint32_t>(image->length);
+    auto block = AllocateBlock(size, false);
     if (!block) {
         ReportMessage(kMsgOutOfMemory);
         return std::nullopt;
     }
+    if (!m_file->readInto(image->offset, size, block.get())) return std::nullopt;
     // A DIB icon image, or a PNG-compressed one kept as it is.
+    const std::span<const std::uint8_t> bytes(block.get(), size);
     if (ByteReader(bytes).u32(0) != 40u && !platform::IsPngImage(bytes)) return std::nullopt;
     return ImageBlock{std::move(block), size};
 }
 
-ModuleTableScope::ModuleTableScope() {
-    if (g_keepTables++ == 0) g_cache = {};
-}
-
-ModuleTableScope::~ModuleTableScope() {
-    if (--g_keepTables == 0) g_cache = {};
-}
-
-int CountModuleIcons(const QString& path) {
-    const QString lower = path.toLower();
-    if (lower.contains(QLatin1String(".ico"))) return 1;
-    if (lower.contains(QLatin1String(".bmp"))) return 0;
+std::optional<ImageBlock> ReadModuleIcon(const QString& path, int index) {
     InputFile file;
     if (!file.open(path)) {
         ReportFileError(kMsgCannotOpen, path);
+        return std::nullopt;
+    }
+    ModuleIconReader reader;
+    if (!reader.Open(file)) return std::nullopt;
+    return reader.Read(index);
+}
+
+int CountModuleIcons(const QString& path, InputFile& file, bool opened) {
+    const QString lower = path.toLower();
+    if (lower.contains(QLatin1String(".ico"))) return 1;
+    if (lower.contains(QLatin1String(".bmp"))) return 0;
+    if (!opened) {
+        ReportFileError(kMsgCannotOpen, path);
         return 0;
     }
-    const NeResourceTable* table = ResourceTable(path, file);
-    if (!table) return 0;
-    // The first icon-group or icon-image type gives the count.
-    for (const auto& t : table->types) {
-        const std::uint16_t type = platform::NeIdValue(t.typeId);
-        if (type == kTypeGroupIcon || type == kTypeIcon) return t.count;
-    }
-    return 0;
+    ModuleIconReader reader;
+    return reader.Open(file) ? reader.Count() : 0;
+}
+
+int CountModuleIcons(const QString& path) {
+    InputFile file;
+    const QString lower = path.toLower();
+    const bool byName =
+        lower.contains(QLatin1String(".ico")) || lower.contains(QLatin1String(".bmp"));
+    return CountModuleIcons(path, file, !byName && file.open(path));
 }
 
 }  // namespace glyph

@@ -2,25 +2,49 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <optional>
+#include <unordered_map>
 
 #include "core/icon_readers.h"
+#include "core/read_budget.h"
+#include "platform/input_file.h"
+#include "platform/ne_module.h"
 
 namespace glyph {
 
-// The best image of the module's index-th icon group for the display's colour limit.
-std::optional<ImageBlock> ReadModuleIcon(const QString& path, int index);
-// The count of the first icon-group or icon-image type of the module's resource table.
-int CountModuleIcons(const QString& path);
-// While one exists (for the length of one file's load), the resource table of the module
-// being read is kept between its icons instead of being read again for each; outside it,
-// every read starts afresh, so a file replaced meanwhile is never read with an old table.
-class ModuleTableScope {
+// One module's icons read one by one over a file opened once: its resource table is read
+// when the reader opens, the image index and each group block's choice when first needed.
+// The file is the caller's and must stay open while the reader is used.
+class ModuleIconReader {
   public:
-    ModuleTableScope();
-    ~ModuleTableScope();
-    ModuleTableScope(const ModuleTableScope&) = delete;
-    ModuleTableScope& operator=(const ModuleTableScope&) = delete;
+    // False, silently, when the file is no NE module with a resource table.
+    bool Open(platform::InputFile& file);
+    bool IsOpen() const { return m_file != nullptr; }
+    // The count of the first icon-group or icon-image type of the table.
+    int Count() const;
+    // The entries of the first icon-group type, as the platform counts a module's icons.
+    int GroupCount() const;
+    // The best image of the index-th icon group for the display's colour limit. Group
+    // blocks read from the file count against the budget, when one is given; past it the
+    // result is none and the budget says it is exhausted.
+    std::optional<ImageBlock> Read(int index, ReadBudget* budget = nullptr);
+
+  private:
+    platform::InputFile* m_file = nullptr;
+    platform::NeResourceTable m_table;
+    // The first icon image of each identifier, built on first use, and the image chosen
+    // from each group block at each colour limit (many entries may share one block).
+    std::optional<std::unordered_map<std::uint16_t, std::size_t>> m_imageById;
+    std::unordered_map<std::uint64_t, std::uint16_t> m_choiceByGroup;
 };
+
+// One-shot forms: each opens the file, reports "Unable to open file" when it cannot, and
+// closes it again.
+std::optional<ImageBlock> ReadModuleIcon(const QString& path, int index);
+int CountModuleIcons(const QString& path);
+// The count of CountModuleIcons for a file the caller opened (opened false: it could not
+// be, which is reported here as the one-shot form would).
+int CountModuleIcons(const QString& path, platform::InputFile& file, bool opened);
 
 }  // namespace glyph

@@ -23,12 +23,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(table || count == 0);
     for (const int depth : {4, 32}) {
         platform::SetDisplayColorDepth(depth);
-        const glyph::ModuleTableScope keepTable;
-        for (int i = 0; i < count; ++i) {
-            const auto block = glyph::ReadModuleIcon(path, i);
-            if (block) FUZZ_CHECK(block->size <= size && (block->size == 0 || block->bits));
+        // One reader over one open file, as a load reads the module.
+        platform::InputFile module;
+        FUZZ_CHECK(module.open(path));
+        glyph::ModuleIconReader reader;
+        if (reader.Open(module)) {
+            for (int i = 0; i < count; ++i) {
+                const auto block = reader.Read(i);
+                if (block) FUZZ_CHECK(block->size <= size && (block->size == 0 || block->bits));
+            }
+            (void)reader.Read(count);
         }
-        (void)glyph::ReadModuleIcon(path, count);
+        (void)glyph::ReadModuleIcon(path, 0);
     }
     platform::SetDisplayColorDepth(32);
     FUZZ_CHECK(glyph::CountIcons(path) >= 0);

@@ -112,11 +112,15 @@ Icon ExtractIcoIcon(InputFile& file, const IcoDirectory& dir) {
 }  // namespace
 
 int ExtractIconCount(const QString& path) {
-    if (const auto module = PeModule::open(path)) {
-        return static_cast<int>(module->resourceCount(kRtGroupIcon));
-    }
     InputFile file;
     if (!file.open(path)) return 0;
+    return ExtractIconCount(file);
+}
+
+int ExtractIconCount(InputFile& file) {
+    if (const auto module = PeModule::open(file)) {
+        return static_cast<int>(module->resourceCount(kRtGroupIcon));
+    }
     if (const auto table = ReadNeResourceTable(file)) {
         const auto* groups = NeEntries(*table, kRtGroupIcon);
         return groups ? static_cast<int>(groups->size()) : 0;
@@ -148,9 +152,9 @@ Icon ExtractModuleIcon(const PeModule& module, int index) {
 
 Icon ExtractIcon(const QString& path, int index) {
     if (index < 0) return {};
-    if (const auto module = PeModule::open(path)) return ExtractModuleIcon(*module, index);
     InputFile file;
     if (!file.open(path)) return {};
+    if (const auto module = PeModule::open(file)) return ExtractModuleIcon(*module, index);
     if (const auto table = ReadNeResourceTable(file)) return ExtractNeIcon(file, *table, index);
     if (index != 0) return {};
     if (const auto dir = ReadIcoDirectory(file)) return ExtractIcoIcon(file, *dir);

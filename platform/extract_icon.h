@@ -6,6 +6,7 @@
 #include <span>
 
 #include "platform/icon_image.h"
+#include "platform/input_file.h"
 #include "platform/pe_module.h"
 
 namespace platform {
@@ -13,6 +14,8 @@ namespace platform {
 // index -1: the number of icon groups of a PE or NE module, 1 for an icon file, 0 otherwise.
 // index n >= 0: a 32x32 display icon from the n-th group (or the icon file), else a null icon.
 int ExtractIconCount(const QString& path);
+// The same count of a file already open (read through it, never reopened).
+int ExtractIconCount(InputFile& file);
 Icon ExtractIcon(const QString& path, int index);
 
 // The best image of a group resource of the module (LookupIconIdFromDirectory), its PNG

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <mutex>
 
 #include "platform/byte_reader.h"
 
@@ -60,9 +59,13 @@ class PeImage final : public PeModule {
         m_size = m_buffer.size();
     }
     bool openFile(const QString& path) {
-        if (!m_file.open(path)) return false;
-        m_size = m_file.size();
+        if (!m_own.open(path)) return false;
+        m_size = m_own.size();
         return true;
+    }
+    void borrow(InputFile& file) {
+        m_file = &file;
+        m_size = file.size();
     }
 
     std::size_t resourceCount(std::uint16_t type) const override {
@@ -163,7 +166,7 @@ class PeImage final : public PeModule {
   private:
     // Exactly length bytes of the image at offset; false when they are not all there.
     bool read(std::uint64_t offset, std::uint64_t length, Bytes& out) const {
-        if (!m_inMemory) return m_file.readAt(offset, length, out);
+        if (!m_inMemory) return m_file->readAt(offset, length, out);
         const auto range = ByteReader(m_buffer).sub(offset, length);
         if (!range) return false;
         out.assign(range->bytes().begin(), range->bytes().end());
@@ -179,11 +182,10 @@ class PeImage final : public PeModule {
         const std::uint64_t length = std::min<std::uint64_t>(s.rawSize, m_size - s.rawPointer);
         if (m_inMemory) return ByteReader(m_buffer).sub(s.rawPointer, length);
 
-        std::lock_guard lock(m_mutex);
         auto [it, inserted] = m_loaded.try_emplace(i);
         if (inserted && length <= m_size - m_loadedBytes) {
             Bytes bytes;
-            if (m_file.readAt(s.rawPointer, length, bytes)) {
+            if (m_file->readAt(s.rawPointer, length, bytes)) {
                 m_loadedBytes += length;
                 it->second = std::move(bytes);
             }
@@ -312,7 +314,6 @@ class PeImage final : public PeModule {
 
     // The type's index, built on first use; null when the module has no such type.
     const TypeIndex* typeIndex(std::uint16_t type) const {
-        std::lock_guard lock(m_mutex);
         auto [it, inserted] = m_types.try_emplace(type);
         if (inserted) {
             if (const auto dir = typeDirectory(type)) it->second = buildIndex(*dir);
@@ -328,13 +329,13 @@ class PeImage final : public PeModule {
 
     bool m_inMemory = false;
     Bytes m_buffer;
-    mutable InputFile m_file;
+    InputFile m_own;
+    InputFile* m_file = &m_own;
     std::uint64_t m_size = 0;
     std::vector<Section> m_sections;
     ByteReader m_resources;  // from the directory to the end of its section's data
 
-    // Filled on demand by const look-ups; the mutex lets them run from several threads.
-    mutable std::mutex m_mutex;
+    // Filled on demand by const look-ups.
     mutable std::map<std::size_t, std::optional<Bytes>> m_loaded;
     mutable std::uint64_t m_loadedBytes = 0;
     mutable std::map<std::uint16_t, std::optional<TypeIndex>> m_types;
@@ -345,6 +346,14 @@ class PeImage final : public PeModule {
 std::unique_ptr<PeModule> PeModule::fromBytes(Bytes bytes) {
     auto module = std::make_unique<PeImage>();
     module->adopt(std::move(bytes));
+    if (!module->parse()) return nullptr;
+    return module;
+}
+
+std::unique_ptr<PeModule> PeModule::open(InputFile& file) {
+    if (!file.isOpen()) return nullptr;
+    auto module = std::make_unique<PeImage>();
+    module->borrow(file);
     if (!module->parse()) return nullptr;
     return module;
 }

@@ -42,6 +42,9 @@ class PeModule {
   public:
     // The module, or null when the file is not a PE32/PE32+ image (or cannot be read).
     static std::unique_ptr<PeModule> open(const QString& path);
+    // The same over a file already open, which the module reads through and which must
+    // outlive it: one open serves a whole load, whatever the file turns out to be.
+    static std::unique_ptr<PeModule> open(InputFile& file);
     // The same checks over bytes already in memory; the module keeps them.
     static std::unique_ptr<PeModule> fromBytes(Bytes bytes);
     virtual ~PeModule() = default;

@@ -1,6 +1,8 @@
 // glyphtool end to end: the real program, without a display, on files made here.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -322,6 +324,47 @@ TEST_F(Glyphtool, ExportFailuresFail) {
     EXPECT_EQ(bmp.err,
               "glyphtool: Unable to create output file.  Verify media not set to read-only.\n");
     EXPECT_EQ(test::DirEntries(m_dir.path()).filter("x."), QStringList{});
+}
+
+// Every icon of every file, named after its file and position, each the same bytes as the
+// export of that one icon; the PE fixture's five groups included.
+TEST_F(Glyphtool, ExportAllWritesEveryIconOfEveryFile) {
+    ASSERT_EQ(glyphtool({"build", "-o", path("lib.icl"), path("A.ico"), path("b.ico")}).exitCode,
+              0);
+    const QString dll = QStringLiteral(GLYPH_FIXTURES "/pe/icons32.dll");
+    ASSERT_TRUE(QDir().mkpath(path("out")));
+    for (const char* format : {"ico", "bmp", "png"}) {
+        SCOPED_TRACE(format);
+        const QString f = QString::fromLatin1(format);
+        const ToolRun all = glyphtool({"export", "--all", "--format", f, "-o", path("out"),
+                                       path("lib.icl"), dll, path("A.ico")});
+        ASSERT_EQ(all.exitCode, 0) << all.err.toStdString();
+        EXPECT_TRUE(all.err.isEmpty()) << "no progress line when stderr is no terminal";
+        const QStringList expected = {
+            "A.ico-1." + f,       "icons32.dll-1." + f, "icons32.dll-2." + f, "icons32.dll-3." + f,
+            "icons32.dll-4." + f, "icons32.dll-5." + f, "lib.icl-1." + f,     "lib.icl-2." + f};
+        EXPECT_EQ(test::DirEntries(path("out")).filter("." + f), expected);
+        const std::pair<QString, QString> samples[] = {
+            {path("lib.icl"), "2"}, {dll, "4"}, {path("A.ico"), "1"}};
+        for (const auto& [file, index] : samples) {
+            const QString one = path("one." + f);
+            ASSERT_EQ(glyphtool({"export", file, index, one}).exitCode, 0);
+            EXPECT_EQ(ReadBytes(one),
+                      ReadBytes(path("out/" + QFileInfo(file).fileName() + "-" + index + "." + f)))
+                << file.toStdString() << " " << index.toStdString();
+        }
+    }
+
+    const ToolRun missing =
+        glyphtool({"export", "--all", "-o", path("out"), path("missing.ico"), path("A.ico")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err, "glyphtool: Unable to open file " + path("missing.ico") + ".\n");
+    const ToolRun noDir = glyphtool({"export", "--all", "-o", path("none"), path("A.ico")});
+    EXPECT_EQ(noDir.exitCode, 1);
+    const ToolRun usage = glyphtool({"export", "--all", path("A.ico")});
+    EXPECT_EQ(usage.exitCode, 2);
+    EXPECT_EQ(glyphtool({"export", "--format", "png", path("A.ico"), "1", path("x.png")}).exitCode,
+              2);
 }
 
 }  // namespace

@@ -1,12 +1,22 @@
 #include "commands.h"
 
 #include <QCollator>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
 
 #include "core/duplicates.h"
 #include "core/export_writers.h"
@@ -33,6 +43,13 @@ void Print(FILE* stream, const QString& text) {
 // As the document's loading run decides it: ".bmp" anywhere in the unchanged path.
 bool IsBitmapPath(const QString& path) { return path.contains(QLatin1String(".bmp")); }
 
+// Says on stderr that a file's reading ended at what a file of its size may cost.
+void ReportBudgetStop(const QString& file) {
+    Print(stderr, QStringLiteral("glyphtool: %1: reading stopped early; the file claims more "
+                                 "icon data than its size allows")
+                      .arg(file));
+}
+
 QJsonValue OrNull(bool known, int value) { return known ? QJsonValue(value) : QJsonValue(); }
 
 }  // namespace
@@ -49,9 +66,16 @@ QStringList SortedLikeThePendingList(QStringList paths) {
 int RunList(const Options& options) {
     StderrMessages messages;
     QJsonArray array;
+    bool stoppedAny = false;
     for (const QString& file : options.operands) {
         IconVectorPane pane;
-        glyph::LoadIcons(pane, file, IsBitmapPath(file));
+        bool stopped = false;
+        glyph::LoadOptions load;
+        load.stoppedByBudget = &stopped;
+        glyph::LoadIcons(pane, file, IsBitmapPath(file), load);
+        if (stopped) ReportBudgetStop(file);
+        stoppedAny = stoppedAny || stopped;
+        const QByteArray name = file.toLocal8Bit();
         for (const auto& record : pane.records()) {
             const auto info = platform::ReadIconImageInfo(record->bits());
             const int position = record->m_nIndex + 1;
@@ -66,40 +90,158 @@ int RunList(const Options& options) {
                 o[QStringLiteral("bytes")] = static_cast<qint64>(record->m_nSize);
                 array.append(o);
             } else {
-                const QString size =
-                    info ? QStringLiteral("%1x%2").arg(info->width).arg(info->height)
-                         : QStringLiteral("?x?");
-                const QString depth = info ? QString::number(info->bitCount) : QStringLiteral("?");
-                Print(stdout, QStringLiteral("%1\t%2\t%3\t%4\t%5")
-                                  .arg(file, QString::number(position), size, depth,
-                                       QString::number(record->m_nSize)));
+                // Formatted without building strings per line: a listing may run to
+                // hundreds of thousands of lines.
+                char line[96];
+                const int n =
+                    info ? std::snprintf(line, sizeof line, "\t%d\t%dx%d\t%d\t%u\n", position,
+                                         info->width, info->height, info->bitCount,
+                                         static_cast<unsigned>(record->m_nSize))
+                         : std::snprintf(line, sizeof line, "\t%d\t?x?\t?\t%u\n", position,
+                                         static_cast<unsigned>(record->m_nSize));
+                std::fwrite(name.constData(), 1, static_cast<std::size_t>(name.size()), stdout);
+                std::fwrite(line, 1, static_cast<std::size_t>(n), stdout);
             }
         }
     }
     if (options.json)
         std::fputs(QJsonDocument(array).toJson(QJsonDocument::Indented).constData(), stdout);
-    return messages.count() ? kExitFileFailed : kExitOk;
+    return messages.count() || stoppedAny ? kExitFileFailed : kExitOk;
 }
 
 int RunBuild(const Options& options) {
     StderrMessages messages;
     IconVectorPane pane;
-    for (const QString& file : SortedLikeThePendingList(options.operands))
-        glyph::LoadIcons(pane, file, IsBitmapPath(file));
+    bool stoppedAny = false;
+    for (const QString& file : SortedLikeThePendingList(options.operands)) {
+        bool stopped = false;
+        glyph::LoadOptions load;
+        load.stoppedByBudget = &stopped;
+        glyph::LoadIcons(pane, file, IsBitmapPath(file), load);
+        if (stopped) ReportBudgetStop(file);
+        stoppedAny = stoppedAny || stopped;
+    }
 
     if (options.dedupe) {
         const auto duplicates = glyph::FindDuplicates(pane.records());
         glyph::RemovePositions(pane.records(), duplicates);
         Print(stdout, QStringLiteral("%1 duplicate icons deleted").arg(duplicates.size()));
     }
-    const bool failedBefore = messages.count() > 0;
+    const bool failedBefore = messages.count() > 0 || stoppedAny;
     if (!glyph::WriteIconLibrary(pane, options.output)) return kExitFileFailed;
     Print(stdout, QStringLiteral("%1 icons written to %2")
                       .arg(QString::number(pane.records().size()), options.output));
     return failedBefore ? kExitFileFailed : kExitOk;
 }
 
+namespace {
+
+enum class OutputKind { Icon, Bitmap, Png };
+
+// The export command's rule: "bmp" as the extension, in any case, makes a bitmap; "png" is
+// ours; everything else is an icon file.
+OutputKind KindBySuffix(const QString& out) {
+    const QString suffix = QFileInfo(out).suffix();
+    if (suffix.compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0) return OutputKind::Bitmap;
+    if (suffix.compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) return OutputKind::Png;
+    return OutputKind::Icon;
+}
+
+// Writes one record; the writers report their own failures.
+bool WriteRecord(const CIconEntry& record, const QString& out, OutputKind kind,
+                 const QString& file) {
+    switch (kind) {
+        case OutputKind::Bitmap:
+            return glyph::WriteBitmapFile(out, record.bits());
+        case OutputKind::Icon:
+            return glyph::WriteIconFile(out, record.bits());
+        case OutputKind::Png:
+            break;
+    }
+    std::vector<std::uint8_t> png;
+    if (!platform::EncodePng(platform::DecodeIconImage(record.bits()), png)) {
+        Print(stderr, QStringLiteral("glyphtool: icon %1 of %2 cannot be decoded")
+                          .arg(record.m_nIndex + 1)
+                          .arg(file));
+        return false;
+    }
+    platform::SafeSave target(out);
+    if (!target.open()) {
+        glyph::ReportFileError(glyph::kMsgCannotOpen, out);
+        return false;
+    }
+    const bool ok = target.write(png) && target.commit();
+    if (!ok) glyph::ReportFileError(glyph::kMsgWriteFailed, out);
+    return ok;
+}
+
+// A progress line for long runs, rewritten in place, when stderr is a terminal.
+class ProgressLine {
+  public:
+    ProgressLine() : m_enabled(isatty(fileno(stderr)) != 0) {}
+    ~ProgressLine() {
+        if (m_shown) std::fputs("\r\033[K", stderr);
+    }
+    void show(int done, int files, qint64 icons) {
+        if (!m_enabled) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_last < std::chrono::milliseconds(100)) return;
+        m_last = now;
+        m_shown = true;
+        std::fprintf(stderr, "\rglyphtool: %d of %d files, %lld icons written", done, files,
+                     static_cast<long long>(icons));
+        std::fflush(stderr);
+    }
+
+  private:
+    bool m_enabled;
+    bool m_shown = false;
+    std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
+};
+
+int RunExportAll(const Options& options) {
+    StderrMessages messages;
+    const QDir dir(options.output);
+    if (!dir.exists()) {
+        Print(stderr, QStringLiteral("glyphtool: %1 is not a folder").arg(options.output));
+        return kExitFileFailed;
+    }
+    const OutputKind kind = options.format == QLatin1String("png")   ? OutputKind::Png
+                            : options.format == QLatin1String("bmp") ? OutputKind::Bitmap
+                                                                     : OutputKind::Icon;
+    const QString suffix = QLatin1Char('.') + options.format;
+    bool ok = true;
+    qint64 written = 0;
+    ProgressLine progress;
+    for (int f = 0; f < options.operands.size(); ++f) {
+        const QString& file = options.operands[f];
+        IconVectorPane pane;
+        bool stopped = false;
+        glyph::LoadOptions load;
+        load.stoppedByBudget = &stopped;
+        glyph::LoadIcons(pane, file, IsBitmapPath(file), load);
+        if (stopped) {
+            ReportBudgetStop(file);
+            ok = false;
+        }
+        const QString stem = dir.filePath(QFileInfo(file).fileName() + QLatin1Char('-'));
+        for (const auto& record : pane.records()) {
+            const QString out = stem + QString::number(record->m_nIndex + 1) + suffix;
+            if (WriteRecord(*record, out, kind, file))
+                ++written;
+            else
+                ok = false;
+            progress.show(f, static_cast<int>(options.operands.size()), written);
+        }
+        pane.records().clear();
+    }
+    return ok && messages.count() == 0 ? kExitOk : kExitFileFailed;
+}
+
+}  // namespace
+
 int RunExport(const Options& options) {
+    if (options.all) return RunExportAll(options);
     StderrMessages messages;
     const QString& file = options.operands[0];
     const QString& out = options.operands[2];
@@ -111,40 +253,22 @@ int RunExport(const Options& options) {
         return kExitUsage;
     }
 
+    // Only the wanted icon is read: the load stops once it is made.
     IconVectorPane pane;
-    glyph::LoadIcons(pane, file, IsBitmapPath(file));
+    glyph::LoadOptions load;
+    load.onlyIndex = index - 1;
+    bool stopped = false;
+    load.stoppedByBudget = &stopped;
+    glyph::LoadIcons(pane, file, IsBitmapPath(file), load);
     const auto found = std::find_if(pane.records().begin(), pane.records().end(),
                                     [index](const auto& r) { return r->m_nIndex == index - 1; });
     if (found == pane.records().end()) {
+        if (stopped) ReportBudgetStop(file);
         Print(stderr,
               QStringLiteral("glyphtool: %1 has no icon %2").arg(file, QString::number(index)));
         return kExitFileFailed;
     }
-    const CIconEntry& record = **found;
-
-    // The export command's rule: "bmp" as the extension, in any case, makes a bitmap;
-    // "png" is ours; everything else is an icon file.
-    const QString suffix = QFileInfo(out).suffix();
-    if (suffix.compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0) {
-        ok = glyph::WriteBitmapFile(out, record.bits());
-    } else if (suffix.compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) {
-        std::vector<std::uint8_t> png;
-        if (!platform::EncodePng(platform::DecodeIconImage(record.bits()), png)) {
-            Print(
-                stderr,
-                QStringLiteral("glyphtool: icon %1 of %2 cannot be decoded").arg(index).arg(file));
-            return kExitFileFailed;
-        }
-        platform::SafeSave target(out);
-        if (!target.open()) {
-            glyph::ReportFileError(glyph::kMsgCannotOpen, out);
-            return kExitFileFailed;
-        }
-        ok = target.write(png) && target.commit();
-        if (!ok) glyph::ReportFileError(glyph::kMsgWriteFailed, out);
-    } else {
-        ok = glyph::WriteIconFile(out, record.bits());
-    }
+    ok = WriteRecord(**found, out, KindBySuffix(out), file);
     return ok && messages.count() == 0 ? kExitOk : kExitFileFailed;
 }
 

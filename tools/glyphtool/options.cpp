@@ -18,6 +18,7 @@ QString UsageText() {
         "Usage: glyphtool [options] list FILE...\n"
         "       glyphtool [options] build -o OUT FILE...\n"
         "       glyphtool [options] export FILE INDEX OUT\n"
+        "       glyphtool [options] export --all [--format F] -o DIR FILE...\n"
         "\n"
         "Commands:\n"
         "  list FILE...          one line per icon: file, position, width x height,\n"
@@ -26,11 +27,16 @@ QString UsageText() {
         "                        as an icon library (.icl or .dll, the same bytes)\n"
         "  export FILE INDEX OUT write icon INDEX (1-based) of FILE as .ico, .bmp or .png,\n"
         "                        chosen by OUT's extension (anything else is an .ico)\n"
+        "  export --all -o DIR FILE...\n"
+        "                        write every icon of every file into DIR as\n"
+        "                        NAME-N.ico (NAME the file's name, N its position)\n"
         "\n"
         "Options:\n"
         "  --json                list: print a JSON array instead of lines\n"
         "  --dedupe              build: drop every icon equal to an earlier one\n"
-        "  -o, --output OUT      build: the library to write\n"
+        "  -o, --output OUT      build: the library to write; export --all: the folder\n"
+        "  --all                 export: every icon of every file\n"
+        "  --format F            export --all: ico (default), png or bmp\n"
         "  --depth N             choose images as a display of N bits per pixel would\n"
         "                        (default 32)\n"
         "  -h, --help            show this text\n"
@@ -63,6 +69,13 @@ Options ParseOptions(const QStringList& args) {
             optionsEnded = true;
         } else if (a == QLatin1String("--json")) {
             o.json = true;
+        } else if (a == QLatin1String("--all")) {
+            o.all = true;
+        } else if (a == QLatin1String("--format") || a.startsWith(QLatin1String("--format="))) {
+            o.format = a.contains('=') ? a.section('=', 1) : value(a);
+            if (o.format != QLatin1String("ico") && o.format != QLatin1String("png") &&
+                o.format != QLatin1String("bmp"))
+                fail(QStringLiteral("--format needs ico, png or bmp, not \"%1\"").arg(o.format));
         } else if (a == QLatin1String("--dedupe")) {
             o.dedupe = true;
         } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
@@ -94,13 +107,21 @@ Options ParseOptions(const QStringList& args) {
     } else if (c == QLatin1String("build")) {
         if (o.output.isEmpty()) fail(QStringLiteral("build needs -o OUT"));
         if (o.operands.isEmpty()) fail(QStringLiteral("build needs at least one file"));
+    } else if (c == QLatin1String("export") && o.all) {
+        if (o.output.isEmpty()) fail(QStringLiteral("export --all needs -o DIR"));
+        if (o.operands.isEmpty()) fail(QStringLiteral("export --all needs at least one file"));
     } else if (c == QLatin1String("export")) {
         if (o.operands.size() != 3) fail(QStringLiteral("export needs FILE INDEX OUT"));
     } else {
         fail(QStringLiteral("unknown command \"%1\"").arg(c));
     }
-    if (!o.output.isEmpty() && c != QLatin1String("build"))
-        fail(QStringLiteral("-o is only for build"));
+    const bool exportAll = c == QLatin1String("export") && o.all;
+    if (!o.output.isEmpty() && c != QLatin1String("build") && !exportAll)
+        fail(QStringLiteral("-o is only for build and export --all"));
+    if (o.all && c != QLatin1String("export")) fail(QStringLiteral("--all is only for export"));
+    if (!o.format.isEmpty() && !exportAll)
+        fail(QStringLiteral("--format is only for export --all"));
+    if (o.format.isEmpty()) o.format = QStringLiteral("ico");
     if (o.dedupe && c != QLatin1String("build")) fail(QStringLiteral("--dedupe is only for build"));
     if (o.json && c != QLatin1String("list")) fail(QStringLiteral("--json is only for list"));
     return o;

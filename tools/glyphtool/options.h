@@ -11,7 +11,9 @@ enum ExitCode : int { kExitOk = 0, kExitFileFailed = 1, kExitUsage = 2 };
 struct Options {
     QString command;       // list, build or export; empty with --help or --version alone
     QStringList operands;  // everything after the command that is not an option
-    QString output;        // build's -o
+    QString output;        // build's -o (export --all: the folder)
+    bool all = false;      // export --all
+    QString format;        // export --all: ico, png or bmp
     bool json = false;
     bool dedupe = false;
     int depth = 32;
