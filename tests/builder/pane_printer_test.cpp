@@ -251,6 +251,52 @@ TEST_F(PanePdfTest, APageTooSmallForOneCellPrintsNothing) {
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
+TEST_F(PanePdfTest, ALongHeadingIsClippedAtThePrintableArea) {
+    const QString pdf = Path("long.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPdf(printer, pdf);
+    const QString title = QStringLiteral("File 1: /") + QString(300, QLatin1Char('W'));
+    ASSERT_EQ(PrintPages(printer, TestPane(1, title)), PrintOutcome::Printed);
+    const std::vector<QImage> pages = RasterisePdf(pdf, 85, Path("long-raster"));
+    ASSERT_EQ(pages.size(), 1u);
+    const QImage& page = pages[0];
+    // At 85 dpi a pixel is a page unit and the margin 21.25. The heading runs to the right
+    // edge of the printable area and not into the margin beyond it.
+    auto darkIn = [&](int x0, int x1) {
+        int dark = 0;
+        for (int y = 21 + 40; y < 21 + 80; ++y)
+            for (int x = x0; x < x1; ++x) dark += qGray(page.pixel(x, y)) < 128;
+        return dark;
+    };
+    EXPECT_GT(darkIn(21 + 600, 21 + 680), 0);
+    EXPECT_EQ(darkIn(21 + 682, page.width()), 0);
+    // One line: nothing under the heading band but the grid's first row.
+    int below = 0;
+    for (int y = 21 + 60; y < 21 + 80; ++y)
+        for (int x = 21 + 100; x < 21 + 680; ++x) below += qGray(page.pixel(x, y)) < 128;
+    EXPECT_EQ(below, 0);
+}
+
+// A device that reports no size and no resolution, as a printer without a driver may.
+class BlankDevice : public QPaintDevice {
+  public:
+    QPaintEngine* paintEngine() const override { return nullptr; }
+
+  protected:
+    int metric(PaintDeviceMetric) const override { return 0; }
+};
+
+TEST(PanePrinter, APageThatCannotBeMeasuredHasNoLayout) {
+    EXPECT_FALSE(MeasurePage(BlankDevice()).has_value());
+    QImage sheet(850, 1100, QImage::Format_RGB32);  // 10 x 13 inches at 85 dpi
+    sheet.setDotsPerMeterX(3346);
+    sheet.setDotsPerMeterY(3346);
+    const auto layout = MeasurePage(sheet);
+    ASSERT_TRUE(layout.has_value());
+    EXPECT_EQ(layout->PageWidth(), 850);
+    EXPECT_EQ(layout->PageHeight(), 1100);
+}
+
 TEST_F(PanePdfTest, AnUnwritableFileIsAFailure) {
     QPrinter printer(QPrinter::HighResolution);
     SetUpPdf(printer, Path("missing-dir/out.pdf"));
