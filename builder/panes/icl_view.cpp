@@ -1,6 +1,7 @@
 #include "icl_view.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QResizeEvent>
@@ -23,11 +24,15 @@
 namespace glyph {
 
 bool CIclView::s_bLongOperation = false;
+QElapsedTimer CIclView::s_pumpClock;
+int CIclView::s_nBarValue = 0;
+bool CIclView::s_bShowedStatusBar = false;
 
 namespace {
 
 constexpr int kLongOperationSteps = 5;
 constexpr int kBarStep = 10;
+constexpr int kPumpMilliseconds = 15;
 const QString kUntitled = QStringLiteral("Untitled");
 
 // The wait cursor for the length of a transfer.
@@ -149,6 +154,7 @@ int CIclView::LoadIcons(const QString& path, bool isBitmap) {
 }
 
 bool CIclView::WriteIconLibrary(const QString& path) {
+    SetActivity(Activity::Saving);
     return glyph::WriteIconLibrary(*this, path);
 }
 
@@ -213,7 +219,10 @@ void CIclView::SelectPositions(std::span<const std::size_t> positions) {
                                             m_model->index(static_cast<int>(positions[j]))));
         i = j + 1;
     }
-    selection->select(runs, QItemSelectionModel::ClearAndSelect);
+    // Cleared first: comparing an old selection of many ranges with the new one costs a
+    // pass over one for each range of the other.
+    selection->clearSelection();
+    selection->select(runs, QItemSelectionModel::Select);
 }
 
 int CIclView::GetItemCount() const { return m_list->GetItemCount(); }
@@ -226,6 +235,13 @@ void CIclView::StartProgress(int steps) {
     CStopButton* stop = m_progress.stop;
     const bool longOperation = steps > kLongOperationSteps;
     if (longOperation) {
+        // Every other input is blocked meanwhile: the bar and the button must be seen even
+        // where the user has hidden the status bar.
+        QWidget* panel = bar ? bar->parentWidget() : nullptr;
+        if (panel && panel->isHidden()) {
+            panel->show();
+            s_bShowedStatusBar = true;
+        }
         if (stop) {
             stop->setEnabled(true);
             stop->show();
@@ -238,29 +254,85 @@ void CIclView::StartProgress(int steps) {
         s_bLongOperation = true;
     }
     // The position stays: a bar left running by an earlier start goes on from there.
-    if (bar) bar->setRange(0, kBarStep * steps);
+    if (bar) {
+        bar->setUpdatesEnabled(true);
+        if (s_nBarValue != bar->value()) bar->setValue(s_nBarValue);
+        bar->setRange(0, kBarStep * steps);
+        s_nBarValue = bar->value();
+    }
     if (stop) stop->SetViewToNotify(this);
+    if (CMessagePane* message = m_progress.message) message->SetProgressText(ActivityText());
     m_bCancel = false;
     CInputGuard::Instance().Engage(stop, longOperation);
     PumpMessages();
 }
 
+QString CIclView::ActivityText() const {
+    switch (m_activity) {
+        case Activity::Loading:
+            return tr("Loading icon %1 of %2\u2026").arg(m_nLoadShown).arg(m_nLoadTotal);
+        case Activity::Saving:
+            return tr("Saving\u2026");
+        case Activity::Copying:
+            return tr("Copying\u2026");
+        case Activity::Moving:
+            return tr("Moving\u2026");
+        case Activity::Deleting:
+            return tr("Deleting\u2026");
+        case Activity::FindingDuplicates:
+            return tr("Looking for duplicates\u2026");
+        case Activity::None:
+            break;
+    }
+    return {};
+}
+
 void CIclView::StepProgress() {
+    // Events are let through every 15 ms: often enough to repaint and see the stop button,
+    // rarely enough that ten thousand quick steps do not spend their time in the event loop.
+    const bool pump = !s_pumpClock.isValid() || s_pumpClock.elapsed() >= kPumpMilliseconds;
     if (QProgressBar* bar = m_progress.bar) {
         // Past the end the bar starts over, as the platform's progress control does.
-        int value = std::max(bar->value(), bar->minimum()) + kBarStep;
-        if (value > bar->maximum()) value = bar->minimum() + (value - bar->maximum());
-        if (value <= bar->maximum()) bar->setValue(value);
+        const int minimum = bar->minimum(), maximum = bar->maximum();
+        int value = std::max(s_nBarValue, minimum) + kBarStep;
+        if (value > maximum) value = minimum + (value - maximum);
+        if (value <= maximum) s_nBarValue = value;
+        // The bar itself changes when its fill grows by a pixel, and is painted only when
+        // events are let through.
+        const qint64 moved = static_cast<qint64>(s_nBarValue) - bar->value();
+        const qint64 range = std::max<qint64>(1, static_cast<qint64>(maximum) - minimum);
+        if (pump || moved < 0 || moved * std::max(1, bar->width()) >= range ||
+            s_nBarValue == maximum) {
+            if (bar->updatesEnabled() != pump) bar->setUpdatesEnabled(pump);
+            bar->setValue(s_nBarValue);
+        }
     }
-    PumpMessages();
+    if (m_activity == Activity::Loading) {
+        // The icons read so far: the loader appends each record as it reads it.
+        const std::size_t read = m_records.size() - std::min(m_nLoadBase, m_records.size());
+        const int n = static_cast<int>(
+            std::clamp<std::size_t>(read, 1, static_cast<std::size_t>(std::max(m_nLoadTotal, 1))));
+        if (n != m_nLoadShown) {
+            m_nLoadShown = n;
+            if (CMessagePane* message = m_progress.message)
+                message->SetProgressText(ActivityText());
+        }
+    }
+    if (pump) PumpMessages();
 }
 
 void CIclView::EndProgress() {
     if (CStopButton* stop = m_progress.stop) stop->hide();
     if (QProgressBar* bar = m_progress.bar) {
+        bar->setUpdatesEnabled(true);
         bar->hide();
         bar->setValue(0);
+        s_nBarValue = 0;
+        if (s_bShowedStatusBar && bar->parentWidget()) bar->parentWidget()->hide();
     }
+    s_bShowedStatusBar = false;
+    m_activity = Activity::None;
+    if (CMessagePane* message = m_progress.message) message->SetProgressText(QString());
     CInputGuard::Instance().Release();
     if (m_pDocument && m_pDocument->m_bSoundOn && s_bLongOperation) PlayCompletionSound();
     s_bLongOperation = false;
@@ -268,6 +340,10 @@ void CIclView::EndProgress() {
 
 void CIclView::BeginLoadProgress(int steps) {
     m_list->hide();
+    m_activity = Activity::Loading;
+    m_nLoadBase = m_records.size();
+    m_nLoadTotal = std::max(steps, 0) / 2;  // every icon is stepped twice: read, then listed
+    m_nLoadShown = 1;
     StartProgress(steps);
 }
 
@@ -276,7 +352,10 @@ void CIclView::EndLoadProgress() {
     EndProgress();
 }
 
-void CIclView::PumpMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void CIclView::PumpMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    s_pumpClock.start();
+}
 
 }  // namespace glyph
 
@@ -328,6 +407,7 @@ void CIclView::CopySelectedTo(CIclView& target, bool move) {
     WaitCursor wait;
     const std::vector<std::size_t> selected = SelectedPositions();
     const std::size_t s = selected.size();
+    SetActivity(move ? Activity::Moving : Activity::Copying);
     StartProgress(Steps(move ? s * 2 : s));
     const std::size_t copied = CopyPositionsTo(target, selected);
     if (move) {
@@ -343,6 +423,7 @@ void CIclView::CopyAllTo(CIclView& target) {
     const std::size_t n = static_cast<std::size_t>(GetItemCount());
     std::vector<std::size_t> all(n);
     for (std::size_t i = 0; i < n; ++i) all[i] = i;
+    SetActivity(Activity::Copying);
     StartProgress(Steps(n));
     CopyPositionsTo(target, all);
     EndProgress();
@@ -357,6 +438,7 @@ void CIclView::DeleteSelected(bool partOfMove) {
     WaitCursor wait;
     const std::vector<std::size_t> selected = SelectedPositions();
     const std::size_t s = selected.size();
+    if (!partOfMove) SetActivity(Activity::Deleting);
     DeletePositions(selected, Steps(partOfMove ? s * 2 : s));
     RenumberIcons();
     EndProgress();
@@ -368,6 +450,7 @@ bool CIclView::EliminateDuplicates() {
     WaitCursor wait;
     if (QItemSelectionModel* selection = m_list->selectionModel()) selection->clearSelection();
     const std::size_t n = static_cast<std::size_t>(GetItemCount());
+    SetActivity(Activity::FindingDuplicates);
     StartProgress(Steps(n));
     const std::vector<Duplicate> duplicates = FindDuplicatesWithKept(m_records);
     // One step per icon kept as the candidate, as a scan that compares it with every later
@@ -398,6 +481,7 @@ bool CIclView::EliminateDuplicates() {
     std::vector<std::size_t> positions;
     positions.reserve(duplicates.size());
     for (const Duplicate& d : duplicates) positions.push_back(d.position);
+    SetActivity(Activity::Deleting);
     const std::size_t deleted = DeletePositions(positions, Steps(positions.size()));
     RenumberIcons();
     EndProgress();

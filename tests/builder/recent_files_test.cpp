@@ -207,6 +207,23 @@ TEST_F(RecentFilesTest, ChoosingAnEntryOpensItAfterTheSaveQuestion) {
     EXPECT_TRUE(messages.entries.empty());
 }
 
+// Yes at the question, then the save does not happen: the entry is not opened.
+TEST_F(RecentFilesTest, AnEntryIsNotOpenedWhenTheSaveAskedForDoesNotHappen) {
+    MakeLibraries({"one.icl", "two.icl", "other.icl"});
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Open(1, {Path("other.icl")}));
+    ASSERT_TRUE(Open(1, {Path("one.icl"), Path("two.icl")}));  // "Untitled", changed
+    ASSERT_TRUE(doc()->m_bModified1);
+    dialogs.answers = {QMessageBox::Yes};
+    dialogs.requests.clear();
+    ASSERT_TRUE(ChooseEntry(1, 3));  // other.icl; the Save As dialog is cancelled
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(dialogs.requests[0].kind, FileDialogRequest::Kind::Save);
+    EXPECT_EQ(view(1).GetItemCount(), 2);
+    EXPECT_EQ(doc()->m_strPath1, "Untitled");
+    EXPECT_TRUE(doc()->m_bModified1);
+}
+
 TEST_F(RecentFilesTest, AMissingFileSaysSoAndKeepsItsEntryAndThePane) {
     MakeLibraries({"kept.icl", "gone.icl"});
     ASSERT_TRUE(Start());
