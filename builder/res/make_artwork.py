@@ -194,7 +194,7 @@ def program_icon():
                         outline=INK, width=int(1 * S))
     d.rectangle(box(x + 3.5, y + 3.5, x + 11.5, y + 11.5), fill=BLUE)
     big = img
-    for px in (128, 48, 32, 16):
+    for px in (128, 64, 48, 32, 24, 22, 16):
         big.resize((px, px), Image.LANCZOS).save(os.path.join(OUT, f"glyphary_{px}.png"))
 
 
