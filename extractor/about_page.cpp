@@ -63,13 +63,13 @@ void TForm1::BuildAboutPage() {
     };
     bevel(40);
     line(QStringLiteral("Version 1.0 for Linux and Windows"), 48);
-    line(QStringLiteral("Copyright \u00A9 2026 the Skimlet authors."), 64);
+    line(QStringLiteral("\u00A9 2026 the Skimlet authors."), 64);
     line(QStringLiteral("Free to use, copy and give away."), 80);
-    line(QStringLiteral("Provided as it is, without warranty."), 96);
-    line(QStringLiteral("The icons you save belong to their makers."), 112);
+    line(QStringLiteral("Provided as is, without warranty."), 96);
+    line(QStringLiteral("Icons belong to their makers."), 112);
     bevel(132);
-    line(QStringLiteral("Skimlet comes with Glyphary, the"), 144);
-    line(QStringLiteral("icon-library builder."), 160);
+    line(QStringLiteral("A companion of Glyphary,"), 144);
+    line(QStringLiteral("the icon-library builder."), 160);
 
     Label18 = new QLabel(QStringLiteral("Click the \"Icons\" tab above to begin using Skimlet."),
                          AboutPage);
@@ -80,6 +80,7 @@ void TForm1::BuildAboutPage() {
     Label18->setWordWrap(true);
     Label18->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label18->setGeometry(16, 224, 177, 33);
+    FitHeight(Label18);
     Label18->hide();
 
     ScrollBox1 = new QScrollArea(AboutPage);

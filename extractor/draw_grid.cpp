@@ -128,10 +128,11 @@ void TDrawGrid::resizeEvent(QResizeEvent* event) {
 
 void TDrawGrid::mousePressEvent(QMouseEvent* event) {
     m_bPressedInCell = false;
-    if (event->button() != Qt::LeftButton) return;
+    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
     const int col = ColumnAt(event->position().toPoint());
     if (col < 0) return;
-    m_bPressedInCell = true;
+    // The right button selects too, so the popup menu acts on the cell it was opened over.
+    m_bPressedInCell = event->button() == Qt::LeftButton;
     MoveTo(col);
 }
 

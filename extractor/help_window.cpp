@@ -1,5 +1,7 @@
 #include "extractor/help_window.h"
 
+#include <QApplication>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QUrl>
@@ -34,6 +36,16 @@ void THelpWindow::ShowContext(int context) {
 
 void THelpWindow::ShowPage(const QString& page) {
     m_pBrowser->setSource(QUrl(HelpPageUrl(page)));
+    if (!isVisible()) {
+        // Where the user looks: in the middle of the screen of the window that asked.
+        const QWidget* asking = QApplication::activeWindow();
+        const QScreen* screen = asking ? asking->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            QRect r = frameGeometry();
+            r.moveCenter(screen->availableGeometry().center());
+            move(r.topLeft());
+        }
+    }
     show();
     raise();
     activateWindow();

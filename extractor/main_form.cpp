@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <algorithm>
 
 #include "extractor/directory_list_box.h"
 #include "extractor/draw_grid.h"
@@ -67,12 +68,20 @@ QFrame* Bevel(QWidget* parent, const char* name, QRect geometry) {
 
 }  // namespace
 
+void FitHeight(QLabel* label) {
+    label->setFixedHeight(std::max(label->height(), label->heightForWidth(label->width())));
+}
+
 TForm1::TForm1(const QString& settingsFile, QWidget* parent)
     : TCaptionForm(parent), m_strSettingsFile(settingsFile) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Skimlet"));
     setWindowIcon(ProgramIcon());
+    // A small sans serif of the width the layout was drawn for, where one is installed.
     QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                      QStringLiteral("Arial"), QStringLiteral("Nimbus Sans"), font.family()});
     font.setPixelSize(11);
     setFont(font);
     SetClientSize(QSize(433, 313));
@@ -196,6 +205,7 @@ void TForm1::BuildOptionsPage() {
     Label19->setWordWrap(true);
     Label19->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label19->setGeometry(128, 24, 177, 33);
+    FitHeight(Label19);
     Bevel3 = Bevel(OptionsPage, "Bevel3", {16, 64, 361, 2});
     Button3 = Button(OptionsPage, "Button3", QStringLiteral("Selected Color"), {16, 80, 105, 25});
     Label20 = new QLabel(
@@ -206,6 +216,7 @@ void TForm1::BuildOptionsPage() {
     Label20->setWordWrap(true);
     Label20->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label20->setGeometry(128, 80, 193, 33);
+    FitHeight(Label20);
     Bevel4 = Bevel(OptionsPage, "Bevel4", {16, 120, 361, 2});
 
     // The colour each button sets, at a glance.

@@ -30,6 +30,9 @@ class THelpWindow;
 class TTabControl;
 class TWinRoller;
 
+// A wrapping label keeps its width and grows downwards when the font needs more lines.
+void FitHeight(QLabel* label);
+
 class TForm1 : public TCaptionForm {
     Q_OBJECT
   public:

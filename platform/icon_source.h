@@ -3,9 +3,15 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/icon_image.h"
+#include "platform/input_file.h"
+#include "platform/ne_module.h"
 #include "platform/pe_module.h"
 
 namespace platform {
@@ -23,8 +29,19 @@ class IconSource {
     Icon icon(int index) const;
 
   private:
+    // A 16-bit module: the open file, its resource table, and its images by identifier.
+    struct NeIcons {
+        mutable InputFile file;
+        NeResourceTable table;
+        const std::vector<NeResource>* groups = nullptr;
+        const std::vector<NeResource>* images = nullptr;
+        std::vector<std::pair<std::uint16_t, std::size_t>> byId;  // (id, place), sorted
+    };
+    Icon neIcon(int index) const;
+
     QString m_path;
     std::unique_ptr<PeModule> m_module;
+    std::unique_ptr<NeIcons> m_ne;
     int m_count = 0;
 };
 

@@ -163,7 +163,8 @@ void ExpectDecodedIcon(const std::vector<std::uint32_t>& rgba, Expected expected
                 EXPECT_EQ(px & 0xFF, 0u) << x << "," << y << " transparent";
                 continue;
             }
-            const platform::RgbColour c = platform::kStandardColours[static_cast<std::size_t>(index)];
+            const platform::RgbColour c =
+                platform::kStandardColours[static_cast<std::size_t>(index)];
             EXPECT_EQ(px, std::uint32_t(c.r) << 24 | c.g << 16 | c.b << 8 | 0xFF) << x << "," << y;
         }
     }

@@ -218,6 +218,10 @@ TEST_F(MainForm, KeysMoveTheSelectedCell) {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                       grid->CellRect(grid->LeftCol() + 2).center());
     EXPECT_EQ(grid->Col(), grid->LeftCol() + 2);
+    // So does the right button, so the popup menu saves the icon it was opened on.
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {},
+                      grid->CellRect(grid->LeftCol()).center());
+    EXPECT_EQ(grid->Col(), grid->LeftCol());
 }
 
 TEST_F(MainForm, TheGridsMenuAndDoubleClickSave) {
