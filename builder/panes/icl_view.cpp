@@ -522,7 +522,8 @@ CIclView* CIclView::PaneOf(QWidget* widget) {
 
 void CIclView::OnIconsDropped(QWidget* target, const QPoint& corner) {
     CIclView* pane = PaneOf(target);
-    if (!pane || !m_pDocument) return;
+    // A key may have deleted the dragged icons meanwhile.
+    if (!pane || !m_pDocument || !HasSelection()) return;
     const int paneNumber = IsPane1() ? 1 : 2;
     if (pane != this) {
         m_pDocument->OnDropIcons(paneNumber);

@@ -149,9 +149,10 @@ std::size_t CIconListCtrl::DropPlace(const QPoint& corner) const {
     int perRow = 1;
     while (perRow < n && rectForIndex(model()->index(perRow, 0)).top() == first.top()) ++perRow;
     const int rowHeight = std::max(1, gridSize().isValid() ? gridSize().height() : first.height());
-    if (corner.y() <= first.top()) return 0;
-    const long long rowsAbove =
-        (static_cast<long long>(corner.y()) - first.top() + rowHeight - 1) / rowHeight;
+    // A row whose top is level with the dropped icon's top counts as above it: an icon
+    // dropped straight onto another row's icon goes after that row.
+    if (corner.y() < first.top()) return 0;
+    const long long rowsAbove = (static_cast<long long>(corner.y()) - first.top()) / rowHeight + 1;
     return static_cast<std::size_t>(std::min<long long>(rowsAbove * perRow, n));
 }
 

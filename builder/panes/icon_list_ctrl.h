@@ -42,8 +42,9 @@ class CIconListCtrl : public QListView {
     QPixmap DragPicture() const;
     // The drag picture widget while a drag runs (null otherwise).
     QWidget* DragPictureWidget() const;
-    // Where icons whose drag picture's corner is at point (content coordinates) land: the
-    // number of items whose row top lies above the point, rows top to bottom.
+    // Where icons land whose drag picture's corner (the dragged icon's new top) is at point
+    // (content coordinates): after every item whose row top lies at or above the point, rows
+    // top to bottom.
     std::size_t DropPlace(const QPoint& corner) const;
     // Whether a widget of the window belongs to a pane (its list, header or background).
     static bool IsPaneWidget(const QWidget* widget);

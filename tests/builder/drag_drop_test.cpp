@@ -176,33 +176,59 @@ TEST_F(DragDropTest, DropsOnTheOtherPaneCopyOrMoveAndElsewhereDoNothing) {
     }
 }
 
-TEST_F(DragDropTest, ReorderingPutsTheBlockAfterTheRowsAboveTheDropAndIsSaved) {
+TEST_F(DragDropTest, ReorderingPutsTheIconAfterTheRowsAboveTheDrop) {
+    // Ten icons in rows of 4; an icon pressed at its middle and let go over another point:
+    // its top moves with the pointer, and it lands after every row whose top is at or
+    // above its new top.
+    struct Case {
+        const char* name;
+        int dragged;
+        int over;      // the icon whose middle the pointer is let go over
+        int raise;     // pixels above that point
+        int position;  // where the dragged icon ends up
+    } cases[] = {
+        {"icon 1 onto the second row", 0, 5, 0, 7},  {"icon 1 onto the third row", 0, 8, 0, 9},
+        {"icon 1 onto its own row", 0, 2, 0, 3},     {"icon 6 above the first row", 5, 0, 10, 0},
+        {"icon 10 onto the second row", 9, 4, 0, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fill(1, 10);
+        SetColumns(4);
+        const std::vector<QByteArray> before = Images(1);
+        ClickItems(1, {c.dragged});
+        const QPoint to = ItemPoint(1, c.over) - QPoint(0, c.raise);
+        DragFrom(1, c.dragged, to);
+        EXPECT_EQ(Cursor(), Qt::ArrowCursor);
+        Release(to);
+        Settle();
+        std::vector<QByteArray> expected = before;
+        expected.erase(expected.begin() + c.dragged);
+        expected.insert(expected.begin() + c.position, before[c.dragged]);
+        EXPECT_EQ(Images(1), expected);
+        EXPECT_EQ(Labels(1), Numbers(10));
+        EXPECT_TRUE(doc()->m_bModified1);
+        EXPECT_FALSE(doc()->m_bModified2);
+        // The moved icon is still the one selected.
+        EXPECT_EQ(view(1).SelectedPositions(),
+                  (std::vector<std::size_t>{static_cast<std::size_t>(c.position)}));
+        ExpectOwnPictures(1);
+    }
+}
+
+TEST_F(DragDropTest, AReorderingIsSavedAndEveryIconKeepsItsPicture) {
     Fill(1, 10);
     SetColumns(4);
     const std::vector<QByteArray> before = Images(1);
-    const QRect row2 = List(1).visualRect(List(1).model()->index(4, 0));
-    const QRect row3 = List(1).visualRect(List(1).model()->index(8, 0));
     ClickItems(1, {0});
-    // The icon's top goes where the pointer's movement takes it: halfway into the second row.
-    const QPoint start = ItemPoint(1, 0);
-    const QPoint to = start + QPoint(row2.width() * 2,
-                                     (row2.top() + row3.top()) / 2 -
-                                         List(1).visualRect(List(1).model()->index(0, 0)).top());
-    DragFrom(1, 0, to);
-    EXPECT_EQ(Cursor(), Qt::ArrowCursor);
-    Release(to);
+    DragFrom(1, 0, ItemPoint(1, 5));
+    Release(ItemPoint(1, 5));
     Settle();
     std::vector<QByteArray> expected(before.begin() + 1, before.begin() + 8);
     expected.push_back(before[0]);
     expected.push_back(before[8]);
     expected.push_back(before[9]);
-    EXPECT_EQ(Images(1), expected);
-    EXPECT_EQ(Labels(1), Numbers(10));
-    EXPECT_TRUE(doc()->m_bModified1);
-    EXPECT_FALSE(doc()->m_bModified2);
-    // The moved icon is still the one selected.
-    EXPECT_EQ(view(1).SelectedPositions(), (std::vector<std::size_t>{7}));
-    ExpectOwnPictures(1);
+    ASSERT_EQ(Images(1), expected);
 
     // Saving writes the new order.
     dialogs.files.push_back({Path("reordered.icl")});
