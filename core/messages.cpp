@@ -30,6 +30,7 @@ constexpr MessageRow kMessages[] = {
      "Unable to save %1.  The icons are too many or too large for one icon library."},
     {kMsgCannotConvert,
      "The icon cannot be exported to %1.  Its image cannot be written as a bitmap."},
+    {kMsgCannotDecode, "The icon cannot be exported to %1.  Its image cannot be read."},
     {kMsgPageTooSmall,
      "Unable to print.  The printer's page is too small for one icon, or it cannot be "
      "measured.  Choose another printer, paper size or margins with Print Setup."},

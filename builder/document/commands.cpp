@@ -58,7 +58,8 @@ const CommandDef kCommands[] = {
     {ID_FILE_SAVEAS1, kFile1, "Save &As...", nullptr, "Save the file with a new name", "Save As",
      DOC(OnSaveAs1), Icons1, nullptr},
     {ID_FILE_EXPORT1, kFile1, "&Export Icon...", nullptr,
-     "Export selected icons to ico or bitmap file", "Export Icon", nullptr, Selection1, nullptr},
+     "Export selected icons to ico or bitmap file", "Export Icon", DOC(OnExportIcon1), Selection1,
+     nullptr},
     {0, kFile1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     {ID_FILE_PRINT1, kFile1, "&Print...\tCtrl+P", "Ctrl+P", "Print the file", "Print",
      PRINTING(PrintPane(t.doc->View(1), t.frame)), Icons1, nullptr},
@@ -79,7 +80,8 @@ const CommandDef kCommands[] = {
     {ID_FILE_SAVEAS2, kFile2, "Save &As...", nullptr, "Save the file with a new name", "Save As",
      DOC(OnSaveAs2), Icons2, nullptr},
     {ID_FILE_EXPORT2, kFile2, "&Export Icon...", nullptr,
-     "Export selected icons to ico or bitmap file", "Export Icon", nullptr, Selection2, nullptr},
+     "Export selected icons to ico or bitmap file", "Export Icon", DOC(OnExportIcon2), Selection2,
+     nullptr},
     {0, kFile2, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     {ID_FILE_PRINT2, kFile2, "&Print...\tCtrl+Alt+P", "Ctrl+Alt+P", "Print the file", "Print",
      PRINTING(PrintPane(t.doc->View(2), t.frame)), Icons2, nullptr},
@@ -87,8 +89,8 @@ const CommandDef kCommands[] = {
      "Print Preview", PRINTING(PreviewPane(t.doc->View(2), t.frame)), Icons2, nullptr},
 
     {0, kFile, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {ID_FILE_OPTIONS, kFile, "&Options...", nullptr, "Set program options", "Options", nullptr,
-     nullptr, nullptr},
+    {ID_FILE_OPTIONS, kFile, "&Options...", nullptr, "Set program options", "Options",
+     DOC(OnOptions), nullptr, nullptr},
     {ID_FILE_PRINT_SETUP, kFile, "&Print Setup...", nullptr, nullptr, nullptr,
      PRINTING(PrintSetup(t.frame)), nullptr, nullptr},
     {0, kFile, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
@@ -145,11 +147,11 @@ const CommandDef kCommands[] = {
 
     // Only on the panes' context menus.
     {ID_VIEW_FILEINFO1, nullptr, "View File Info", nullptr,
-     "Display the name of the file the selected icon is from", nullptr, nullptr, Selection1,
-     nullptr},
+     "Display the name of the file the selected icon is from", nullptr, DOC(OnViewFileInfo1),
+     Selection1, nullptr},
     {ID_VIEW_FILEINFO2, nullptr, "View File Info", nullptr,
-     "Display the name of the file the selected icon is from", nullptr, nullptr, Selection2,
-     nullptr},
+     "Display the name of the file the selected icon is from", nullptr, DOC(OnViewFileInfo2),
+     Selection2, nullptr},
 
 };
 

@@ -2,9 +2,15 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QRegularExpression>
 
+#include "builder/shell/dialog_units.h"
 #include "builder/shell/message_box.h"
 
 namespace glyph {
@@ -90,8 +96,48 @@ QStringList CQtDocDialogs::RunFileDialog(QWidget* owner, const FileDialogRequest
         dialog.selectNameFilter(filters[request.selectedFilter]);
     if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    if (!request.selectedIcon.isNull()) {
+        // The picture needs Qt's own dialog, which has a layout to put it in.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+            grid->addWidget(MakeSelectedIconPanel(request.selectedIcon, &dialog), grid->rowCount(),
+                            0, 1, grid->columnCount());
+    }
     if (dialog.exec() != QDialog::Accepted) return {};
     return dialog.selectedFiles();
+}
+
+QWidget* MakeSelectedIconPanel(const QImage& icon, QWidget* parent) {
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QStringLiteral("selectedIconPanel"));
+    const DialogUnits du(panel->fontMetrics());
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, du.Rect(0, 1, 0, 0).y(), 0, du.Rect(0, 1, 0, 0).y());
+    auto* text = new QLabel(QStringLiteral("Selected icon:"), panel);
+    text->setAlignment(Qt::AlignCenter);
+    row->addWidget(text);
+    // A black frame round the picture, a little larger than a 32 x 32 icon.
+    auto* frame = new QFrame(panel);
+    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    frame->setLineWidth(1);
+    QPalette black = frame->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    frame->setPalette(black);
+    auto* inFrame = new QHBoxLayout(frame);
+    inFrame->setContentsMargins(4, 4, 4, 4);
+    auto* picture = new QLabel(frame);
+    picture->setObjectName(QStringLiteral("selectedIcon"));
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setPixmap(QPixmap::fromImage(icon));
+    picture->setMinimumSize(icon.size().expandedTo(QSize(32, 32)));
+    inFrame->addWidget(picture);
+    row->addWidget(frame);
+    row->addStretch(1);
+    return panel;
+}
+
+QString CDocDialogs::BrowseForFolder(QWidget* owner, const QString& title, const QString& start) {
+    return QFileDialog::getExistingDirectory(owner, title, start, QFileDialog::ShowDirsOnly);
 }
 
 QMessageBox::StandardButton CQtDocDialogs::Ask(QWidget* owner, const QString& text,

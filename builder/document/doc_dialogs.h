@@ -2,6 +2,7 @@
 // tests can answer them. The real ones are Qt's file dialog and message box.
 #pragma once
 
+#include <QImage>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,9 @@ struct FileDialogRequest {
     bool multiSelect = false;
     bool mustExist = true;         // Open: every chosen file must exist
     bool confirmOverwrite = true;  // Save: ask before an existing file is replaced
+    // Shown beside the file list under "Selected icon:", as the export dialog does; null:
+    // a plain dialog.
+    QImage selectedIcon;
 };
 
 class CDocDialogs {
@@ -34,6 +38,9 @@ class CDocDialogs {
     // QMessageBox::Cancel when closed.
     virtual QMessageBox::StandardButton Ask(QWidget* owner, const QString& text,
                                             QMessageBox::StandardButtons buttons) = 0;
+    // A folder browser titled title, opening at start; the chosen folder, empty when
+    // cancelled. Qt's own unless overridden.
+    virtual QString BrowseForFolder(QWidget* owner, const QString& title, const QString& start);
 };
 
 // Qt's file dialog and message box.
@@ -43,6 +50,10 @@ class CQtDocDialogs : public CDocDialogs {
     QMessageBox::StandardButton Ask(QWidget* owner, const QString& text,
                                     QMessageBox::StandardButtons buttons) override;
 };
+
+// The panel of the export dialog: "Selected icon:" and the picture in a frame. Object name
+// "selectedIconPanel"; the picture's label "selectedIcon".
+QWidget* MakeSelectedIconPanel(const QImage& icon, QWidget* parent);
 
 // "Text|*.a;*.b|Other|*.c||" as Qt name filters: "Text (*.a *.b)", "Other (*.c)". A pattern
 // list in the text is replaced by the real one, and "*.*" becomes "*" so that names without

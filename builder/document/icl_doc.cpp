@@ -8,12 +8,18 @@
 #include <climits>
 
 #include "builder/document/commands.h"
+#include "builder/document/export_icon.h"
+#include "builder/document/icon_info_dlg.h"
 #include "builder/panes/icl_view.h"
 #include "builder/panes/input_guard.h"
 #include "builder/res/strings.h"
+#include "builder/shell/options_dlg.h"
 #include "builder/shell/settings_store.h"
+#include "core/export_kind.h"
+#include "core/icon_entry.h"
 #include "core/loader.h"
 #include "core/messages.h"
+#include "platform/icon_qimage.h"
 
 namespace glyph {
 
@@ -387,6 +393,69 @@ bool CIclDoc::SavePaneAs(int pane) {
     SetPaneName(pane, path);
     SetPaneModified(pane - 1, false);
     return true;
+}
+
+namespace {
+
+// The selected records of a pane in list order, taken before the first dialog shows.
+std::vector<const CIconEntry*> SelectedRecords(CIclView* view) {
+    std::vector<const CIconEntry*> out;
+    if (!view) return out;
+    for (CIconEntry* r = view->GetFirstSelected(); r; r = view->GetNextSelected()) out.push_back(r);
+    return out;
+}
+
+}  // namespace
+
+void CIclDoc::ExportIcons(int pane) {
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Save;
+    request.title = tr("Export Icon");
+    request.directory = m_strIconDir;
+    request.filter = kExportFilter;
+    request.defaultSuffix = QStringLiteral("ico");
+    request.confirmOverwrite = true;
+    for (const CIconEntry* record : SelectedRecords(View(pane))) {
+        request.selectedIcon = platform::DisplayImage(record->GetIcon());
+        const QStringList chosen = Dialogs().RunFileDialog(m_pOwner, request);
+        // A cancelled icon is skipped; the next one's dialog follows.
+        if (chosen.isEmpty()) continue;
+        const QString written = ExportRecord(*record, chosen.first());
+        // The next dialog opens where this one ended, with the name just chosen.
+        const QFileInfo last(written.isEmpty() ? WithExportSuffix(chosen.first()) : written);
+        request.directory = last.absolutePath();
+        request.fileName = last.fileName();
+    }
+}
+
+void CIclDoc::ViewFileInfo(int pane) {
+    CIconInfoDlg dialog(m_pOwner);
+    for (const CIconEntry* record : SelectedRecords(View(pane))) {
+        dialog.m_strText = CIconInfoDlg::TextFor(record->m_nIndex, record->m_strFile);
+        dialog.m_hIcon = platform::DisplayImage(record->GetIcon());
+        if (dialog.exec() != QDialog::Accepted) break;
+    }
+}
+
+void CIclDoc::OnOptions() {
+    COptionsDlg dialog(m_pOwner,
+                       [this](QWidget* owner, const QString& title, const QString& start) {
+                           return Dialogs().BrowseForFolder(owner, title, start);
+                       });
+    dialog.m_nDragAction = m_bMouseCopy ? 1 : 0;
+    dialog.m_bSoundOn = m_bSoundOn;
+    dialog.m_bShowNumbers = m_bShowNumbers;
+    dialog.m_strIconDir = m_strIconDir;
+    if (dialog.exec() != QDialog::Accepted) return;
+    m_bMouseCopy = dialog.m_nDragAction != 0;
+    m_bSoundOn = dialog.m_bSoundOn;
+    m_bShowNumbers = dialog.m_bShowNumbers;
+    m_strIconDir = dialog.m_strIconDir;
+    SettingsStore& settings = AppSettings();
+    settings.Write(Setting::MouseCopy, m_bMouseCopy ? 1 : 0);
+    settings.Write(Setting::SoundOn, m_bSoundOn ? 1 : 0);
+    settings.Write(Setting::NumbersOn, m_bShowNumbers ? 1 : 0);
+    settings.Write(Setting::IconDirectory, m_strIconDir);
 }
 
 }  // namespace glyph

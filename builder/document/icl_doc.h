@@ -92,6 +92,12 @@ class CIclDoc : public QObject {
     // The eight recent-file entries: ID_FILE_MRU1_FIRST.. for pane 1, ID_FILE_MRU2_FIRST..
     // for pane 2.
     void OnOpenRecentFile(int id);
+    void OnExportIcon1() { ExportIcons(1); }
+    void OnExportIcon2() { ExportIcons(2); }
+    void OnViewFileInfo1() { ViewFileInfo(1); }
+    void OnViewFileInfo2() { ViewFileInfo(2); }
+    // The Options dialog; at OK its four values are kept and written to the settings.
+    void OnOptions();
 
     // Enabling rules.
     bool PaneHasIcons(int pane) const;
@@ -135,6 +141,8 @@ class CIclDoc : public QObject {
     void OpenPane(int pane);
     void OpenAllPane(int pane);
     void AddFilePane(int pane);
+    void ExportIcons(int pane);
+    void ViewFileInfo(int pane);
     void CopyTo(int targetPane, bool move);
     void CopyAllTo(int targetPane);
     void DeletePane(int pane);

@@ -23,6 +23,7 @@
 namespace glyph {
 
 bool CIclView::s_bLongOperation = false;
+bool CIclView::s_bShowedStatusBar = false;
 
 namespace {
 
@@ -149,6 +150,7 @@ int CIclView::LoadIcons(const QString& path, bool isBitmap) {
 }
 
 bool CIclView::WriteIconLibrary(const QString& path) {
+    SetActivity(Activity::Saving);
     return glyph::WriteIconLibrary(*this, path);
 }
 
@@ -226,6 +228,13 @@ void CIclView::StartProgress(int steps) {
     CStopButton* stop = m_progress.stop;
     const bool longOperation = steps > kLongOperationSteps;
     if (longOperation) {
+        // Every other input is blocked meanwhile: the bar and the button must be seen even
+        // where the user has hidden the status bar.
+        QWidget* panel = bar ? bar->parentWidget() : nullptr;
+        if (panel && panel->isHidden()) {
+            panel->show();
+            s_bShowedStatusBar = true;
+        }
         if (stop) {
             stop->setEnabled(true);
             stop->show();
@@ -240,9 +249,30 @@ void CIclView::StartProgress(int steps) {
     // The position stays: a bar left running by an earlier start goes on from there.
     if (bar) bar->setRange(0, kBarStep * steps);
     if (stop) stop->SetViewToNotify(this);
+    if (CMessagePane* message = m_progress.message) message->SetProgressText(ActivityText());
     m_bCancel = false;
     CInputGuard::Instance().Engage(stop, longOperation);
     PumpMessages();
+}
+
+QString CIclView::ActivityText() const {
+    switch (m_activity) {
+        case Activity::Loading:
+            return tr("Loading icon %1 of %2\u2026").arg(m_nLoadShown).arg(m_nLoadTotal);
+        case Activity::Saving:
+            return tr("Saving\u2026");
+        case Activity::Copying:
+            return tr("Copying\u2026");
+        case Activity::Moving:
+            return tr("Moving\u2026");
+        case Activity::Deleting:
+            return tr("Deleting\u2026");
+        case Activity::FindingDuplicates:
+            return tr("Looking for duplicates\u2026");
+        case Activity::None:
+            break;
+    }
+    return {};
 }
 
 void CIclView::StepProgress() {
@@ -252,6 +282,17 @@ void CIclView::StepProgress() {
         if (value > bar->maximum()) value = bar->minimum() + (value - bar->maximum());
         if (value <= bar->maximum()) bar->setValue(value);
     }
+    if (m_activity == Activity::Loading) {
+        // The icons read so far: the loader appends each record as it reads it.
+        const std::size_t read = m_records.size() - std::min(m_nLoadBase, m_records.size());
+        const int n = static_cast<int>(
+            std::clamp<std::size_t>(read, 1, static_cast<std::size_t>(std::max(m_nLoadTotal, 1))));
+        if (n != m_nLoadShown) {
+            m_nLoadShown = n;
+            if (CMessagePane* message = m_progress.message)
+                message->SetProgressText(ActivityText());
+        }
+    }
     PumpMessages();
 }
 
@@ -260,7 +301,11 @@ void CIclView::EndProgress() {
     if (QProgressBar* bar = m_progress.bar) {
         bar->hide();
         bar->setValue(0);
+        if (s_bShowedStatusBar && bar->parentWidget()) bar->parentWidget()->hide();
     }
+    s_bShowedStatusBar = false;
+    m_activity = Activity::None;
+    if (CMessagePane* message = m_progress.message) message->SetProgressText(QString());
     CInputGuard::Instance().Release();
     if (m_pDocument && m_pDocument->m_bSoundOn && s_bLongOperation) PlayCompletionSound();
     s_bLongOperation = false;
@@ -268,6 +313,10 @@ void CIclView::EndProgress() {
 
 void CIclView::BeginLoadProgress(int steps) {
     m_list->hide();
+    m_activity = Activity::Loading;
+    m_nLoadBase = m_records.size();
+    m_nLoadTotal = std::max(steps, 0) / 2;  // every icon is stepped twice: read, then listed
+    m_nLoadShown = 1;
     StartProgress(steps);
 }
 
@@ -328,6 +377,7 @@ void CIclView::CopySelectedTo(CIclView& target, bool move) {
     WaitCursor wait;
     const std::vector<std::size_t> selected = SelectedPositions();
     const std::size_t s = selected.size();
+    SetActivity(move ? Activity::Moving : Activity::Copying);
     StartProgress(Steps(move ? s * 2 : s));
     const std::size_t copied = CopyPositionsTo(target, selected);
     if (move) {
@@ -343,6 +393,7 @@ void CIclView::CopyAllTo(CIclView& target) {
     const std::size_t n = static_cast<std::size_t>(GetItemCount());
     std::vector<std::size_t> all(n);
     for (std::size_t i = 0; i < n; ++i) all[i] = i;
+    SetActivity(Activity::Copying);
     StartProgress(Steps(n));
     CopyPositionsTo(target, all);
     EndProgress();
@@ -357,6 +408,7 @@ void CIclView::DeleteSelected(bool partOfMove) {
     WaitCursor wait;
     const std::vector<std::size_t> selected = SelectedPositions();
     const std::size_t s = selected.size();
+    if (!partOfMove) SetActivity(Activity::Deleting);
     DeletePositions(selected, Steps(partOfMove ? s * 2 : s));
     RenumberIcons();
     EndProgress();
@@ -368,6 +420,7 @@ bool CIclView::EliminateDuplicates() {
     WaitCursor wait;
     if (QItemSelectionModel* selection = m_list->selectionModel()) selection->clearSelection();
     const std::size_t n = static_cast<std::size_t>(GetItemCount());
+    SetActivity(Activity::FindingDuplicates);
     StartProgress(Steps(n));
     const std::vector<Duplicate> duplicates = FindDuplicatesWithKept(m_records);
     // One step per icon kept as the candidate, as a scan that compares it with every later
@@ -398,6 +451,7 @@ bool CIclView::EliminateDuplicates() {
     std::vector<std::size_t> positions;
     positions.reserve(duplicates.size());
     for (const Duplicate& d : duplicates) positions.push_back(d.position);
+    SetActivity(Activity::Deleting);
     const std::size_t deleted = DeletePositions(positions, Steps(positions.size()));
     RenumberIcons();
     EndProgress();

@@ -80,6 +80,12 @@ class CIclView : public QWidget, public IconPane {
     void EndProgress() override;
     void BeginLoadProgress(int steps);
     void EndLoadProgress();
+    // What a long operation does, said on the status bar beside its progress bar.
+    enum class Activity { None, Loading, Saving, Copying, Moving, Deleting, FindingDuplicates };
+    // Names the operation that the next StartProgress begins; it holds until EndProgress.
+    void SetActivity(Activity activity) { m_activity = activity; }
+    // The status bar's text for it: "Loading icon 3 of 12…", "Saving…".
+    QString ActivityText() const;
     // Lets every waiting event run once; never waits.
     static void PumpMessages();
     // The long-operation flag, shared by both panes.
@@ -131,11 +137,17 @@ class CIclView : public QWidget, public IconPane {
     CIconListCtrl* m_list;
     CPaneHeader* m_header;
     ProgressDisplay m_progress;
+    Activity m_activity = Activity::None;
+    std::size_t m_nLoadBase = 0;  // records the pane held when the load began
+    int m_nLoadTotal = 0;         // icons the load will read
+    int m_nLoadShown = 0;         // the icon number on the status bar
     // The sorted selection the walk goes through; taken afresh when the selection changes.
     mutable std::vector<std::size_t> m_selWalk;
     mutable bool m_bSelWalkValid = false;
 
     static bool s_bLongOperation;
+    // The status bar was hidden and is shown for the running operation only.
+    static bool s_bShowedStatusBar;
 };
 
 }  // namespace glyph

@@ -92,11 +92,14 @@ bool CInputGuard::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyRelease:
         case QEvent::Shortcut:
             return !InActiveModal(watched);
+        case QEvent::ToolTip:
+            // The stop button's tool tip names it; nothing else shows one meanwhile.
+            if (IsStopButton(watched)) return false;
+            [[fallthrough]];
         case QEvent::ContextMenu:
         case QEvent::DragEnter:
         case QEvent::DragMove:
         case QEvent::Drop:
-        case QEvent::ToolTip:
         case QEvent::WhatsThis:
         case QEvent::StatusTip:
         case QEvent::QueryWhatsThis:

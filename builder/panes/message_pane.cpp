@@ -4,7 +4,10 @@
 
 namespace glyph {
 
-CMessagePane::CMessagePane(QWidget* parent) : QLabel(parent) { ShowIdleText(); }
+CMessagePane::CMessagePane(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    ShowIdleText();
+}
 
 void CMessagePane::SetMessage(const QString& text) {
     m_strMessage = text;
@@ -15,8 +18,17 @@ void CMessagePane::ShowIdleText() { SetMessage(LoadString(kIdsIdleMessage)); }
 
 void CMessagePane::SetCovered(bool covered) {
     m_bCovered = covered;
-    // The message would show around the edges of the progress bar.
-    setText(covered ? QString() : m_strMessage);
+    // The message would show around the edges of the progress bar; the progress text starts
+    // clear of the bar and the stop button.
+    setIndent(covered ? m_nProgressIndent : -1);
+    if (!covered) m_strProgress.clear();
+    setText(covered ? m_strProgress : m_strMessage);
+}
+
+void CMessagePane::SetProgressText(const QString& text) {
+    if (text == m_strProgress) return;
+    m_strProgress = text;
+    if (m_bCovered) setText(text);
 }
 
 }  // namespace glyph

@@ -1,6 +1,7 @@
 // The message pane of the status bar: the idle text, or a message an operation left there
-// (the number of duplicates deleted). Blank while the progress bar covers it; the message
-// comes back when the bar goes.
+// (the number of duplicates deleted). While the progress bar covers its start it says what
+// the running operation does, beside the stop button; the message comes back when the bar
+// goes.
 #pragma once
 
 #include <QLabel>
@@ -19,9 +20,14 @@ class CMessagePane : public QLabel {
     // The progress bar shows over the pane (or no longer does).
     void SetCovered(bool covered);
     bool IsCovered() const { return m_bCovered; }
+    // What the running operation does ("Saving…"), shown from `indent` pixels while covered.
+    void SetProgressText(const QString& text);
+    void SetProgressIndent(int indent) { m_nProgressIndent = indent; }
 
   private:
     QString m_strMessage;
+    QString m_strProgress;
+    int m_nProgressIndent = 0;
     bool m_bCovered = false;
 };
 

@@ -8,11 +8,12 @@ namespace glyph {
 CStopButton::CStopButton(QWidget* parent) : QToolButton(parent) {
     setObjectName(QStringLiteral("stopButton"));
     setIcon(ResourceIcon(kIdiStop));
-    setIconSize(QSize(16, 16));
+    setIconSize(QSize(20, 20));
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
-    setToolTip(QStringLiteral("Stop"));
+    setText(tr("Stop"));  // not shown beside the icon; the name screen readers give
+    setToolTip(tr("Stop"));
     setWhatsThis(QStringLiteral("Stops the running operation after the icon at hand."));
     connect(this, &QToolButton::clicked, this, &CStopButton::OnClicked);
 }

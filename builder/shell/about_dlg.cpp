@@ -5,29 +5,9 @@
 #include <QPushButton>
 
 #include "builder/res/resources.h"
+#include "builder/shell/dialog_units.h"
 
 namespace glyph {
-namespace {
-
-// Dialog units from the dialog's own font, so that the box keeps its proportions with any
-// font: 4 horizontal units per average character width, 8 vertical units per line.
-class DialogUnits {
-  public:
-    explicit DialogUnits(const QFontMetrics& fm)
-        : m_x(fm.horizontalAdvance(
-                  QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
-              52.0),
-          m_y(fm.height()) {}
-    QRect Rect(int x, int y, int w, int h) const {
-        return {qRound(x * m_x / 4), qRound(y * m_y / 8), qRound(w * m_x / 4), qRound(h * m_y / 8)};
-    }
-
-  private:
-    double m_x;
-    double m_y;
-};
-
-}  // namespace
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("aboutDialog100"));

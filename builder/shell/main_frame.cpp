@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QWhatsThis>
+#include <algorithm>
 
 #include "builder/document/commands.h"
 #include "builder/document/icl_doc.h"
@@ -32,7 +33,9 @@ namespace {
 
 // The status bar's children, in its own coordinates (left, top, right, bottom).
 const QRect kProgressRect(QPoint(3, 2), QPoint(214 - 1, 17 - 1));
-const QRect kStopRect(QPoint(224, 1), QPoint(242 - 1, 19 - 1));
+// The stop button is the one control left to the user during a long operation: big enough
+// to hit at once.
+const QRect kStopRect(QPoint(220, 1), QSize(28, 22));
 
 QString FirstLocalFile(const QMimeData* data) {
     if (!data || !data->hasUrls()) return {};
@@ -144,8 +147,11 @@ void CMainFrame::CreatePanes() {
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_wndProgress &&
-        (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        // The progress text starts clear of the bar and the stop button.
+        m_wndIdle->SetProgressIndent(std::max(0, kStopRect.right() + 8 - m_wndIdle->x()));
         m_wndIdle->SetCovered(event->type() == QEvent::Show);
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -97,9 +97,6 @@ class CommandTableTest : public GuiAppTest {
     }
 };
 
-// Options comes with its own dialog; until then it has no handler.
-const std::set<int> kAwaitingHandlers = {ID_FILE_OPTIONS};
-
 TEST_F(CommandTableTest, WithBothPanesEmptyOnlyTheFreeCommandsAreEnabled) {
     ASSERT_TRUE(Start());
     std::set<int> expected = {
@@ -107,7 +104,6 @@ TEST_F(CommandTableTest, WithBothPanesEmptyOnlyTheFreeCommandsAreEnabled) {
         ID_FILE_OPENALL2,   ID_FILE_OPTIONS, ID_FILE_PRINT_SETUP, ID_APP_EXIT,   ID_VIEW_TOOLBAR,
         ID_VIEW_STATUS_BAR, ID_HELP_FINDER,  ID_CONTEXT_HELP,     ID_HELP_USING, ID_HELP,
         ID_APP_ABOUT};
-    for (int id : kAwaitingHandlers) expected.erase(id);
     EXPECT_EQ(EnabledIds(), expected);
     EXPECT_FALSE(MenuItem({"&Edit", "&Undo\t"})->isEnabled());
 }

@@ -42,7 +42,8 @@ TEST_F(MainFrameTest, FirstStartShowsTheDefaultWindow) {
     EXPECT_FALSE(frame()->ProgressBar()->isVisible());
     EXPECT_FALSE(frame()->StopButton()->isVisible());
     EXPECT_EQ(frame()->ProgressBar()->geometry(), QRect(QPoint(3, 2), QPoint(213, 16)));
-    EXPECT_EQ(frame()->StopButton()->geometry(), QRect(QPoint(224, 1), QPoint(241, 18)));
+    // Wider than the bar is tall, to be hit at once.
+    EXPECT_EQ(frame()->StopButton()->geometry(), QRect(QPoint(220, 1), QSize(28, 22)));
 }
 
 TEST_F(MainFrameTest, PaneChildrenFollowTheirPane) {

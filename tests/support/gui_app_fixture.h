@@ -50,8 +50,18 @@ class ScriptedDialogs : public CDocDialogs {
         return answer;
     }
 
+    QString BrowseForFolder(QWidget*, const QString& title, const QString& start) override {
+        browses.push_back({title, start});
+        if (folders.empty()) return {};
+        QString answer = folders.front();
+        folders.pop_front();
+        return answer;
+    }
+
     std::deque<QStringList> files;
     std::deque<QMessageBox::StandardButton> answers;
+    std::deque<QString> folders;
+    std::vector<std::pair<QString, QString>> browses;  // title, start
     std::vector<FileDialogRequest> requests;
     std::vector<QString> questions;
 };

@@ -19,6 +19,7 @@
 #endif
 
 #include "core/duplicates.h"
+#include "core/export_kind.h"
 #include "core/export_writers.h"
 #include "core/library_writer.h"
 #include "core/loader.h"
@@ -136,26 +137,15 @@ int RunBuild(const Options& options) {
 
 namespace {
 
-enum class OutputKind { Icon, Bitmap, Png };
-
-// The export command's rule: "bmp" as the extension, in any case, makes a bitmap; "png" is
-// ours; everything else is an icon file.
-OutputKind KindBySuffix(const QString& out) {
-    const QString suffix = QFileInfo(out).suffix();
-    if (suffix.compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0) return OutputKind::Bitmap;
-    if (suffix.compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) return OutputKind::Png;
-    return OutputKind::Icon;
-}
-
 // Writes one record; the writers report their own failures.
-bool WriteRecord(const CIconEntry& record, const QString& out, OutputKind kind,
+bool WriteRecord(const CIconEntry& record, const QString& out, glyph::ExportKind kind,
                  const QString& file) {
     switch (kind) {
-        case OutputKind::Bitmap:
+        case glyph::ExportKind::Bitmap:
             return glyph::WriteBitmapFile(out, record.bits());
-        case OutputKind::Icon:
+        case glyph::ExportKind::Icon:
             return glyph::WriteIconFile(out, record.bits());
-        case OutputKind::Png:
+        case glyph::ExportKind::Png:
             break;
     }
     std::vector<std::uint8_t> png;
@@ -206,9 +196,10 @@ int RunExportAll(const Options& options) {
         Print(stderr, QStringLiteral("glyphtool: %1 is not a folder").arg(options.output));
         return kExitFileFailed;
     }
-    const OutputKind kind = options.format == QLatin1String("png")   ? OutputKind::Png
-                            : options.format == QLatin1String("bmp") ? OutputKind::Bitmap
-                                                                     : OutputKind::Icon;
+    const glyph::ExportKind kind = options.format == QLatin1String("png") ? glyph::ExportKind::Png
+                                   : options.format == QLatin1String("bmp")
+                                       ? glyph::ExportKind::Bitmap
+                                       : glyph::ExportKind::Icon;
     const QString suffix = QLatin1Char('.') + options.format;
     bool ok = true;
     qint64 written = 0;
@@ -276,7 +267,8 @@ int RunExport(const Options& options) {
               QStringLiteral("glyphtool: %1 has no icon %2").arg(file, QString::number(index)));
         return kExitFileFailed;
     }
-    ok = WriteRecord(**found, out, KindBySuffix(out), file);
+    // The rule of Glyphary's export dialog, by the name's extension.
+    ok = WriteRecord(**found, out, glyph::ExportKindOf(out), file);
     return ok && messages.count() == 0 ? kExitOk : kExitFileFailed;
 }
 
