@@ -218,8 +218,9 @@ int RunExportAll(const Options& options) {
         const QString stem = dir.filePath(QFileInfo(file).fileName() + QLatin1Char('-'));
         for (const auto& record : pane.records()) {
             // Decoding counts against what the file's pictures may cost, as showing them does.
-            const bool decodes = kind == OutputKind::Png || (kind == OutputKind::Bitmap &&
-                                                             platform::IsPngImage(record->bits()));
+            const bool decodes =
+                kind == glyph::ExportKind::Png ||
+                (kind == glyph::ExportKind::Bitmap && platform::IsPngImage(record->bits()));
             if (decodes && !record->MayDecode()) {
                 if (!stopped) ReportBudgetStop(file);
                 ok = false;
