@@ -93,15 +93,6 @@ std::optional<DibLayout> ReadDibLayout(std::span<const std::uint8_t> bits) {
     return d;
 }
 
-// The bytes of the image proper: a PNG whole; a DIB up to the end of its mask. Trailing
-// bytes (the padding of a library block) are left out; nothing past the record is read.
-std::uint64_t ImageBytes(std::span<const std::uint8_t> bits) {
-    if (platform::IsPngImage(bits)) return bits.size();
-    const auto dib = ReadDibLayout(bits);
-    if (!dib) return bits.size();
-    return std::min<std::uint64_t>(dib->end(), bits.size());
-}
-
 // Writes the parts and replaces the target; on failure the target is as it was and the
 // temporary file is gone.
 bool Finish(platform::SafeSave& file, std::initializer_list<std::span<const std::uint8_t>> parts) {
@@ -123,6 +114,15 @@ void SetPixel(std::span<std::uint8_t> row, std::int64_t x, unsigned bits, unsign
     byte = static_cast<std::uint8_t>((byte & ~mask) | ((value << shift) & mask));
 }
 
+// Fields an icon may carry but a bitmap must not, or common readers refuse the file: one
+// plane, and a colour count no larger than the table the depth allows.
+void ValidFields(std::span<std::uint8_t> header, const DibLayout& d) {
+    platform::SetU16(header, 12, 1);
+    if (d.bitCount <= 8 &&
+        ByteReader(header).u32(32).value_or(0) > (std::uint32_t{1} << d.bitCount))
+        platform::SetU32(header, 32, 0);  // the table written is the full one
+}
+
 // A palette image: the header and table as the icon has them, the colour bitmap with every
 // pixel under a set mask bit turned to the palette's last entry, no mask. For 32x32 images
 // of 1 and 4 bits this is the classic conversion, byte for byte.
@@ -132,6 +132,7 @@ bool ConvertPaletteImage(std::span<const std::uint8_t> bits, const DibLayout& d,
     out.assign(bits.begin(), bits.begin() + static_cast<std::ptrdiff_t>(content));
     std::span<std::uint8_t> copy(out);
     platform::SetU32(copy, 8, static_cast<std::uint32_t>(d.height));
+    ValidFields(copy, d);
     const bool classic = d.width == 32 && d.height == 32 && (d.bitCount == 1 || d.bitCount == 4);
     if (!classic) platform::SetU32(copy, 20, static_cast<std::uint32_t>(d.colourBytes()));
 
@@ -159,6 +160,7 @@ bool ConvertDirectImage(std::span<const std::uint8_t> bits, const DibLayout& d, 
     std::span<std::uint8_t> copy(out);
     platform::SetU32(copy, 8, static_cast<std::uint32_t>(d.height));
     platform::SetU32(copy, 20, static_cast<std::uint32_t>(d.colourBytes()));
+    ValidFields(copy, d);
     return true;
 }
 
@@ -196,7 +198,7 @@ bool WriteIconFile(const QString& path, std::span<const std::uint8_t> bits) {
         return false;
     }
     const DirectoryFields f = DescribeImage(bits);
-    const std::uint64_t imageBytes = ImageBytes(bits);
+    const std::uint64_t imageBytes = platform::ImageBytes(bits);
     Bytes header;
     PutU16(header, 0);
     PutU16(header, 1);  // icons

@@ -126,17 +126,25 @@ std::optional<ImageBlock> ReadBitmapFile(const QString& path, InputFile& file) {
     Bytes infoBytes;
     if (!file.readAt(kBmpFileHeader, kBmpInfoHeader, infoBytes)) return fail(kMsgNotBitmap);
     const ByteReader info(infoBytes);
-    if (*info.u32(0) != kBmpInfoHeader) return fail(kMsgNotBitmap);
+    // The 108- and 124-byte headers (most tools' default) begin with the same 40 bytes of
+    // fields; what they add (colour space, intent) plays no part in an icon.
+    const std::uint32_t infoSize = *info.u32(0);
+    if ((infoSize != kBmpInfoHeader && infoSize != 108 && infoSize != 124) ||
+        !within(kBmpFileHeader, infoSize))
+        return fail(kMsgNotBitmap);
 
     if (*info.i32(4) != 32 || *info.i32(8) != 32) return fail(kMsgOnly32x32);
     const std::uint16_t bitCount = *info.u16(14);
     if (bitCount != 1 && bitCount != 4) return fail(kMsgOnly16Colors);
     if (*info.u32(16) != 0) return fail(kMsgNotBitmap);  // compressed
 
+    // One plane and a colour count within the depth, or readers refuse the bitmap (and an
+    // icon made of it could not be shown).
     const std::uint32_t fullTable = 1u << bitCount;
     const std::uint32_t clrUsed = *info.u32(32);
-    const std::uint32_t tableEntries = (clrUsed > 0 && clrUsed < fullTable) ? clrUsed : fullTable;
-    const std::uint64_t tableOffset = kBmpFileHeader + kBmpInfoHeader;
+    if (*info.u16(12) != 1 || clrUsed > fullTable) return fail(kMsgNotBitmap);
+    const std::uint32_t tableEntries = clrUsed > 0 ? clrUsed : fullTable;
+    const std::uint64_t tableOffset = kBmpFileHeader + infoSize;
     const std::uint32_t rowBytes = ((32 * bitCount + 31) / 32) * 4;
     const std::uint32_t pixelBytes = rowBytes * 32;
     Bytes table, pixels;
@@ -156,6 +164,7 @@ std::optional<ImageBlock> ReadBitmapFile(const QString& path, InputFile& file) {
     std::memcpy(out.data(), infoBytes.data(), kBmpInfoHeader);
     std::memcpy(out.data() + kBmpInfoHeader, table.data(), table.size());
     std::memcpy(out.data() + kBmpInfoHeader + 4 * fullTable, pixels.data(), pixelBytes);
+    platform::SetU32(out, 0, kBmpInfoHeader);                     // the 40 bytes taken
     platform::SetU32(out, 8, 64);                                 // both bitmaps
     if (tableEntries != fullTable) platform::SetU32(out, 32, 0);  // table is now full
     return ImageBlock{std::move(block), size};

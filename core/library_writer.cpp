@@ -43,8 +43,17 @@ std::uint64_t RoundUp(std::uint64_t value, std::uint64_t unit) {
     return (value + unit - 1) / unit * unit;
 }
 
-std::uint32_t SizeOf(const std::unique_ptr<CIconEntry>& record) {
-    return record ? static_cast<std::uint32_t>(record->bits().size()) : 0;
+// The image a record holds, without trailing bytes such as the padding of the library block
+// it was read from: written as it is, it is padded once, and a library saved again unchanged
+// stays the same.
+std::span<const std::uint8_t> ImageOf(const CIconEntry* record) {
+    if (!record) return {};
+    const auto bits = record->bits();
+    return bits.first(static_cast<std::size_t>(platform::ImageBytes(bits)));
+}
+
+std::uint64_t SizeOf(const std::unique_ptr<CIconEntry>& record) {
+    return ImageOf(record.get()).size();
 }
 
 // The layout under one shift, or nothing when a block offset or length does not fit 16 bits.
@@ -134,7 +143,7 @@ std::vector<std::uint8_t> BuildHead(const IconRecords& records, const Layout& la
 }
 
 std::array<std::uint8_t, kGroupEntryBytes> GroupBlock(const CIconEntry* record, std::size_t k) {
-    const auto bits = record ? record->bits() : std::span<const std::uint8_t>{};
+    const auto bits = ImageOf(record);
     const DirectoryFields f = DescribeImage(bits);
     std::array<std::uint8_t, kGroupEntryBytes> block{};
     std::span<std::uint8_t> b(block);
@@ -178,7 +187,7 @@ bool WriteIconLibrary(IconPane& pane, const QString& path) {
         pane.StepProgress();
     }
     for (std::size_t k = 0; ok && k < records.size(); ++k) {
-        const auto bits = records[k] ? records[k]->bits() : std::span<const std::uint8_t>{};
+        const auto bits = ImageOf(records[k].get());
         ok = file.write(bits) && file.writeZeros(layout->imageLengths[k] - bits.size());
         pane.StepProgress();
     }

@@ -24,6 +24,11 @@ struct IconImageInfo {
 bool IsPngImage(std::span<const std::uint8_t> bytes);
 std::optional<IconImageInfo> ReadIconImageInfo(std::span<const std::uint8_t> bytes);
 
+// The bytes of the image proper: a DIB's header, colour table and two bitmaps; a PNG up to
+// the end of its IEND chunk. What follows (the padding of a library block) is no part of it.
+// All of the bytes when the image's own fields do not say where it ends.
+std::uint64_t ImageBytes(std::span<const std::uint8_t> bytes);
+
 // Decodes an icon image at its own size (straight alpha): DIB images of 1, 4, 8, 16, 24
 // and 32 bits (BI_RGB and BI_BITFIELDS, the AND mask applied, 32-bit alpha honoured when
 // any pixel has it) and PNG images. A null picture when the bytes do not decode; never

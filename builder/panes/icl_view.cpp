@@ -1,6 +1,7 @@
 #include "icl_view.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QResizeEvent>
@@ -23,12 +24,15 @@
 namespace glyph {
 
 bool CIclView::s_bLongOperation = false;
+QElapsedTimer CIclView::s_pumpClock;
+int CIclView::s_nBarValue = 0;
 bool CIclView::s_bShowedStatusBar = false;
 
 namespace {
 
 constexpr int kLongOperationSteps = 5;
 constexpr int kBarStep = 10;
+constexpr int kPumpMilliseconds = 15;
 const QString kUntitled = QStringLiteral("Untitled");
 
 // The wait cursor for the length of a transfer.
@@ -215,7 +219,10 @@ void CIclView::SelectPositions(std::span<const std::size_t> positions) {
                                             m_model->index(static_cast<int>(positions[j]))));
         i = j + 1;
     }
-    selection->select(runs, QItemSelectionModel::ClearAndSelect);
+    // Cleared first: comparing an old selection of many ranges with the new one costs a
+    // pass over one for each range of the other.
+    selection->clearSelection();
+    selection->select(runs, QItemSelectionModel::Select);
 }
 
 int CIclView::GetItemCount() const { return m_list->GetItemCount(); }
@@ -247,7 +254,12 @@ void CIclView::StartProgress(int steps) {
         s_bLongOperation = true;
     }
     // The position stays: a bar left running by an earlier start goes on from there.
-    if (bar) bar->setRange(0, kBarStep * steps);
+    if (bar) {
+        bar->setUpdatesEnabled(true);
+        if (s_nBarValue != bar->value()) bar->setValue(s_nBarValue);
+        bar->setRange(0, kBarStep * steps);
+        s_nBarValue = bar->value();
+    }
     if (stop) stop->SetViewToNotify(this);
     if (CMessagePane* message = m_progress.message) message->SetProgressText(ActivityText());
     m_bCancel = false;
@@ -276,11 +288,24 @@ QString CIclView::ActivityText() const {
 }
 
 void CIclView::StepProgress() {
+    // Events are let through every 15 ms: often enough to repaint and see the stop button,
+    // rarely enough that ten thousand quick steps do not spend their time in the event loop.
+    const bool pump = !s_pumpClock.isValid() || s_pumpClock.elapsed() >= kPumpMilliseconds;
     if (QProgressBar* bar = m_progress.bar) {
         // Past the end the bar starts over, as the platform's progress control does.
-        int value = std::max(bar->value(), bar->minimum()) + kBarStep;
-        if (value > bar->maximum()) value = bar->minimum() + (value - bar->maximum());
-        if (value <= bar->maximum()) bar->setValue(value);
+        const int minimum = bar->minimum(), maximum = bar->maximum();
+        int value = std::max(s_nBarValue, minimum) + kBarStep;
+        if (value > maximum) value = minimum + (value - maximum);
+        if (value <= maximum) s_nBarValue = value;
+        // The bar itself changes when its fill grows by a pixel, and is painted only when
+        // events are let through.
+        const qint64 moved = static_cast<qint64>(s_nBarValue) - bar->value();
+        const qint64 range = std::max<qint64>(1, static_cast<qint64>(maximum) - minimum);
+        if (pump || moved < 0 || moved * std::max(1, bar->width()) >= range ||
+            s_nBarValue == maximum) {
+            if (bar->updatesEnabled() != pump) bar->setUpdatesEnabled(pump);
+            bar->setValue(s_nBarValue);
+        }
     }
     if (m_activity == Activity::Loading) {
         // The icons read so far: the loader appends each record as it reads it.
@@ -293,14 +318,16 @@ void CIclView::StepProgress() {
                 message->SetProgressText(ActivityText());
         }
     }
-    PumpMessages();
+    if (pump) PumpMessages();
 }
 
 void CIclView::EndProgress() {
     if (CStopButton* stop = m_progress.stop) stop->hide();
     if (QProgressBar* bar = m_progress.bar) {
+        bar->setUpdatesEnabled(true);
         bar->hide();
         bar->setValue(0);
+        s_nBarValue = 0;
         if (s_bShowedStatusBar && bar->parentWidget()) bar->parentWidget()->hide();
     }
     s_bShowedStatusBar = false;
@@ -325,7 +352,10 @@ void CIclView::EndLoadProgress() {
     EndProgress();
 }
 
-void CIclView::PumpMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void CIclView::PumpMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    s_pumpClock.start();
+}
 
 }  // namespace glyph
 

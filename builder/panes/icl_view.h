@@ -4,6 +4,7 @@
 // operation through the frame's progress bar and stop button.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -146,6 +147,8 @@ class CIclView : public QWidget, public IconPane {
     mutable bool m_bSelWalkValid = false;
 
     static bool s_bLongOperation;
+    static QElapsedTimer s_pumpClock;  // since events were last let through
+    static int s_nBarValue;            // the bar's position, ahead of what it shows
     // The status bar was hidden and is shown for the running operation only.
     static bool s_bShowedStatusBar;
 };

@@ -100,6 +100,8 @@ TEST_F(ExportWriters, IconFileOfOtherImagesWritesTheImageProper) {
     ByteVector truncated = Pattern(32, 32, 4);
     truncated.resize(500);
     const ByteVector png = test::MakePngImage(256, 256);
+    ByteVector paddedPng = png;
+    paddedPng.resize(png.size() + 16 - png.size() % 16, 0);  // as read back from a library
     const std::vector<Case> cases = {
         {"16x16x16", Pattern(16, 16, 4), 40 + 64 + 128 + 64, 16, 16, 4},
         {"48x48 true colour with trailing bytes", trailing, proper48, 48, 48, 32},
@@ -110,6 +112,7 @@ TEST_F(ExportWriters, IconFileOfOtherImagesWritesTheImageProper) {
          40 + 16 + 32 * 128 + 32 * 4, 32, 32, 32},
         {"truncated: never past the record", truncated, 500, 32, 32, 4},
         {"PNG whole, 256 as 0", png, png.size(), 0, 0, 32},
+        {"PNG read back from a library: up to its IEND", paddedPng, png.size(), 0, 0, 32},
     };
     for (const auto& c : cases) {
         const QString file = path("other.ico");
@@ -282,12 +285,21 @@ struct PeerCase {
     ByteVector image;
 };
 
+ByteVector Padded(ByteVector image) {
+    image.resize(image.size() + 16 - image.size() % 16, 0);
+    return image;
+}
+
 std::vector<PeerCase> PeerCases() {
     return {
-        {"32x32x2", Pattern(32, 32, 1)},           {"32x32x16", Pattern(32, 32, 4)},
-        {"16x16x16", Pattern(16, 16, 4)},          {"48x48x256", Pattern(48, 48, 8)},
-        {"24x24x24", Pattern(24, 24, 24)},         {"48x48x32", Pattern(48, 48, 32)},
+        {"32x32x2", Pattern(32, 32, 1)},
+        {"32x32x16", Pattern(32, 32, 4)},
+        {"16x16x16", Pattern(16, 16, 4)},
+        {"48x48x256", Pattern(48, 48, 8)},
+        {"24x24x24", Pattern(24, 24, 24)},
+        {"48x48x32", Pattern(48, 48, 32)},
         {"PNG 64x64", test::MakePngImage(64, 64)},
+        {"PNG 64x64 with a library block's padding", Padded(test::MakePngImage(64, 64))},
     };
 }
 
@@ -379,6 +391,46 @@ TEST_F(ExportWriters, PilDecodesExportsToOurPixels) {
 
 namespace glyph {
 namespace {
+
+// An icon whose header names more colours than its depth holds, or planes other than 1,
+// still exports as a bitmap that readers take: one plane, a colour count within the depth.
+TEST_F(ExportWriters, BitmapHeadersAreValidWhateverTheIconCarries) {
+    auto with = [](ByteVector image, std::size_t at, std::uint32_t value, int width) {
+        if (width == 2)
+            platform::SetU16(image, at, static_cast<std::uint16_t>(value));
+        else
+            platform::SetU32(image, at, value);
+        return image;
+    };
+    const ByteVector icon16 = Pattern(32, 32, 4), icon256 = Pattern(48, 48, 8);
+    struct Case {
+        const char* name;
+        ByteVector image;
+    };
+    const std::vector<Case> cases = {
+        {"two planes", with(icon16, 12, 2, 2)},
+        {"no planes", with(icon16, 12, 0, 2)},
+        {"300 colours used of 16", with(icon16, 32, 300, 4)},
+        {"257 colours used of 256", with(icon256, 32, 257, 4)},
+        {"two planes, 24 bits", with(Pattern(24, 24, 24), 12, 2, 2)},
+    };
+    const QString python = test::PythonWithPil();
+    for (const auto& c : cases) {
+        const QString file = path("valid.bmp");
+        ASSERT_TRUE(WriteBitmapFile(file, c.image)) << c.name;
+        const ByteVector out = ReadBytes(file);
+        const std::uint16_t bits = U16(out, 14 + 14);
+        EXPECT_EQ(U16(out, 14 + 12), 1) << c.name;
+        if (bits <= 8) {
+            EXPECT_LE(U32(out, 14 + 32), 1u << bits) << c.name;
+        }
+        EXPECT_FALSE(QImage(file).isNull()) << c.name;
+        if (!python.isEmpty()) {
+            EXPECT_FALSE(DecodeWithPil(python, file).isNull()) << c.name;
+        }
+    }
+    EXPECT_TRUE(m_messages.entries.empty());
+}
 
 // An image that neither the layout rules nor the decoder can read (a run-length encoded
 // DIB, or junk) is no bitmap: its own message, and no file.

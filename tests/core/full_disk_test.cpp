@@ -72,10 +72,11 @@ TEST(WritersOnAFullDisk, Report138AndKeepThePreviousFile) {
             test::RecordingMessages messages;
             EXPECT_FALSE(w.write(target)) << name;
             EXPECT_EQ(messages.ids(), std::vector<int>{kMsgWriteFailed}) << name;
-            if (!messages.entries.empty())
+            if (!messages.entries.empty()) {
                 EXPECT_EQ(messages.entries[0].second,
                           MessageText(kMsgWriteFailed).replace("%1", target))
                     << name;
+            }
             EXPECT_EQ(test::ReadBytes(target), old) << name;
             EXPECT_EQ(disk.entries(), QStringList{"old.out"}) << name;
         }

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImage>
 #include <QTemporaryDir>
 #include <random>
 
+#include "platform/icon_image.h"
 #include "support/ico_builder.h"
 #include "support/recording_messages.h"
+#include "support/test_files.h"
+#include "support/tools.h"
 
 namespace glyph {
 namespace {
@@ -129,6 +133,48 @@ TEST_F(Readers, BitmapTakesPixelsFromThePixelDataOffset) {
         std::all_of(image.begin() + 48, image.begin() + 176, [](auto b) { return b == 0x77; }));
 }
 
+// A bitmap whose info header is 108 or 124 bytes (ImageMagick's and most tools' output):
+// the same record as from the 40-byte header, its pixels found by the pixel-data offset.
+TEST_F(Readers, BitmapsWithLongerInfoHeadersGiveTheSameRecord) {
+    for (int bits : {1, 4}) {
+        const Bytes classic = MakeBitmapFile(32, 32, bits, 0x6B);
+        const Bytes want = bytesOf(ReadBitmapFile(write(QStringLiteral("classic.bmp"), classic)));
+        ASSERT_FALSE(want.empty());
+        for (std::uint32_t infoSize : {108u, 124u}) {
+            Bytes file = classic;
+            file.insert(file.begin() + 54, infoSize - 40, 0xC3);  // colour space and the rest
+            platform::SetU32(file, 14, infoSize);
+            platform::SetU32(file, 2, static_cast<std::uint32_t>(file.size()));
+            platform::SetU32(file, 10, 14 + infoSize + 4 * (1u << bits));
+            const Bytes image = bytesOf(ReadBitmapFile(write(QStringLiteral("long.bmp"), file)));
+            EXPECT_EQ(image, want) << bits << " bits, " << infoSize;
+        }
+    }
+    EXPECT_TRUE(m_messages.entries.empty());
+
+    // ImageMagick's own 16-colour bitmap, where it is installed.
+    const QString convert = test::FindTool("convert");
+    if (convert.isEmpty()) return;
+    const QString made = m_dir.filePath("magick.bmp");
+    ASSERT_EQ(test::RunTool(convert, {"-size", "32x32", "gradient:red-blue", "-colors", "16",
+                                      "-type", "Palette", "BMP:" + made})
+                  .exitCode,
+              0);
+    const Bytes file = test::ReadBytes(made);
+    ASSERT_GE(file.size(), 18u);
+    EXPECT_GT(platform::ByteReader(file).u32(14).value_or(0), 40u);  // a longer header
+    const Bytes image = bytesOf(ReadBitmapFile(made));
+    ASSERT_EQ(image.size(), 744u) << m_messages.entries.size();
+    EXPECT_EQ(platform::ByteReader(image).u32(0), 40u);
+    // Our decoder shows ImageMagick's pixels as Qt reads them from its file.
+    const QImage expected = QImage(made).convertToFormat(QImage::Format_ARGB32);
+    const platform::PixelBuffer decoded = platform::DecodeIconImage(image);
+    ASSERT_EQ(decoded.width(), 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            ASSERT_EQ(decoded.row(y)[x], expected.pixel(x, y)) << x << "," << y;
+}
+
 TEST_F(Readers, BadBitmapsGiveTheirMessages) {
     auto with = [](Bytes b, std::size_t off, std::uint32_t v) {
         platform::SetU32(b, off, v);
@@ -151,6 +197,10 @@ TEST_F(Readers, BadBitmapsGiveTheirMessages) {
         {"size field below 54", with(good, 2, 40), 129},
         {"size field beyond the file", with(good, 2, 631), 129},
         {"info header not 40 bytes", with(good, 14, 12), 129},
+        {"info header of 64 bytes", with(good, 14, 64), 129},
+        {"two planes", with(good, 26, 0x00040002), 129},
+        {"no planes", with(good, 26, 0x00040000), 129},
+        {"17 colours used of 16", with(good, 46, 17), 129},
         {"compressed", with(good, 30, 2), 129},
         {"pixels beyond the file", with(good, 10, 200), 129},
         {"cut short with its size field", Bytes(good.begin(), good.begin() + 300), 129},

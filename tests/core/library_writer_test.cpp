@@ -11,6 +11,7 @@
 #include <sys/mount.h>
 #endif
 
+#include "core/loader.h"
 #include "core/module_reader.h"
 #include "platform/byte_reader.h"
 #include "platform/input_file.h"
@@ -66,8 +67,11 @@ const std::vector<HexRow> kEmptyRows = {
 
 ByteVector Icon16(std::uint8_t fill = 0x12) { return MakeIconImage(32, 32, 4, fill, 0x0F); }
 
+// An image of exactly the given size, written as held: its header names a compression no
+// reader knows, so nothing says where the image ends and no byte of it is trailing.
 ByteVector Sized(ByteVector image, std::size_t size) {
     image.resize(size, 0xA5);
+    platform::SetU32(image, 16, 0x99);
     return image;
 }
 
@@ -218,18 +222,29 @@ TEST_F(LibraryWriter, RecordsTakeTheLibraryAsOriginAndProgressStepsPerBlock) {
     EXPECT_EQ(m_pane.m_steps, 6);
 }
 
-TEST_F(LibraryWriter, EverySaveAndReloadLengthensAnImageBy16Bytes) {
-    ByteVector image = Icon16();
-    const QString file = path("again.icl");
-    for (std::size_t expected : {752u, 768u, 784u}) {
-        m_pane.records().clear();
-        test::FillPane(m_pane, {image});
-        ASSERT_TRUE(WriteIconLibrary(m_pane, file));
-        const auto block = ReadModuleIcon(file, 0);
-        ASSERT_TRUE(block);
-        ASSERT_EQ(block->size, expected);
-        image.assign(block->bits.get(), block->bits.get() + block->size);
-        EXPECT_EQ(ByteVector(image.begin(), image.begin() + 744), Icon16());
+// A record read back holds its block's padding; the writer writes the image without it, so
+// open, save, open, save gives the same file every time.
+TEST_F(LibraryWriter, SavingAnOpenedLibraryAgainGivesTheSameBytes) {
+    const std::vector<ByteVector> images = {
+        Icon16(),                   // 744 bytes: 8 of padding
+        MakeIconImage(32, 32, 1),   // 304, a multiple of 16: 16 of padding
+        MakeIconImage(48, 48, 32),  // 9,640
+        test::MakePngImage(64, 64),
+    };
+    const ByteVector first = write(images, "first.icl");
+    QString file = path("first.icl");
+    for (int round = 0; round < 3; ++round) {
+        IconVectorPane pane;
+        ASSERT_EQ(LoadIcons(pane, file, false), static_cast<int>(images.size()));
+        for (std::size_t k = 0; k < images.size(); ++k) {
+            // The reader's rule stays: the image with its block's padding.
+            const auto bits = pane.records()[k]->bits();
+            ASSERT_EQ(bits.size(), (images[k].size() / 16 + 1) * 16) << round << " " << k;
+            EXPECT_TRUE(std::equal(images[k].begin(), images[k].end(), bits.begin()));
+        }
+        file = path(QString("round%1.icl").arg(round));
+        ASSERT_TRUE(WriteIconLibrary(pane, file));
+        EXPECT_EQ(ReadBytes(file), first) << "round " << round;
     }
 }
 

@@ -1,0 +1,64 @@
+#include "extractor/drive_combo_box.h"
+
+#include <QSignalBlocker>
+#include <QStyle>
+
+namespace skimlet {
+namespace {
+
+QIcon DriveIcon(const QStyle* style, VolumeKind kind) {
+    switch (kind) {
+        case VolumeKind::Network:
+            return style->standardIcon(QStyle::SP_DriveNetIcon);
+        case VolumeKind::Optical:
+            return style->standardIcon(QStyle::SP_DriveCDIcon);
+        case VolumeKind::Removable:
+            return style->standardIcon(QStyle::SP_DriveFDIcon);
+        case VolumeKind::Fixed:
+            break;
+    }
+    return style->standardIcon(QStyle::SP_DriveHDIcon);
+}
+
+QString DriveText(const Volume& v) {
+    QString root = v.root;
+    if (root.size() > 1 && root.endsWith(u'/')) root.chop(1);
+    return v.name.isEmpty() ? root : root + QStringLiteral("  [") + v.name + u']';
+}
+
+}  // namespace
+
+TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
+    setObjectName(QStringLiteral("DriveComboBox1"));
+    setIconSize(QSize(16, 16));
+    Refresh();
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (index < 0 || static_cast<std::size_t>(index) >= m_volumes.size()) return;
+        emit DriveChanged(m_volumes[static_cast<std::size_t>(index)].root);
+    });
+}
+
+QString TDriveComboBox::Drive() const { return currentData().toString(); }
+
+void TDriveComboBox::ShowDriveOf(const QString& path) {
+    const QString root = VolumeRootOf(path, m_volumes);
+    const QSignalBlocker block(this);
+    setCurrentIndex(findData(root));
+}
+
+void TDriveComboBox::Refresh() {
+    const QString chosen = Drive();
+    const QSignalBlocker block(this);
+    m_volumes = MountedVolumes();
+    clear();
+    for (const Volume& v : m_volumes) addItem(DriveIcon(style(), v.kind), DriveText(v), v.root);
+    const int keep = findData(chosen);
+    setCurrentIndex(keep >= 0 ? keep : 0);
+}
+
+void TDriveComboBox::showPopup() {
+    Refresh();
+    QComboBox::showPopup();
+}
+
+}  // namespace skimlet

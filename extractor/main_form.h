@@ -1,0 +1,121 @@
+// Skimlet's one window: browse to a program, library or icon file on the Icons page, see
+// its icons in a one-row grid and save one; choose the grid's colours on the Options page.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <memory>
+
+#include "extractor/caption_form.h"
+#include "extractor/colour_value.h"
+#include "extractor/form_dialogs.h"
+#include "extractor/icon_pictures.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QAction;
+class QPushButton;
+class QScrollArea;
+
+namespace skimlet {
+
+class TDirectoryListBox;
+class TDrawGrid;
+class TDriveComboBox;
+class TFileLabel;
+class TFileListBox;
+class THelpWindow;
+class TTabControl;
+class TWinRoller;
+
+class TForm1 : public TCaptionForm {
+    Q_OBJECT
+  public:
+    // settingsFile: the path of skimlet.ini (see SettingsFilePath).
+    explicit TForm1(const QString& settingsFile, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Browses to a directory, or to a file's directory and chooses the file. False when
+    // the path is neither.
+    bool OpenPath(const QString& path);
+    void SetDialogs(TFormDialogs* dialogs) { m_pDialogs = dialogs ? dialogs : &m_ownDialogs; }
+
+    QString CurrentFile() const { return m_strCurrentFile; }
+    TColor BackgroundColour() const { return m_background; }
+    TColor SelectedColour() const { return m_selected; }
+    QString SettingsFile() const { return m_strSettingsFile; }
+    QColor CellColour(int col) const;
+    QImage Picture(int col) { return m_pictures.Picture(col); }
+    THelpWindow* HelpWindow() const { return m_pHelp.get(); }
+
+    // The components, by the names the handlers use.
+    TTabControl* TabControl1;
+    QWidget* IconsPage;
+    QWidget* OptionsPage;
+    QWidget* AboutPage;
+    TDriveComboBox* DriveComboBox1;
+    TDirectoryListBox* DirectoryListBox1;
+    QComboBox* FilterComboBox1;
+    TFileListBox* FileListBox1;
+    QLabel* Label1;
+    TFileLabel* FileLabel1;
+    TDrawGrid* DrawGrid1;
+    QPushButton* Button5;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button4;
+    QLabel* Label19;
+    QFrame* Bevel3;
+    QFrame* Bevel4;
+    QPushButton* Button3;
+    QLabel* Label20;
+    QFrame* BackgroundSwatch;
+    QFrame* SelectedSwatch;
+    QLabel* Label18;
+    QScrollArea* ScrollBox1;
+    QMenu* PopupMenu1;
+    QAction* SaveAsIcon1;
+    QAction* SaveAsBitmap1;
+    TWinRoller* WinRoller1;
+
+  public slots:
+    void TabControl1Change(int index);
+    void DirectoryListBox1Change();
+    void FilterComboBox1Change();
+    void FileListBox1Click();
+    void DrawGrid1Click();
+    void DrawGrid1DblClick();
+    void Button5Click();
+    void Button1Click();
+    void Button2Click();
+    void Button4Click();
+    void Button3Click();
+
+  private:
+    void FormCreate();
+    void BuildIconsPage();
+    void BuildOptionsPage();
+    void BuildAboutPage();
+    void DrawGrid1DrawCell(QPainter& painter, int col, const QRect& rect);
+    void ShowPage(int index);
+    void SetSaveButtons(bool enabled);
+    void UpdateSwatches();
+    bool WriteFile(const QString& path, const std::vector<std::uint8_t>& bytes);
+    void WriteColour(const char* key, TColor value);
+
+    QString m_strCurrentFile;
+    TColor m_background = kWhite;
+    TColor m_selected = kButtonFace;
+    QString m_strSettingsFile;
+    TIconPictures m_pictures;
+    QColor m_dialogColour = Qt::black;
+    QString m_strLastIconFile;
+    QString m_strLastBitmapFile;
+    TFormDialogs m_ownDialogs;
+    TFormDialogs* m_pDialogs = &m_ownDialogs;
+    std::unique_ptr<THelpWindow> m_pHelp;
+};
+
+}  // namespace skimlet

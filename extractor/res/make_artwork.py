@@ -1,0 +1,72 @@
+#!/usr/bin/python3
+"""Draws Skimlet's program icon: a small window holding a row of icons, one of them
+selected, with a magnifying glass over the row. Drawn once large and scaled down to
+16, 32, 48 and 128 pixels, which gives clean edges.
+
+Run it from anywhere; it writes the PNGs into the icons/ folder beside this script.
+"""
+import os
+
+from PIL import Image, ImageDraw
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "icons")
+N = 512  # master size
+
+INK = (40, 48, 64, 255)
+PAPER = (250, 251, 253, 255)
+FRAME = (196, 204, 218, 255)
+TITLE = (38, 96, 184, 255)
+TITLE_LIGHT = (98, 150, 226, 255)
+SELECT = (255, 214, 102, 255)
+RED = (214, 56, 48, 255)
+GREEN = (44, 160, 84, 255)
+BLUE = (52, 120, 214, 255)
+GLASS = (210, 232, 255, 170)
+HANDLE = (120, 72, 36, 255)
+
+
+def u(v):
+    return int(round(v * N / 128))
+
+
+def box(x0, y0, x1, y1):
+    return [u(x0), u(y0), u(x1), u(y1)]
+
+
+def master():
+    img = Image.new("RGBA", (N, N), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    # The window with its title strip.
+    d.rounded_rectangle(box(6, 14, 122, 114), radius=u(12), fill=PAPER, outline=INK, width=u(4))
+    d.rounded_rectangle(box(8, 16, 120, 38), radius=u(10), fill=TITLE)
+    d.rectangle(box(8, 30, 120, 38), fill=TITLE)
+    d.ellipse(box(14, 21, 26, 33), fill=TITLE_LIGHT)
+    d.line([(u(8), u(38)), (u(120), u(38))], fill=INK, width=u(3))
+    # The row of icons: the middle one selected.
+    d.rounded_rectangle(box(16, 50, 112, 86), radius=u(5), fill=(236, 239, 245, 255),
+                        outline=FRAME, width=u(2))
+    d.rounded_rectangle(box(47, 52, 81, 84), radius=u(4), fill=SELECT)
+    d.ellipse(box(22, 56, 42, 76), fill=RED, outline=INK, width=u(2))
+    d.polygon([(u(64), u(56)), (u(76), u(78)), (u(52), u(78))], fill=GREEN, outline=INK)
+    d.rounded_rectangle(box(88, 57, 106, 75), radius=u(3), fill=BLUE, outline=INK, width=u(2))
+    # The magnifying glass over the row.
+    d.line([(u(96), u(100)), (u(120), u(122))], fill=HANDLE, width=u(12))
+    lens = Image.new("RGBA", (N, N), (0, 0, 0, 0))
+    ImageDraw.Draw(lens).ellipse(box(62, 66, 104, 108), fill=GLASS)
+    img = Image.alpha_composite(img, lens)
+    d = ImageDraw.Draw(img)
+    d.ellipse(box(62, 66, 104, 108), outline=INK, width=u(6))
+    d.arc(box(69, 73, 97, 101), start=200, end=260, fill=(255, 255, 255, 230), width=u(3))
+    return img
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    big = master()
+    for size in (16, 32, 48, 128):
+        big.resize((size, size), Image.LANCZOS).save(os.path.join(OUT, f"skimlet_{size}.png"))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,31 @@
+// A file's icons opened once, for showing them one after another: a program or library
+// stays parsed between requests, so the n-th icon costs only its own bytes.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "platform/icon_image.h"
+#include "platform/pe_module.h"
+
+namespace platform {
+
+class IconSource {
+  public:
+    // Never fails: a file that cannot be read or holds no icons gives a count of 0.
+    explicit IconSource(const QString& path);
+
+    const QString& path() const { return m_path; }
+    // As ExtractIconCount: the icon groups of a module, 1 for an icon file, else 0.
+    int count() const { return m_count; }
+    // As ExtractIcon: a 32x32 display icon, a null icon outside 0..count-1 or when the
+    // group's image does not decode.
+    Icon icon(int index) const;
+
+  private:
+    QString m_path;
+    std::unique_ptr<PeModule> m_module;
+    int m_count = 0;
+};
+
+}  // namespace platform
