@@ -10,7 +10,6 @@
 namespace platform {
 namespace {
 
-constexpr int kWanted = 32;
 // A PNG header may claim any size up to 2^31; beyond this every size is as bad, and the
 // sums below stay far from overflow.
 constexpr int kLargestSide = 1 << 16;
@@ -18,7 +17,7 @@ constexpr std::uint64_t kGroupHeaderSize = 6;
 constexpr std::uint64_t kGroupEntrySize = 14;
 
 struct Candidate {
-    int distance = 0;  // |w - 32| + |h - 32|
+    int distance = 0;  // |w - size| + |h - size|
     int area = 0;      // w + h, to prefer the larger of two equally distant sizes
     int bits = 0;
 };
@@ -41,13 +40,13 @@ int Side(int image, std::uint8_t stored) {
     return stored ? stored : 256;
 }
 
-Candidate Describe(const IconDirEntryInfo& e) {
+Candidate Describe(const IconDirEntryInfo& e, int size) {
     const int w = Side(e.imageWidth, e.width);
     const int h = Side(e.imageHeight, e.height);
-    return {std::abs(w - kWanted) + std::abs(h - kWanted), w + h, EntryBits(e)};
+    return {std::abs(w - size) + std::abs(h - size), w + h, EntryBits(e)};
 }
 
-// The best fit: the size closest to 32x32 (the larger one when two are equally close),
+// The best fit: the size closest to the wanted one (the larger one when two are equally close),
 // then the deepest bit count the display shows, else the shallowest beyond it. Equal
 // candidates are not better, so the earliest of them stays.
 bool Better(const Candidate& a, const Candidate& b, int depth) {
@@ -62,10 +61,15 @@ bool Better(const Candidate& a, const Candidate& b, int depth) {
 }  // namespace
 
 int BestIconEntry(std::span<const IconDirEntryInfo> entries, int displayDepth) {
+    return BestIconEntryForSize(entries, displayDepth, kLargeIconSize);
+}
+
+int BestIconEntryForSize(std::span<const IconDirEntryInfo> entries, int displayDepth, int size) {
+    size = std::clamp(size, 1, kLargestSide);
     int best = -1;
     Candidate bestC;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const Candidate c = Describe(entries[i]);
+        const Candidate c = Describe(entries[i], size);
         if (best < 0 || Better(c, bestC, displayDepth)) {
             best = static_cast<int>(i);
             bestC = c;

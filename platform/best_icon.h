@@ -42,5 +42,7 @@ struct IconDirEntryInfo {
 // The index of the best entry for a 32x32 icon at displayDepth bits, by the rule of
 // LookupIconIdFromDirectory; -1 for an empty list.
 int BestIconEntry(std::span<const IconDirEntryInfo> entries, int displayDepth);
+// The same rule for an icon of size x size pixels.
+int BestIconEntryForSize(std::span<const IconDirEntryInfo> entries, int displayDepth, int size);
 
 }  // namespace platform

@@ -13,6 +13,9 @@ packages=(
   fonts-liberation
   gcc-mingw-w64-i686 gcc-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   xvfb xauth
+  # installing: the desktop's validators, manual pages, the Debian package and its checks
+  desktop-file-utils appstream libxml2-utils shared-mime-info man-db bash-completion
+  dpkg-dev lintian fakeroot
   "$@"
 )
 

@@ -92,6 +92,17 @@ void RunUpdater(const QString& tool, const QString& dir) {
 
 }  // namespace
 
+bool IsInstalledProgram(const QString& program) {
+    // An installation puts the program in <prefix>/bin and the type and the entry in
+    // <prefix>/share, where every user's desktop finds them.
+    const QFileInfo exe(program);
+    const QDir prefix(exe.absolutePath() + QStringLiteral("/.."));
+    if (QFileInfo(exe.absolutePath()).fileName() != QLatin1String("bin")) return false;
+    return QFileInfo::exists(
+               prefix.filePath(QStringLiteral("share/applications/glyphary.desktop"))) &&
+           QFileInfo::exists(prefix.filePath(QStringLiteral("share/mime/packages/glyphary.xml")));
+}
+
 QString UserDataDir() {
     const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
     if (!xdg.isEmpty()) return xdg;
@@ -112,6 +123,9 @@ QString IclAssociation() {
 bool RegisterIclFileType(const QString& program) {
     // One line of a desktop file cannot hold a line break.
     if (program.contains(QLatin1Char('\n')) || program.contains(QLatin1Char('\r'))) return false;
+    // An installed program is registered by its installation; a copy for the user would
+    // only shadow it.
+    if (IsInstalledProgram(program)) return true;
     const QString current = IclAssociation();
     if (!current.isEmpty() && current != QLatin1String(kIclMimeType)) return false;
 

@@ -15,8 +15,12 @@ inline constexpr char kIclMimeType[] = "application/x-glyphary-icon-library";
 QString UserDataDir();
 // The MIME type that "*.icl" belongs to now (the user's own types first), or empty.
 QString IclAssociation();
+// True when program runs from an installation (<prefix>/bin beside <prefix>/share holding
+// Glyphary's desktop entry and MIME package).
+bool IsInstalledProgram(const QString& program);
 // Writes the MIME package and the desktop entry for program; false when .icl belongs to
-// another type or a file could not be written (nothing is reported).
+// another type or a file could not be written (nothing is reported). An installed program
+// needs neither: nothing is written and the answer is true.
 bool RegisterIclFileType(const QString& program);
 
 }  // namespace glyph

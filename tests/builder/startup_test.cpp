@@ -199,6 +199,30 @@ TEST_F(StartupTest, TheIclTypeAndDesktopEntryAreWrittenForTheUser) {
     EXPECT_TRUE(QFile::exists(DataFile("applications/glyphary.desktop")));
 }
 
+TEST_F(StartupTest, AnInstalledProgramLeavesTheRegistrationToItsInstallation) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "the freedesktop databases exist only outside Windows";
+#endif
+    const QString prefix = Path("prefix");
+    const QString program = prefix + "/bin/glyphary";
+    for (const QString& file : {program, prefix + "/share/applications/glyphary.desktop",
+                                prefix + "/share/mime/packages/glyphary.xml"}) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+        ASSERT_TRUE(test::WriteBytes(file, QByteArray("x")));
+    }
+    EXPECT_TRUE(IsInstalledProgram(program));
+    EXPECT_TRUE(RegisterIclFileType(program));
+    EXPECT_FALSE(QFile::exists(DataFile("applications/glyphary.desktop")));
+    EXPECT_FALSE(QFile::exists(DataFile("mime/packages/glyphary.xml")));
+
+    // Without the installed MIME package (or outside a bin folder) it registers for the user.
+    QFile::remove(prefix + "/share/mime/packages/glyphary.xml");
+    EXPECT_FALSE(IsInstalledProgram(program));
+    EXPECT_FALSE(IsInstalledProgram(prefix + "/share/applications/glyphary"));
+    EXPECT_TRUE(RegisterIclFileType(program));
+    EXPECT_TRUE(QFile::exists(DataFile("applications/glyphary.desktop")));
+}
+
 TEST_F(StartupTest, AForeignIclAssociationIsLeftAlone) {
 #ifdef Q_OS_WIN
     GTEST_SKIP() << "the freedesktop databases exist only outside Windows";

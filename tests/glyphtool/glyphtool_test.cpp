@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -475,6 +476,43 @@ TEST_F(Glyphtool, SaysWhenAFileWasReadOnlyInPart) {
                            "size allows\n");
 }
 #endif
+
+TEST_F(Glyphtool, ThumbnailWritesThePngOfTheAskedSizeOrFails) {
+    const QString out = path("thumb.png");
+    const QString dll = QStringLiteral(GLYPH_FIXTURES "/pe/icons64.dll");
+    const ToolRun run = glyphtool({"thumbnail", "-s", "64", dll, out});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const platform::PixelBuffer picture = platform::DecodeIconImage(ReadBytes(out));
+    EXPECT_EQ(picture.width(), 64);
+    EXPECT_EQ(picture.height(), 64);
+    // A file:// URI as file managers give it, default size.
+    QFile::remove(out);
+    ASSERT_EQ(glyphtool({"thumbnail", QUrl::fromLocalFile(dll).toString(), out}).exitCode, 0);
+    EXPECT_EQ(platform::DecodeIconImage(ReadBytes(out)).width(), 128);
+
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char* complaint;
+    };
+    const std::vector<Case> cases = {
+        {{"thumbnail", dll}, 2, "thumbnail needs FILE OUT"},
+        {{"thumbnail", "-s", "0", dll, path("x.png")}, 2, "-s needs a size from 1 to 1024"},
+        {{"thumbnail", "-s", "4096", dll, path("x.png")}, 2, "-s needs a size"},
+        {{"thumbnail", "--shiny", dll, path("x.png")}, 2, "unknown option --shiny"},
+        {{"thumbnail", QStringLiteral(GLYPH_FIXTURES "/pe/noicons.dll"), path("x.png")},
+         1,
+         "shows no icon"},
+        {{"thumbnail", "sftp://host/a.dll", path("x.png")}, 1, "is not a local file"},
+        {{"thumbnail", dll, path("no/such/dir/x.png")}, 1, "unable to write"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun bad = glyphtool(c.args);
+        EXPECT_EQ(bad.exitCode, c.exitCode) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(bad.err.contains(c.complaint)) << bad.err.toStdString();
+    }
+    EXPECT_EQ(test::DirEntries(m_dir.path()).filter("x."), QStringList{});
+}
 
 }  // namespace
 }  // namespace glyph

@@ -6,11 +6,13 @@
 #include "commands.h"
 #include "options.h"
 #include "platform/display_depth.h"
+#include "thumbnail.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
+    if (args.value(0) == QLatin1String("thumbnail")) return glyphtool::RunThumbnail(args.mid(1));
     const glyphtool::Options options = glyphtool::ParseOptions(args);
 
     if (!options.error.isEmpty()) {

@@ -1,0 +1,185 @@
+#include "platform/shown_icon.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "platform/best_icon.h"
+#include "platform/byte_reader.h"
+#include "platform/icon_image.h"
+#include "platform/input_file.h"
+#include "platform/ne_module.h"
+#include "platform/pe_module.h"
+
+namespace platform {
+namespace {
+
+constexpr std::uint64_t kDirHeader = 6;
+constexpr std::uint64_t kGroupEntry = 14;
+constexpr std::uint64_t kIcoEntry = 16;
+// Enough of an image for its header: a PNG's signature and IHDR, a DIB's BITMAPINFOHEADER.
+constexpr std::uint64_t kImageHead = 40;
+// No icon image is larger; a bigger claim is not read.
+constexpr std::uint64_t kMaxImageBytes = 32ull << 20;
+
+// One image of the icon: what its directory entry says, and how to get its bytes.
+struct Candidate {
+    IconDirEntryInfo info;
+    std::uint64_t offset = 0;  // in the file (icon files, NE modules)
+    std::uint64_t length = 0;
+    std::uint16_t id = 0;  // the RT_ICON identifier (PE modules)
+};
+
+// Entries of an icon directory (group resource or icon file) with their own image size for
+// PNG images, from their heads.
+template <typename Head>
+void AddPngSize(Candidate& c, Head head) {
+    Bytes bytes;
+    if (!head(c, bytes)) return;
+    if (const auto info = ReadIconImageInfo(bytes); info && info->isPng) {
+        c.info.imageWidth = info->width;
+        c.info.imageHeight = info->height;
+    }
+}
+
+// Images at least size x size when there are any: a smaller one would have to be blown up.
+int Choose(std::vector<Candidate>& candidates, int size, int depth) {
+    std::vector<IconDirEntryInfo> large, all;
+    std::vector<int> largeIndex;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const auto& e = candidates[i].info;
+        const int w = e.imageWidth > 0 ? e.imageWidth : (e.width ? e.width : 256);
+        const int h = e.imageHeight > 0 ? e.imageHeight : (e.height ? e.height : 256);
+        all.push_back(e);
+        if (w >= size && h >= size) {
+            large.push_back(e);
+            largeIndex.push_back(static_cast<int>(i));
+        }
+    }
+    if (!large.empty()) {
+        const int best = BestIconEntryForSize(large, depth, size);
+        return best < 0 ? -1 : largeIndex[static_cast<std::size_t>(best)];
+    }
+    return BestIconEntryForSize(all, depth, size);
+}
+
+// The entries of a group resource (reserved 0, type 1, the entries all there).
+std::vector<Candidate> GroupEntries(std::span<const std::uint8_t> group) {
+    const ByteReader r(group);
+    std::vector<Candidate> out;
+    const auto count = r.u16(4);
+    if (r.u16(0) != std::uint16_t{0} || r.u16(2) != std::uint16_t{1} || !count ||
+        !r.has(kDirHeader, kGroupEntry * *count))
+        return out;
+    out.reserve(*count);
+    for (std::uint64_t i = 0; i < *count; ++i) {
+        const std::uint64_t e = kDirHeader + kGroupEntry * i;
+        Candidate c;
+        c.info = {*r.u8(e), *r.u8(e + 1), *r.u8(e + 2), *r.u16(e + 6)};
+        c.id = *r.u16(e + 12);
+        if (c.id != 0) out.push_back(c);
+    }
+    return out;
+}
+
+PixelBuffer FromPe(const PeModule& module, int size, int depth) {
+    const auto group = module.findResource(ResourceEntry{kRtGroupIcon, 0});
+    if (!group) return {};
+    auto candidates = GroupEntries(*group);
+    auto bits = [&](const Candidate& c) {
+        return module.findResource(kRtIcon, ResourceName::fromId(c.id));
+    };
+    for (auto& c : candidates) {
+        AddPngSize(c, [&](const Candidate& x, Bytes& out) {
+            const auto b = bits(x);
+            if (!b) return false;
+            out.assign(b->begin(), b->begin() + std::min<std::size_t>(b->size(), kImageHead));
+            return true;
+        });
+    }
+    const int best = Choose(candidates, size, depth);
+    if (best < 0) return {};
+    const auto chosen = bits(candidates[static_cast<std::size_t>(best)]);
+    return chosen ? DecodeIconImage(*chosen) : PixelBuffer();
+}
+
+bool ReadRange(InputFile& file, std::uint64_t offset, std::uint64_t length, Bytes& out) {
+    if (length == 0 || length > kMaxImageBytes || offset >= file.size()) return false;
+    // The last block of a module may have its padding cut off by the end of the file.
+    return file.readAt(offset, std::min(length, file.size() - offset), out);
+}
+
+PixelBuffer FromCandidates(InputFile& file, std::vector<Candidate>& candidates, int size,
+                           int depth) {
+    for (auto& c : candidates) {
+        AddPngSize(c, [&](const Candidate& x, Bytes& out) {
+            return ReadRange(file, x.offset, std::min(x.length, kImageHead), out);
+        });
+    }
+    const int best = Choose(candidates, size, depth);
+    if (best < 0) return {};
+    const auto& chosen = candidates[static_cast<std::size_t>(best)];
+    Bytes bits;
+    if (!ReadRange(file, chosen.offset, chosen.length, bits)) return {};
+    return DecodeIconImage(bits);
+}
+
+PixelBuffer FromNe(InputFile& file, const NeResourceTable& table, int size, int depth) {
+    const NeResourceType* groups = nullptr;
+    const NeResourceType* images = nullptr;
+    for (const auto& t : table.types) {
+        if (!groups && NeIdValue(t.typeId) == kRtGroupIcon) groups = &t;
+        if (!images && NeIdValue(t.typeId) == kRtIcon) images = &t;
+    }
+    if (!groups || !images || groups->entries.empty()) return {};
+    Bytes group;
+    const auto& first = groups->entries.front();
+    if (!ReadRange(file, first.offset, first.length, group)) return {};
+    auto candidates = GroupEntries(group);
+    // The first image of each identifier, in table order.
+    std::unordered_map<std::uint16_t, const NeResource*> byId;
+    for (const auto& image : images->entries) byId.emplace(NeIdValue(image.id), &image);
+    std::vector<Candidate> found;
+    for (auto c : candidates) {
+        const auto it = byId.find(NeIdValue(c.id));
+        if (it == byId.end()) continue;
+        c.offset = it->second->offset;
+        c.length = it->second->length;
+        found.push_back(c);
+    }
+    return FromCandidates(file, found, size, depth);
+}
+
+PixelBuffer FromIcoFile(InputFile& file, int size, int depth) {
+    Bytes head;
+    if (!file.readAt(0, kDirHeader, head)) return {};
+    const ByteReader h(head);
+    const std::uint16_t count = *h.u16(4);
+    if (*h.u16(0) != 0 || *h.u16(2) != 1 || count == 0) return {};
+    Bytes dir;
+    if (!file.readAt(kDirHeader, kIcoEntry * count, dir)) return {};
+    const ByteReader r(dir);
+    std::vector<Candidate> candidates;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const std::uint64_t e = kIcoEntry * i;
+        Candidate c;
+        c.info = {*r.u8(e), *r.u8(e + 1), *r.u8(e + 2), *r.u16(e + 6)};
+        c.length = *r.u32(e + 8);
+        c.offset = *r.u32(e + 12);
+        candidates.push_back(c);
+    }
+    return FromCandidates(file, candidates, size, depth);
+}
+
+}  // namespace
+
+PixelBuffer ShownIconPicture(const QString& path, int size, int displayDepth) {
+    if (size <= 0) return {};
+    if (const auto module = PeModule::open(path)) return FromPe(*module, size, displayDepth);
+    InputFile file;
+    if (!file.open(path)) return {};
+    if (const auto table = ReadNeResourceTable(file))
+        return FromNe(file, *table, size, displayDepth);
+    return FromIcoFile(file, size, displayDepth);
+}
+
+}  // namespace platform
