@@ -19,10 +19,20 @@ CIconEntry::CIconEntry(std::unique_ptr<std::uint8_t[]> bits, std::uint32_t size,
 
 const platform::Icon& CIconEntry::GetIcon() const {
     if (!m_bIconMade) {
-        m_hIcon = platform::CreateIconFromResource(bits(), true, platform::kIconFormatVersion);
+        if (MayDecode())
+            m_hIcon = platform::CreateIconFromResource(bits(), true, platform::kIconFormatVersion);
         m_bIconMade = true;
     }
     return m_hIcon;
+}
+
+bool CIconEntry::MayDecode() const {
+    if (!m_decodeBudget) return true;
+    const auto info = platform::ReadIconImageInfo(bits());
+    if (!info) return true;  // nothing will be decoded
+    const std::uint64_t w = info->width > 0 ? static_cast<std::uint64_t>(info->width) : 0;
+    const std::uint64_t h = info->height > 0 ? static_cast<std::uint64_t>(info->height) : 0;
+    return m_decodeBudget->take(4 * w * h);
 }
 
 CIconEntry::~CIconEntry() {
@@ -42,6 +52,7 @@ std::unique_ptr<CIconEntry> CIconEntry::MakeCopy() const {
     // An icon not made yet is made by the copy when it is first shown.
     auto copy = std::make_unique<CIconEntry>(m_nSize, platform::CopyIcon(m_hIcon));
     copy->CopyImage(*this);
+    copy->m_decodeBudget = m_decodeBudget;
     return copy;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 
+#include "core/read_budget.h"
 #include "platform/icon_image.h"
 
 namespace glyph {
@@ -38,6 +39,11 @@ class CIconEntry {
     // load hold only bytes until something shows them. Null when the bytes do not decode.
     const platform::Icon& GetIcon() const;
     bool IsIconMade() const { return m_bIconMade; }
+    // Counts the pixels this image decodes to against the budget of the file it came from
+    // (shared by the records of one load and their copies); false when they do not fit, and
+    // the picture is then not decoded. Records without a budget always may.
+    bool MayDecode() const;
+    void SetDecodeBudget(std::shared_ptr<ReadBudget> budget) { m_decodeBudget = std::move(budget); }
 
     std::uint32_t m_nSize = 0;
     std::unique_ptr<std::uint8_t[]> m_pBits;
@@ -48,6 +54,7 @@ class CIconEntry {
   private:
     mutable platform::Icon m_hIcon;
     mutable bool m_bIconMade = false;
+    std::shared_ptr<ReadBudget> m_decodeBudget;
 };
 
 }  // namespace glyph

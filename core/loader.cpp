@@ -16,6 +16,9 @@ namespace glyph {
 namespace {
 
 constexpr std::uint64_t kPreloadBytes = 32ull << 20;
+// What a record costs beyond its image bytes, counted with them: many groups naming one
+// tiny image still cost memory each.
+constexpr std::uint64_t kRecordCost = 128;
 
 // Everything one LoadIcons call works with: the file, opened once, the origin given to its
 // records, the next ordinal of the module road and what the file may still cost.
@@ -30,6 +33,14 @@ struct LoadContext {
     int made = 0;
     int nextOrdinal = 0;
     ReadBudget budget;
+    std::shared_ptr<ReadBudget> pictures;
+
+    void append(std::unique_ptr<std::uint8_t[]> bits, std::uint32_t size, int index) {
+        auto record = std::make_unique<CIconEntry>(std::move(bits), size, path, index);
+        record->SetDecodeBudget(pictures);
+        pane.records().push_back(std::move(record));
+        ++made;
+    }
 
     bool wanted(int index) const { return options.onlyIndex < 0 || options.onlyIndex == index; }
     bool done() const { return options.onlyIndex >= 0 && nextOrdinal > options.onlyIndex; }
@@ -55,7 +66,7 @@ bool EnumIconGroupProc(const platform::PeModule& module, const platform::Resourc
     if (!image || image->empty() || image->size() > UINT32_MAX) return false;
 
     const auto size = static_cast<std::uint32_t>(image->size());
-    if (!load.budget.take(size)) return false;
+    if (!load.budget.take(size + kRecordCost)) return false;
     const int ordinal = load.nextOrdinal;
     if (!load.wanted(ordinal)) {
         ++load.nextOrdinal;
@@ -64,9 +75,7 @@ bool EnumIconGroupProc(const platform::PeModule& module, const platform::Resourc
     auto block = CopyBlock(*image);
     if (!block) return !load.done();  // this group is skipped, the next ones still read
     ++load.nextOrdinal;
-    load.pane.records().push_back(
-        std::make_unique<CIconEntry>(std::move(block), size, load.path, ordinal));
-    ++load.made;
+    load.append(std::move(block), size, ordinal);
     load.pane.StepProgress();
     return !load.done();
 }
@@ -82,6 +91,7 @@ int LoadIcons(IconPane& pane, const QString& path, bool isBitmap, const LoadOpti
     LoadContext load(pane, path, options);
     load.opened = load.file.open(path);
     load.budget = ReadBudget(load.file.size());
+    load.pictures = std::make_shared<ReadBudget>(ReadBudget::ForPictures(load.file.size()));
     auto finish = [&](int result) {
         if (options.stoppedByBudget) *options.stoppedByBudget = load.budget.exhausted();
         return result;
@@ -137,10 +147,8 @@ int LoadIcons(IconPane& pane, const QString& path, bool isBitmap, const LoadOpti
             if (load.budget.exhausted()) break;
         }
         if (!block || block->size == 0) continue;
-        if (!load.budget.take(block->size)) break;
-        ++load.made;
-        pane.records().push_back(
-            std::make_unique<CIconEntry>(std::move(block->bits), block->size, path, i));
+        if (!load.budget.take(block->size + kRecordCost)) break;
+        load.append(std::move(block->bits), block->size, i);
         pane.StepProgress();
         if (pane.cancelRequested()) {
             pane.RemoveAllIcons();

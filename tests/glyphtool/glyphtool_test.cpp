@@ -11,14 +11,23 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "core/duplicates.h"
 #include "core/library_writer.h"
 #include "core/loader.h"
 #include "platform/display_depth.h"
 #include "platform/icon_image.h"
+#include "support/crafted_files.h"
 #include "support/decoded_image.h"
 #include "support/ico_builder.h"
 #include "support/recording_messages.h"
+#include "support/test_files.h"
 #include "support/writer_support.h"
 
 namespace glyph {
@@ -367,6 +376,106 @@ TEST_F(Glyphtool, ExportAllWritesEveryIconOfEveryFile) {
     EXPECT_EQ(glyphtool({"export", "--format", "png", path("A.ico"), "1", path("x.png")}).exitCode,
               2);
 }
+
+#ifndef _WIN32
+// How a run of glyphtool ended and the most memory it held.
+struct BoundedRun {
+    int exitCode = -1;
+    int signal = 0;
+    long maxRssKiB = 0;
+};
+
+// Runs glyphtool with its output thrown away, under a CPU-time limit, and measures its peak
+// memory (an address-space limit does not mix with the sanitizers' reservations).
+BoundedRun RunBounded(const QStringList& args, int cpuSeconds) {
+    std::vector<QByteArray> held = {QByteArray(GLYPHTOOL_EXE)};
+    for (const QString& a : args) held.push_back(QFile::encodeName(a));
+    std::vector<char*> argv;
+    for (auto& h : held) argv.push_back(h.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) return {};
+    if (pid == 0) {
+        rlimit cpu{static_cast<rlim_t>(cpuSeconds), static_cast<rlim_t>(cpuSeconds)};
+        setrlimit(RLIMIT_CPU, &cpu);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    BoundedRun run;
+    if (wait4(pid, &status, 0, &usage) != pid) return run;
+    run.maxRssKiB = usage.ru_maxrss;
+    if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    return run;
+}
+
+// Files of at most 1 MB never cost more than seconds and a few hundred MB in any command:
+// the crafted files that claim far more, and every file of the fuzz corpora.
+TEST_F(Glyphtool, SmallFilesStayWithinTimeAndMemory) {
+    QStringList files;
+    auto add = [&](const QString& name, const ByteVector& bytes) {
+        ASSERT_LE(bytes.size(), 1u << 20) << name.toStdString();
+        ASSERT_TRUE(test::WriteBytes(path(name), bytes));
+        files << path(name);
+    };
+    add("huge-png.dll", test::PeGroupsNamingOneImage(3000, test::HugePng(), 0));
+    add("tiny-image.dll", test::PeGroupsNamingOneImage(12000, test::DibIconBytes(1, 1, 32, 3), 1));
+    add("claiming.dll", test::PeGroupsNamingOneImage(20, test::ClaimingPng(), 1));
+    add("overlap.icl", test::NeOverlappingGroups(2000));
+    {
+        ByteVector ico = {0, 0, 1, 0, 1, 0, 1, 1, 0, 0, 1, 0, 32, 0};
+        const ByteVector png = test::ClaimingPng();
+        platform::PutU32(ico, static_cast<std::uint32_t>(png.size()));
+        platform::PutU32(ico, 22);
+        ico.insert(ico.end(), png.begin(), png.end());
+        add("claiming.ico", ico);
+    }
+    const int crafted = static_cast<int>(files.size());
+    const QDir corpus(QStringLiteral(GLYPH_FIXTURES "/../../fuzz/corpus"));
+    for (const QString& sub : corpus.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        for (const QFileInfo& f : QDir(corpus.filePath(sub)).entryInfoList(QDir::Files))
+            if (f.size() <= (1 << 20)) files << f.absoluteFilePath();
+
+    constexpr long kMaxRssKiB = 600 * 1024;
+    for (int i = 0; i < files.size(); ++i) {
+        const QString& file = files[i];
+        SCOPED_TRACE(file.toStdString());
+        QList<QStringList> commands = {
+            {"list", file},
+            {"build", "-o", path("out.icl"), file},
+            {"export", file, "1", path("out.png")},
+        };
+        // Each file written is a safe save of its own: only where few are written.
+        if (i < crafted && !file.endsWith("tiny-image.dll"))
+            commands.push_back({"export", "--all", "--format", "bmp", "-o", path("all"), file});
+        QDir(path("all")).removeRecursively();
+        QDir().mkpath(path("all"));
+        for (const QStringList& args : commands) {
+            const BoundedRun run = RunBounded(args, 20);
+            EXPECT_EQ(run.signal, 0) << args.join(' ').toStdString();
+            EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1) << args.join(' ').toStdString();
+            EXPECT_LT(run.maxRssKiB, kMaxRssKiB) << args.join(' ').toStdString();
+        }
+    }
+}
+
+// A file that claims more than its size allows is read as far as allowed, and glyphtool
+// says that it stopped.
+TEST_F(Glyphtool, SaysWhenAFileWasReadOnlyInPart) {
+    ASSERT_TRUE(test::WriteBytes(path("overlap.icl"), test::NeOverlappingGroups(2000)));
+    const ToolRun run = glyphtool({"list", path("overlap.icl")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(run.out.isEmpty());
+    EXPECT_EQ(run.err, "glyphtool: " + path("overlap.icl") +
+                           ": reading stopped early; the file claims more icon data than its "
+                           "size allows\n");
+}
+#endif
 
 TEST_F(Glyphtool, ThumbnailWritesThePngOfTheAskedSizeOrFails) {
     const QString out = path("thumb.png");

@@ -217,6 +217,15 @@ int RunExportAll(const Options& options) {
         }
         const QString stem = dir.filePath(QFileInfo(file).fileName() + QLatin1Char('-'));
         for (const auto& record : pane.records()) {
+            // Decoding counts against what the file's pictures may cost, as showing them does.
+            const bool decodes =
+                kind == glyph::ExportKind::Png ||
+                (kind == glyph::ExportKind::Bitmap && platform::IsPngImage(record->bits()));
+            if (decodes && !record->MayDecode()) {
+                if (!stopped) ReportBudgetStop(file);
+                ok = false;
+                break;
+            }
             const QString out = stem + QString::number(record->m_nIndex + 1) + suffix;
             if (WriteRecord(*record, out, kind, file))
                 ++written;

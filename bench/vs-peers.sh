@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# glyphtool beside its peers on inputs made here: wrestool (icoutils) and plain file reads.
+# Builds a Release glyphtool in build-rel/, makes a 1,200-icon 16-bit library, nine such
+# libraries (10,800 icons) and, when MinGW is there, a 2,000-group PE library; then times
+# each command (median of RUNS whole-process runs) and prints the ratios.
+#   bench/vs-peers.sh            RUNS=21 by default
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+runs=${RUNS:-21}
+build="$top/build-rel"
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLYPH_TESTS=OFF >/dev/null
+fi
+cmake --build "$build" --target glyphtool ${GLYPH_JOBS:+-j "$GLYPH_JOBS"} >/dev/null
+glyphtool="$build/tools/glyphtool/glyphtool"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+python3 - <<'PY'
+import struct, os
+def ico(seed):
+    pal = b"".join(struct.pack("<BBBB", (i * 37 + seed) & 255, (i * 91) & 255,
+                               (i * 53 + seed * 7) & 255, 0) for i in range(16))
+    xor = bytes((((x * 3 + y * 5 + seed) & 15) << 4) | ((x * 7 + y + seed) & 15)
+                for y in range(32) for x in range(16))
+    mask = bytes(((y * seed) >> 3) & 0xFF if x == 0 else 0 for y in range(32) for x in range(4))
+    hdr = struct.pack("<IiiHHIIiiII", 40, 32, 64, 1, 4, 0, len(xor) + len(mask), 0, 0, 0, 0)
+    img = hdr + pal + xor + mask
+    return struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", 32, 32, 16, 0, 1, 4, len(img), 22) + img
+for lib in range(9):
+    os.makedirs("icos%d" % lib, exist_ok=True)
+    for i in range(1200):
+        open("icos%d/i%04d.ico" % (lib, i), "wb").write(ico(lib * 1200 + i))
+PY
+for lib in 0 1 2 3 4 5 6 7 8; do "$glyphtool" build -o "lib$lib.icl" icos$lib/*.ico >/dev/null; done
+
+have_pe=0
+if command -v i686-w64-mingw32-windres >/dev/null && command -v i686-w64-mingw32-gcc >/dev/null; then
+  : > pe.rc
+  for i in $(seq 1 2000); do echo "$i ICON \"icos$(( (i - 1) / 1200 ))/i$(printf %04d $(( (i - 1) % 1200 ))).ico\"" >> pe.rc; done
+  echo 'int __stdcall DllMainCRTStartup(void* a, unsigned b, void* c) { return 1; }' > dll.c
+  i686-w64-mingw32-windres pe.rc -O coff -o pe.res
+  i686-w64-mingw32-gcc -shared -nostdlib -e _DllMainCRTStartup@12 -o pe2000.dll dll.c pe.res
+  have_pe=1
+fi
+
+# A process that merely creates N files of SIZE bytes: the floor of any extractor.
+cat > make_files.c <<'C'
+#include <stdio.h>
+#include <stdlib.h>
+int main(int argc, char** argv) {
+    int n = atoi(argv[2]), size = atoi(argv[3]);
+    static char buf[1 << 16];
+    for (int i = 0; i < n; ++i) {
+        char name[4096];
+        snprintf(name, sizeof name, "%s/f%d.ico", argv[1], i);
+        FILE* f = fopen(name, "wb");
+        if (!f) return 1;
+        fwrite(buf, 1, size, f);
+        fclose(f);
+    }
+    return 0;
+}
+C
+cc -O2 -o make_files make_files.c
+
+GLYPHTOOL="$glyphtool" RUNS="$runs" HAVE_PE="$have_pe" python3 - <<'PY'
+import os, shutil, statistics, subprocess, time
+g, runs = os.environ["GLYPHTOOL"], int(os.environ["RUNS"])
+def timed(cmd, fresh=None):
+    xs = []
+    for _ in range(runs):
+        if fresh:
+            shutil.rmtree(fresh, ignore_errors=True); os.makedirs(fresh)
+        a = time.perf_counter()
+        subprocess.run(cmd, shell=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        xs.append(time.perf_counter() - a)
+    return statistics.median(xs) * 1000
+def row(name, ours, peers):
+    t = timed(ours[1], ours[2] if len(ours) > 2 else None)
+    line = "%-34s %8.2f ms" % (name, t)
+    for label, cmd, *fresh in peers:
+        p = timed(cmd, fresh[0] if fresh else None)
+        line += "   %s %.2f ms (x%.2f)" % (label, p, t / p)
+    print(line)
+libs = " ".join("lib%d.icl" % i for i in range(9))
+print("glyphtool --version               %8.2f ms" % timed(g + " --version"))
+row("list, 1,200-icon 16-bit library", ("", g + " list lib0.icl"),
+    [("wrestool -l", "wrestool -l lib0.icl"), ("cat", "cat lib0.icl")])
+if os.environ["HAVE_PE"] == "1":
+    row("list, 2,000-group PE library", ("", g + " list pe2000.dll"),
+        [("wrestool -l", "wrestool -l pe2000.dll"), ("cat", "cat pe2000.dll")])
+row("list, 10,800 icons in 9 libraries", ("", g + " list " + libs), [("cat", "cat " + libs)])
+row("export --all, 1,200-icon library", ("", g + " export --all -o out lib0.icl", "out"),
+    [("wrestool -x", "wrestool -x -t14 -o out lib0.icl", "out"),
+     ("create 1,200 files", "./make_files out 1200 766", "out")])
+if os.environ["HAVE_PE"] == "1":
+    row("export --all, 2,000-group PE", ("", g + " export --all -o out pe2000.dll", "out"),
+        [("wrestool -x", "wrestool -x -t14 -o out pe2000.dll", "out"),
+         ("create 2,000 files", "./make_files out 2000 766", "out")])
+PY

@@ -1,0 +1,84 @@
+// Work and memory bounded by the size of the file, not by what it claims.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "core/loader.h"
+#include "support/crafted_files.h"
+#include "support/recording_messages.h"
+#include "support/test_files.h"
+
+namespace glyph {
+namespace {
+
+class LoadBounds : public testing::Test {
+  protected:
+    QString write(const QString& name, const platform::Bytes& bytes) {
+        const QString path = m_dir.filePath(name);
+        test::WriteBytes(path, bytes);
+        return path;
+    }
+    QTemporaryDir m_dir;
+    IconVectorPane m_pane;
+};
+
+// Many groups naming one 1024 x 1024 PNG: loading decodes nothing, and showing every record
+// decodes only as many pictures as the file's size allows.
+TEST_F(LoadBounds, PicturesDecodedPerFileAreBoundedBySize) {
+    const platform::Bytes png = test::HugePng();
+    const platform::Bytes pe = test::PeGroupsNamingOneImage(3000, png, 0);
+    const QString path = write("many.dll", pe);
+    bool stopped = true;
+    LoadOptions options;
+    options.stoppedByBudget = &stopped;
+    ASSERT_EQ(LoadIcons(m_pane, path, false, options), 3000);
+    EXPECT_FALSE(stopped);
+    int shown = 0;
+    for (const auto& r : m_pane.m_records) {
+        EXPECT_FALSE(r->IsIconMade());
+        if (!r->GetIcon().isNull()) ++shown;
+    }
+    const std::uint64_t allowed = 16 * pe.size() + ReadBudget::kAllowance;
+    EXPECT_GE(shown, 1);
+    EXPECT_LE(static_cast<std::uint64_t>(shown) * 4 * 1024 * 1024, allowed);
+    // A copy for the other pane draws on the same budget: it cannot start it afresh.
+    EXPECT_TRUE(m_pane.m_records.back()->MakeCopy()->GetIcon().isNull());
+
+    // A library of a few such pictures decodes every one.
+    IconVectorPane ordinary;
+    const QString small = write("small.dll", test::PeGroupsNamingOneImage(10, png, 0));
+    ASSERT_EQ(LoadIcons(ordinary, small, false), 10);
+    for (const auto& r : ordinary.m_records) EXPECT_FALSE(r->GetIcon().isNull());
+}
+
+// Overlapping groups of 65,535 entries: their reading counts against the budget, the load
+// ends early and says so, the records before the end stay.
+TEST_F(LoadBounds, SixteenBitGroupReadsCountAgainstTheBudget) {
+    const QString path = write("overlap.icl", test::NeOverlappingGroups(2000));
+    bool stopped = false;
+    LoadOptions options;
+    options.stoppedByBudget = &stopped;
+    const int made = LoadIcons(m_pane, path, false, options);
+    EXPECT_TRUE(stopped);
+    EXPECT_GT(made, 0);
+    EXPECT_LT(made, 200);
+}
+
+// Groups naming one 1 x 1 image cost their records only: no picture is made while loading.
+TEST_F(LoadBounds, RecordsOfTinyImagesHoldNoPicture) {
+    const QString path =
+        write("tiny.dll", test::PeGroupsNamingOneImage(20000, test::DibIconBytes(1, 1, 32, 3), 1));
+    ASSERT_EQ(LoadIcons(m_pane, path, false), 20000);
+    for (const auto& r : m_pane.m_records) ASSERT_FALSE(r->IsIconMade());
+}
+
+// Groups naming a PNG whose chunk claims 2 GB: every picture is refused at once.
+TEST_F(LoadBounds, GroupsNamingAClaimingPngDecodeNothing) {
+    const QString path =
+        write("claim.dll", test::PeGroupsNamingOneImage(20, test::ClaimingPng(), 1));
+    ASSERT_EQ(LoadIcons(m_pane, path, false), 20);
+    for (const auto& r : m_pane.m_records) EXPECT_TRUE(r->GetIcon().isNull());
+}
+
+}  // namespace
+}  // namespace glyph
