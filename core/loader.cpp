@@ -133,6 +133,7 @@ int LoadIcons(IconPane& pane, const QString& path, bool isBitmap, const LoadOpti
             block = ReadIconFile(path, load.file);
         } else {
             block = module.Read(i, &load.budget);
+            if (module.LastImageWasCut()) ReportFileError(kMsgImageCutShort, path);
             if (load.budget.exhausted()) break;
         }
         if (!block || block->size == 0) continue;

@@ -28,6 +28,7 @@ constexpr MessageRow kMessages[] = {
      "unchanged."},
     {kMsgLibraryTooLarge,
      "Unable to save %1.  The icons are too many or too large for one icon library."},
+    {kMsgImageCutShort, "File %1 ends inside an icon image.  That icon was not read."},
     {kMsgCannotConvert,
      "The icon cannot be exported to %1.  Its image cannot be written as a bitmap."},
     {kMsgCannotDecode, "The icon cannot be exported to %1.  Its image cannot be read."},

@@ -20,6 +20,7 @@ enum MessageId : int {
     kMsgWriteFailed = 138,
     kMsgLibraryTooLarge = 139,
     kMsgCannotConvert = 140,
+    kMsgImageCutShort = 145,
     kMsgCannotDecode = 141,
     kMsgPageTooSmall = 150,
     kMsgPrintFailed = 151,

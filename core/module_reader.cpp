@@ -58,6 +58,7 @@ int ModuleIconReader::GroupCount() const {
 }
 
 std::optional<ImageBlock> ModuleIconReader::Read(int index, ReadBudget* budget) {
+    m_cut = false;
     if (!m_file || index < 0) return std::nullopt;
     const NeResourceType* groups = FindType(m_table, kTypeGroupIcon);
     if (!groups || static_cast<std::size_t>(index) >= groups->entries.size()) return std::nullopt;
@@ -110,10 +111,18 @@ std::optional<ImageBlock> ModuleIconReader::Read(int index, ReadBudget* budget) 
     const platform::NeResource* image =
         found == m_imageById->end() ? nullptr : &images->entries[found->second];
     if (!image || image->length == 0 || image->length > UINT32_MAX) return std::nullopt;
-    if (image->offset > m_file->size() || image->length > m_file->size() - image->offset)
+    // The last block may lose some of its padding to the end of the file: what is there is
+    // read when the image itself is whole, as the display path reads it. An image cut short
+    // is lost, and the caller says so.
+    const std::uint64_t there = image->offset < m_file->size()
+                                    ? std::min(image->length, m_file->size() - image->offset)
+                                    : 0;
+    if (there == 0) {
+        m_cut = true;
         return std::nullopt;
+    }
 
-    const auto size = static_cast<std::uint32_t>(image->length);
+    const auto size = static_cast<std::uint32_t>(there);
     auto block = AllocateBlock(size, false);
     if (!block) {
         ReportMessage(kMsgOutOfMemory);
@@ -123,6 +132,10 @@ std::optional<ImageBlock> ModuleIconReader::Read(int index, ReadBudget* budget) 
     // A DIB icon image, or a PNG-compressed one kept as it is.
     const std::span<const std::uint8_t> bytes(block.get(), size);
     if (ByteReader(bytes).u32(0) != 40u && !platform::IsPngImage(bytes)) return std::nullopt;
+    if (there < image->length && !platform::ImageEnd(bytes)) {
+        m_cut = true;
+        return std::nullopt;
+    }
     return ImageBlock{std::move(block), size};
 }
 
@@ -134,7 +147,9 @@ std::optional<ImageBlock> ReadModuleIcon(const QString& path, int index) {
     }
     ModuleIconReader reader;
     if (!reader.Open(file)) return std::nullopt;
-    return reader.Read(index);
+    auto block = reader.Read(index);
+    if (reader.LastImageWasCut()) ReportFileError(kMsgImageCutShort, path);
+    return block;
 }
 
 int CountModuleIcons(const QString& path, InputFile& file, bool opened) {

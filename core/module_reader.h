@@ -29,6 +29,8 @@ class ModuleIconReader {
     // blocks read from the file count against the budget, when one is given; past it the
     // result is none and the budget says it is exhausted.
     std::optional<ImageBlock> Read(int index, ReadBudget* budget = nullptr);
+    // The last Read found its image cut short by the end of the file (and gave none).
+    bool LastImageWasCut() const { return m_cut; }
 
   private:
     platform::InputFile* m_file = nullptr;
@@ -37,6 +39,7 @@ class ModuleIconReader {
     // from each group block at each colour limit (many entries may share one block).
     std::optional<std::unordered_map<std::uint16_t, std::size_t>> m_imageById;
     std::unordered_map<std::uint64_t, std::uint16_t> m_choiceByGroup;
+    bool m_cut = false;
 };
 
 // One-shot forms: each opens the file, reports "Unable to open file" when it cannot, and

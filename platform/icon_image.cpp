@@ -427,21 +427,25 @@ std::optional<IconImageInfo> ReadIconImageInfo(std::span<const std::uint8_t> byt
 }
 
 std::uint64_t ImageBytes(std::span<const std::uint8_t> bytes) {
+    return ImageEnd(bytes).value_or(bytes.size());
+}
+
+std::optional<std::uint64_t> ImageEnd(std::span<const std::uint8_t> bytes) {
     const ByteReader in(bytes);
     if (IsPngImage(bytes)) {
         static constexpr std::uint8_t kIend[4] = {'I', 'E', 'N', 'D'};
         for (std::uint64_t at = kPngSignature.size();;) {
             const auto head = in.sub(at, 8);
-            if (!head) return bytes.size();
+            if (!head) return std::nullopt;
             const auto b = head->bytes();
             const std::uint64_t length = BigEndian32(b.subspan(0, 4));
-            if (!in.has(at + 8, length + 4)) return bytes.size();
+            if (!in.has(at + 8, length + 4)) return std::nullopt;
             at += 12 + length;
             if (std::equal(kIend, kIend + 4, b.begin() + 4)) return at;
         }
     }
     const auto d = PlanDib(in);
-    if (!d) return bytes.size();
+    if (!d) return std::nullopt;
     return d->hasMask ? d->maskOffset + d->maskStride * static_cast<std::uint64_t>(d->height)
                       : d->maskOffset;
 }

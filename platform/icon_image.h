@@ -28,6 +28,9 @@ std::optional<IconImageInfo> ReadIconImageInfo(std::span<const std::uint8_t> byt
 // the end of its IEND chunk. What follows (the padding of a library block) is no part of it.
 // All of the bytes when the image's own fields do not say where it ends.
 std::uint64_t ImageBytes(std::span<const std::uint8_t> bytes);
+// Where the image proper ends when its fields say so and all of it is there; nullopt for an
+// image cut short, or one whose end nothing tells.
+std::optional<std::uint64_t> ImageEnd(std::span<const std::uint8_t> bytes);
 
 // Decodes an icon image at its own size (straight alpha): DIB images of 1, 4, 8, 16, 24
 // and 32 bits (BI_RGB and BI_BITFIELDS, the AND mask applied, 32-bit alpha honoured when

@@ -165,5 +165,35 @@ TEST_F(GlyphtoolSaves, AReadOnlyFolderOrTargetIsNotTouched) {
     }
 }
 
+// A library whose last image is cut short by the end of the file: the listing says so on
+// stderr and fails; cut only into the padding, the icon is listed and all is well.
+TEST(GlyphtoolShortBlock, ACutImageIsReportedAndFails) {
+    QTemporaryDir dir;
+    test::RecordingMessages messages;
+    IconVectorPane pane;
+    test::FillPane(
+        pane, {test::MakeIconImage(32, 32, 4, 1, 0x0F), test::MakeIconImage(32, 32, 4, 2, 0x0F)});
+    const QString whole = dir.filePath("whole.icl");
+    ASSERT_TRUE(WriteIconLibrary(pane, whole));
+    const ByteVector bytes = test::ReadBytes(whole);
+    for (std::size_t cut : {8u, 9u}) {
+        const QString path = dir.filePath(QString("cut%1.icl").arg(cut));
+        ASSERT_TRUE(test::WriteBytes(path, ByteVector(bytes.begin(), bytes.end() - cut)));
+        const auto r = test::RunTool(QStringLiteral(GLYPHTOOL_EXE), {"list", path});
+        const int lines = static_cast<int>(r.out.count('\n'));
+        if (cut == 8) {
+            EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+            EXPECT_EQ(lines, 2);
+            EXPECT_TRUE(r.err.isEmpty());
+        } else {
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_EQ(lines, 1);
+            EXPECT_EQ(QString::fromLocal8Bit(r.err),
+                      "glyphtool: File " + path +
+                          " ends inside an icon image.  That icon was not read.\n");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace glyph
