@@ -1,5 +1,5 @@
 // Writing a pane of 2,000 icons as a library (past 1 MiB, so with the larger shift) and one
-// of 1,000 (classic shift 4), to a temporary directory.
+// of 1,000 (shift 4), to a temporary directory.
 #include <benchmark/benchmark.h>
 
 #include <QFileInfo>

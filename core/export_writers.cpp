@@ -125,7 +125,8 @@ void ValidFields(std::span<std::uint8_t> header, const DibLayout& d) {
 
 // A palette image: the header and table as the icon has them, the colour bitmap with every
 // pixel under a set mask bit turned to the palette's last entry, no mask. For 32x32 images
-// of 1 and 4 bits this is the classic conversion, byte for byte.
+// of 1 and 4 bits the header's image-size field stays as the icon has it; other images get
+// the size of their colour bitmap there.
 bool ConvertPaletteImage(std::span<const std::uint8_t> bits, const DibLayout& d, Bytes& out) {
     const std::uint64_t content = d.maskStart();
     if (content > bits.size()) return false;
@@ -133,8 +134,9 @@ bool ConvertPaletteImage(std::span<const std::uint8_t> bits, const DibLayout& d,
     std::span<std::uint8_t> copy(out);
     platform::SetU32(copy, 8, static_cast<std::uint32_t>(d.height));
     ValidFields(copy, d);
-    const bool classic = d.width == 32 && d.height == 32 && (d.bitCount == 1 || d.bitCount == 4);
-    if (!classic) platform::SetU32(copy, 20, static_cast<std::uint32_t>(d.colourBytes()));
+    const bool keepSizeField =
+        d.width == 32 && d.height == 32 && (d.bitCount == 1 || d.bitCount == 4);
+    if (!keepSizeField) platform::SetU32(copy, 20, static_cast<std::uint32_t>(d.colourBytes()));
 
     // Missing mask bytes (a truncated record) count as opaque.
     const ByteReader mask(bits.subspan(static_cast<std::size_t>(content)));

@@ -10,7 +10,7 @@ struct MessageRow {
     const char* text;
 };
 
-// Texts stand exactly as the program has always shown them, double spaces included.
+// Texts are used letter for letter, double spaces after full stops included.
 constexpr MessageRow kMessages[] = {
     {kMsgNotBitmap, "File %1 is not a valid bitmap file."},
     {kMsgOnly16Colors, "Error in file %1.  Glyphary only accepts 16 color bitmaps."},

@@ -16,7 +16,7 @@ enum MessageId : int {
     kMsgNotIconFile = 135,
     kMsgCannotCreate = 136,
     kMsgNoFileInfo = 137,
-    // Our own, for failures the original messages do not cover.
+    // For failures that 129 to 137 do not name.
     kMsgWriteFailed = 138,
     kMsgLibraryTooLarge = 139,
     kMsgCannotConvert = 140,

@@ -11,7 +11,7 @@ PrintLayout::PrintLayout(int pageWidth, int pageHeight, int iconWidth, int iconH
       m_iconHeight(std::max(iconHeight, 1)) {
     m_columns = std::max(0, (m_width - 2 * kMargin) / CellWidth());
     m_rows = std::max(0, (m_height - kTopAndFoot) / CellHeight());
-    // Integer division truncates towards zero, as the centring has always rounded.
+    // Integer division truncates towards zero: the centring rounds down.
     m_left = (m_width - 2 * kMargin - m_columns * CellWidth()) / 2 + kMargin;
 }
 

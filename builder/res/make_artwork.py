@@ -98,42 +98,88 @@ def tb_save(name):
     finish(img, W, H, name)
 
 
+# The transfer pictures must tell apart at a glance at 28 x 27: each has a shape of its own
+# (one icon, a block of four, an icon left as an empty dashed place, a waste bin), drawn in
+# dark outlines with strong colours, and a heavy outlined arrow towards the other pane.
+DARK = (24, 28, 36, 255)
+COPY_GREEN = (16, 150, 48, 255)
+MOVE_ORANGE = (236, 120, 0, 255)
+BIN_RED = (200, 24, 24, 255)
+
+
+def solid_tile(d, x, y, size):
+    d.rectangle(box(x, y, x + size, y + size), fill=BLUE, outline=DARK, width=int(1.4 * S))
+    m = size * 0.3
+    d.ellipse(box(x + m, y + m, x + size - m, y + size - m), fill=YELLOW, outline=DARK,
+              width=int(0.8 * S))
+
+
+def dashed_place(d, x, y, size):
+    """Where an icon was: a dashed dark outline, empty inside."""
+    dash, gap = 2.2, 1.6
+    edges = (((x, y), (x + size, y)), ((x + size, y), (x + size, y + size)),
+             ((x + size, y + size), (x, y + size)), ((x, y + size), (x, y)))
+    for (ax, ay), (bx, by) in edges:
+        length = abs(bx - ax) + abs(by - ay)
+        t = 0.0
+        while t < length:
+            t1 = min(t + dash, length)
+            fx, fy = ax + (bx - ax) * t / length, ay + (by - ay) * t / length
+            tx, ty = ax + (bx - ax) * t1 / length, ay + (by - ay) * t1 / length
+            d.line(pts((fx, fy), (tx, ty)), fill=DARK, width=int(1.4 * S))
+            t = t1 + gap
+
+
+def heavy_arrow(d, x0, x1, y, colour, right=True):
+    """A thick arrow with a dark outline, so that it holds against any toolbar colour."""
+    a, b = (x0, x1) if right else (x1, x0)
+    head, half = 5.5, 2.0
+    base = b - head if right else b + head
+    shape = pts((a, y - half), (base, y - half), (base, y - head * 0.95), (b, y),
+                (base, y + head * 0.95), (base, y + half), (a, y + half))
+    d.polygon(shape, fill=colour, outline=DARK, width=int(1.1 * S))
+
+
 def tb_copy(name, right):
     img, d = canvas(W, H)
-    src, dst = (2, 17) if right else (17, 2)
-    tile(d, src, 4, 9)
-    tile(d, dst, 14, 9)
-    arrow(d, 8, 20, 13.5, GREEN, right)
+    src, dst = (1.5, 15.5) if right else (15.5, 1.5)
+    solid_tile(d, src, 2, 11)
+    solid_tile(d, dst, 14, 11)
+    heavy_arrow(d, 6, 22, 13.5, COPY_GREEN, right)
     finish(img, W, H, name)
 
 
 def tb_copy_all(name, right):
     img, d = canvas(W, H)
-    for col in (0, 1):
-        for row in (0, 1):
-            ax = (1.5 if right else 16.5) + col * 5.5
-            bx = (16.5 if right else 1.5) + col * 5.5
-            for x, y in ((ax, 1.5 + row * 5.5), (bx, 14.5 + row * 5.5)):
-                d.rectangle(box(x, y, x + 4.5, y + 4.5), fill=BLUE_LIGHT, outline=INK,
-                            width=int(0.8 * S))
-    arrow(d, 7, 21, 13.5, GREEN, right)
+    src, dst = (1, 15) if right else (15, 1)
+    for ox, oy in ((src, 0.5), (dst, 13.5)):
+        for col in (0, 1):
+            for row in (0, 1):
+                x, y = ox + col * 6.5, oy + row * 6.5
+                d.rectangle(box(x, y, x + 5.5, y + 5.5), fill=YELLOW, outline=DARK,
+                            width=int(1.1 * S))
+    heavy_arrow(d, 6, 22, 13.5, COPY_GREEN, right)
     finish(img, W, H, name)
 
 
 def tb_move(name, right):
     img, d = canvas(W, H)
-    src, dst = (2, 17) if right else (17, 2)
-    tile(d, src, 4, 9, ghost=True)
-    tile(d, dst, 14, 9)
-    arrow(d, 8, 20, 13.5, BLUE, right)
+    src, dst = (1.5, 15.5) if right else (15.5, 1.5)
+    dashed_place(d, src, 2, 11)
+    solid_tile(d, dst, 14, 11)
+    heavy_arrow(d, 6, 22, 13.5, MOVE_ORANGE, right)
     finish(img, W, H, name)
 
 
 def tb_delete(name):
     img, d = canvas(W, H)
-    tile(d, 6, 5, 14)
-    d.line(pts((13, 12), (24, 23)), fill=RED, width=int(3.2 * S))
-    d.line(pts((24, 12), (13, 23)), fill=RED, width=int(3.2 * S))
+    # A waste bin: lid with its handle, and a tapering body with ribs.
+    d.rectangle(box(10.5, 1.8, 17.5, 4.2), fill=BIN_RED, outline=DARK, width=int(1.1 * S))
+    d.rectangle(box(5, 4, 23, 7.4), fill=BIN_RED, outline=DARK, width=int(1.3 * S))
+    d.polygon(pts((6.5, 8.5), (21.5, 8.5), (20, 25), (8, 25)), fill=BIN_RED, outline=DARK,
+              width=int(1.3 * S))
+    for x0, x1 in ((10.5, 11), (14, 14), (17.5, 17)):
+        d.line(pts((x0, 11), (x1, 22.5)), fill=PAPER, width=int(1.5 * S))
     finish(img, W, H, name)
 
 

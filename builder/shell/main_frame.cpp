@@ -87,6 +87,7 @@ void CMainFrame::CreateBars() {
                                     : tr("The commands of File 2, the right pane."));
         m_pCommands->BuildToolbar(bar, pane);
         addToolBar(pane == 1 ? Qt::LeftToolBarArea : Qt::RightToolBarArea, bar);
+        bar->installEventFilter(this);
     }
 
     QStatusBar* status = statusBar();
@@ -145,7 +146,26 @@ void CMainFrame::CreatePanes() {
     setCentralWidget(m_wndSplitter);
 }
 
+void CMainFrame::GiveTitleBar(QToolBar* bar) {
+    // Qt floats a toolbar as a frameless window, which would hide its caption ("1" or "2").
+    // Once the drag that pulled it out is over, it gets a title bar of its own; docking it
+    // again by its handle works as before.
+    if (!bar || !bar->isFloating() || QGuiApplication::mouseButtons() != Qt::NoButton) return;
+    const Qt::WindowFlags flags = bar->windowFlags();
+    if (!(flags & (Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint))) return;
+    const QRect frame = bar->geometry();
+    bar->setWindowFlags((flags & ~(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint)) |
+                        Qt::Tool | Qt::WindowTitleHint);
+    bar->setGeometry(frame);
+    bar->show();
+}
+
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == m_wndToolBar1 || watched == m_wndToolBar2) &&
+        (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::Show)) {
+        QPointer<QToolBar> bar = static_cast<QToolBar*>(watched);
+        QTimer::singleShot(0, this, [this, bar] { GiveTitleBar(bar); });
+    }
     if (watched == m_wndProgress &&
         (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
         // The progress text starts clear of the bar and the stop button.

@@ -74,6 +74,7 @@ class CMainFrame : public QMainWindow {
     void FillRecentFileMenus();
     void ShowHelp(const QString& page);
     void ApplyBarVisibility();
+    void GiveTitleBar(QToolBar* bar);
 
     CIclDoc* m_pDoc;
     CPaneSplitter* m_wndSplitter = nullptr;

@@ -167,7 +167,7 @@ TEST_F(ExportWriters, BitmapOf32x32ImagesMergesTheMaskIntoTheLastColour) {
                 ASSERT_EQ(pixel(out, c.pixelOffset), want) << c.name << " at " << x << "," << y;
             }
         }
-        // Read back as a bitmap it is an opaque icon image of the classic size.
+        // Read back as a bitmap it is an opaque icon image of 32 x 32.
         const auto back = ReadBitmapFile(file);
         ASSERT_TRUE(back) << c.name;
         EXPECT_EQ(back->size, c.bits == 4 ? 744u : 304u) << c.name;

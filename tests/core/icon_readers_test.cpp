@@ -137,11 +137,11 @@ TEST_F(Readers, BitmapTakesPixelsFromThePixelDataOffset) {
 // the same record as from the 40-byte header, its pixels found by the pixel-data offset.
 TEST_F(Readers, BitmapsWithLongerInfoHeadersGiveTheSameRecord) {
     for (int bits : {1, 4}) {
-        const Bytes classic = MakeBitmapFile(32, 32, bits, 0x6B);
-        const Bytes want = bytesOf(ReadBitmapFile(write(QStringLiteral("classic.bmp"), classic)));
+        const Bytes header40 = MakeBitmapFile(32, 32, bits, 0x6B);
+        const Bytes want = bytesOf(ReadBitmapFile(write(QStringLiteral("header40.bmp"), header40)));
         ASSERT_FALSE(want.empty());
         for (std::uint32_t infoSize : {108u, 124u}) {
-            Bytes file = classic;
+            Bytes file = header40;
             file.insert(file.begin() + 54, infoSize - 40, 0xC3);  // colour space and the rest
             platform::SetU32(file, 14, infoSize);
             platform::SetU32(file, 2, static_cast<std::uint32_t>(file.size()));

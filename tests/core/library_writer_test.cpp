@@ -249,7 +249,7 @@ TEST_F(LibraryWriter, SavingAnOpenedLibraryAgainGivesTheSameBytes) {
 }
 
 // Blocks at or past 1 MiB and long images take the smallest shift that expresses them;
-// below that the classic shift 4 stays.
+// below that shift 4 stays.
 TEST_F(LibraryWriter, LargeLibrariesTakeTheSmallestShiftThatFits) {
     struct Case {
         const char* name;

@@ -25,7 +25,7 @@ inline void Put32(QByteArray& out, std::uint32_t v) {
     Put16(out, v >> 16);
 }
 
-// The 16 colours of the classic palette, as 0x00RRGGBB.
+// The 16 colours of the standard VGA palette, as 0x00RRGGBB.
 inline std::uint32_t PaletteColour(int i) {
     static const std::uint32_t colours[16] = {
         0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
