@@ -278,14 +278,15 @@ void CIclDoc::LoadFileList(CIclView* view, bool add, bool recordRecent) {
         for (const QString& path : paths) {
             view->AddIconsFromFile(path, IsBitmapPath(path));
             if (view->m_bCancel) {
-                // A stopped load ends here, and leaves the pane empty whatever kind of file
-                // was being read.
+                // A stopped load ends here, whatever kind of file was being read: an Open
+                // leaves the pane empty, an Add File leaves it as it was.
                 if (view->GetItemCount() > 0 || !view->records().empty()) view->RemoveAllIcons();
                 break;
             }
             if (recordRecent) AddRecentFile(paneIndex, path);
         }
-        if (add) SetPaneModified(paneIndex, true);
+        // A stopped Add File leaves the pane as it was.
+        if (add && !view->m_bCancel) SetPaneModified(paneIndex, true);
     }
     view->EndLoadProgress();
     m_pFileList.reset();

@@ -159,8 +159,15 @@ bool CIclView::WriteIconLibrary(const QString& path) {
 }
 
 void CIclView::RemoveAllIcons() {
-    m_model->RemoveAll();
     m_nSelCursor = -1;
+    if (m_activity == Activity::Loading && m_nLoadBase > 0) {
+        // A stopped Add File takes back what it read; the icons the pane had stay.
+        std::vector<std::size_t> added;
+        for (std::size_t p = m_nLoadBase; p < m_records.size(); ++p) added.push_back(p);
+        m_model->RemovePositions(added);
+        return;
+    }
+    m_model->RemoveAll();
 }
 
 void CIclView::SetPaneTitle(QString text) {

@@ -371,6 +371,29 @@ TEST_F(DocumentTest, StopEndsTheLoadAtOnceAndEmptiesThePane) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+// Stopping an Add File takes back what that load read, never the icons the pane held before.
+TEST_F(DocumentTest, AStoppedAddFileKeepsTheIconsThePaneHad) {
+    ASSERT_TRUE(WriteLibrary(Path("kept.icl"), 3, 1));
+    ASSERT_TRUE(WriteLibrary(Path("added.icl"), 6, 4));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Open(1, {Path("kept.icl")}));
+    const std::vector<const CIconEntry*> before = [&] {
+        std::vector<const CIconEntry*> r;
+        for (const auto& record : view(1).m_records) r.push_back(record.get());
+        return r;
+    }();
+    ASSERT_EQ(before.size(), 3u);
+    StopAt(frame(), 30);  // three of the six icons read
+    ASSERT_TRUE(AddFile(1, {Path("added.icl")}));
+    ASSERT_EQ(view(1).m_records.size(), 3u);
+    EXPECT_EQ(view(1).GetItemCount(), 3);
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(view(1).m_records[i].get(), before[i]);
+    EXPECT_EQ(Origins(1), QStringList({"kept.icl", "kept.icl", "kept.icl"}));
+    EXPECT_FALSE(doc()->m_bModified1);  // the pane is as it was
+    EXPECT_FALSE(frame()->StopButton()->isVisible());
+}
+
 // A click that arrives while the Open dialog closes waits for the load: it must not open
 // another file into the pane in between, leaving the pane named after a file it does not
 // show.
