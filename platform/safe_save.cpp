@@ -59,6 +59,9 @@ bool SafeSave::open() {
     m_buffer.clear();
     const QFileInfo target(m_file.fileName());
     if (target.exists() && !target.isWritable()) return false;
+    // A pipe, a device or a folder under the name would be replaced by a plain file and the
+    // save reported done; such a target cannot be saved to.
+    if (target.exists() && !target.isFile()) return false;
     return m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 

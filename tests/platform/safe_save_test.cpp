@@ -7,9 +7,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "support/child_process.h"
 #include "support/small_disk.h"
@@ -159,6 +164,33 @@ TEST(SafeSave, ReadOnlyFolderOrTargetCannotBeOpened) {
         EXPECT_EQ(seen, 0) << readOnlyFolder;
         EXPECT_EQ(ReadBytes(target), old) << readOnlyFolder;
         EXPECT_EQ(Entries(dir.path()), QStringList{"lib.icl"}) << readOnlyFolder;
+    }
+}
+
+// Whatever stands under the name that is not a file stays what it is, and the save fails.
+TEST(SafeSave, ATargetThatIsNotAFileIsLeftAlone) {
+    const struct Case {
+        const char* what;
+        bool (*make)(const QString& path);
+        bool (*still)(const QFileInfo& info);
+    } cases[] = {
+        {"folder", [](const QString& p) { return QDir().mkdir(p); },
+         [](const QFileInfo& i) { return i.isDir(); }},
+#ifndef _WIN32
+        {"pipe",
+         [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0644) == 0; },
+         [](const QFileInfo& i) { return i.exists() && !i.isFile() && !i.isDir(); }},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("out.ico");
+        ASSERT_TRUE(c.make(target));
+        platform::SafeSave file(target);
+        EXPECT_FALSE(file.open() && file.write(Content(10)) && file.commit());
+        EXPECT_TRUE(c.still(QFileInfo(target)));
+        EXPECT_EQ(Entries(dir.path()), QStringList{"out.ico"});
     }
 }
 
