@@ -20,24 +20,6 @@ constexpr std::uint64_t kMaxImageBytes = 64u << 20;
 // the IHDR chunk.
 constexpr std::uint64_t kImageHeadBytes = 8 + 8 + 13;
 
-// The resources of an NE module's first type whose identifier's low 15 bits are typeId, as
-// the 16-bit reader takes them; a later entry of the same type is passed over.
-const std::vector<NeResource>* NeEntries(const NeResourceTable& table, std::uint16_t typeId) {
-    for (const auto& t : table.types) {
-        if (NeIdValue(t.typeId) == typeId) return &t.entries;
-    }
-    return nullptr;
-}
-
-// A resource block's bytes, at most limit of them. The last block of a module may have its
-// padding cut off by the end of the file: what is there of it is read.
-bool ReadNeBlock(InputFile& file, const NeResource& res, Bytes& out,
-                 std::uint64_t limit = kMaxImageBytes) {
-    if (res.offset >= file.size()) return false;
-    const std::uint64_t length = std::min({res.length, file.size() - res.offset, limit});
-    return length > 0 && file.readAt(res.offset, length, out);
-}
-
 Icon ExtractNeIcon(InputFile& file, const NeResourceTable& table, int index) {
     const auto* groups = NeEntries(table, kRtGroupIcon);
     if (!groups || index < 0 || static_cast<std::size_t>(index) >= groups->size()) return {};

@@ -8,26 +8,8 @@
 namespace platform {
 namespace {
 
-// As the extraction by path: no image comes near this size, and a PNG image's size needs
-// only its signature and IHDR chunk.
-constexpr std::uint64_t kMaxImageBytes = 64u << 20;
+// A PNG image's size needs only its signature and IHDR chunk.
 constexpr std::uint64_t kImageHeadBytes = 8 + 8 + 13;
-
-// The resources of the module's first type whose identifier's low 15 bits are typeId.
-const std::vector<NeResource>* NeEntries(const NeResourceTable& table, std::uint16_t typeId) {
-    for (const auto& t : table.types) {
-        if (NeIdValue(t.typeId) == typeId) return &t.entries;
-    }
-    return nullptr;
-}
-
-// What there is of a block, at most limit bytes (the last block's padding may be cut off).
-bool ReadNeBlock(InputFile& file, const NeResource& res, Bytes& out,
-                 std::uint64_t limit = kMaxImageBytes) {
-    if (res.offset >= file.size()) return false;
-    const std::uint64_t length = std::min({res.length, file.size() - res.offset, limit});
-    return length > 0 && file.readAt(res.offset, length, out);
-}
 
 }  // namespace
 

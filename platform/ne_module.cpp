@@ -99,4 +99,17 @@ std::optional<NeResourceTable> ReadNeResourceTable(InputFile& file) {
     return table;
 }
 
+const std::vector<NeResource>* NeEntries(const NeResourceTable& table, std::uint16_t typeId) {
+    for (const auto& t : table.types) {
+        if (NeIdValue(t.typeId) == typeId) return &t.entries;
+    }
+    return nullptr;
+}
+
+bool ReadNeBlock(InputFile& file, const NeResource& res, Bytes& out, std::uint64_t limit) {
+    if (res.offset >= file.size()) return false;
+    const std::uint64_t length = std::min({res.length, file.size() - res.offset, limit});
+    return length > 0 && file.readAt(res.offset, length, out);
+}
+
 }  // namespace platform

@@ -37,4 +37,16 @@ std::optional<NeResourceTable> ReadNeResourceTable(InputFile& file);
 // Low 15 bits of a type or resource identifier.
 inline std::uint16_t NeIdValue(std::uint16_t stored) { return stored & 0x7FFF; }
 
+// No icon image comes near this; a larger claimed length is a damaged file.
+constexpr std::uint64_t kMaxNeBlockBytes = 64u << 20;
+
+// The resources of the module's first type whose identifier's low 15 bits are typeId, as
+// the 16-bit reader takes them; a later entry of the same type is passed over.
+const std::vector<NeResource>* NeEntries(const NeResourceTable& table, std::uint16_t typeId);
+
+// A resource block's bytes, at most limit of them. The last block of a module may have its
+// padding cut off by the end of the file: what is there of it is read.
+bool ReadNeBlock(InputFile& file, const NeResource& res, Bytes& out,
+                 std::uint64_t limit = kMaxNeBlockBytes);
+
 }  // namespace platform
