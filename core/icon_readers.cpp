@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "core/module_reader.h"
 #include "platform/byte_reader.h"
+#include "platform/icon_image.h"
 #include "platform/input_file.h"
 
 namespace glyph {
@@ -89,6 +90,8 @@ std::optional<ImageBlock> ReadIconFile(const QString& path, InputFile& file) {
 
     Bytes image;
     if (!file.readAt(imageOffset, bytesInImage, image)) return notIconFile();
+    // Bytes a library could not hold as an icon would be lost on the next save.
+    if (!platform::IsStoredIconImage(image)) return notIconFile();
     auto block = CopyBlock(image);
     if (!block) return std::nullopt;
     return ImageBlock{std::move(block), bytesInImage};

@@ -131,7 +131,7 @@ std::optional<ImageBlock> ModuleIconReader::Read(int index, ReadBudget* budget) 
     if (!m_file->readInto(image->offset, size, block.get())) return std::nullopt;
     // A DIB icon image, or a PNG-compressed one kept as it is.
     const std::span<const std::uint8_t> bytes(block.get(), size);
-    if (ByteReader(bytes).u32(0) != 40u && !platform::IsPngImage(bytes)) return std::nullopt;
+    if (!platform::IsStoredIconImage(bytes)) return std::nullopt;
     if (there < image->length && !platform::ImageEnd(bytes)) {
         m_cut = true;
         return std::nullopt;

@@ -13,9 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (block) {
         // Header, full colour table, 32 rows and a mask: 304 bytes for 2 colours, 744 for 16.
         FUZZ_CHECK(block->size == 304 || block->size == 744);
-        // The header is the file's own; a plane count other than 1 is not decoded.
-        const platform::ByteReader header(block->bits.get(), block->size);
-        if (header.u16(12) != std::uint16_t{1}) return 0;
         const platform::PixelBuffer image =
             platform::DecodeIconImage({block->bits.get(), block->size});
         FUZZ_CHECK(!image.isNull());

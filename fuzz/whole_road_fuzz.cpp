@@ -80,13 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& record : pane.records())
         written.emplace_back(record->bits().begin(), record->bits().end());
 
-    // A record whose bytes are neither a DIB nor a PNG image (an icon file may point at
-    // anything) is written, but a library's reader does not take it back.
-    const bool allImages = std::all_of(written.begin(), written.end(), [](const auto& bits) {
-        return platform::ByteReader(bits).u32(0) == 40u || platform::IsPngImage(bits);
-    });
     const QString library = fuzz::ScratchOutput(".icl");
-    if (glyph::WriteIconLibrary(pane, library) && allImages) {
+    if (glyph::WriteIconLibrary(pane, library)) {
         glyph::IconVectorPane back;
         glyph::LoadIcons(back, library, false);
         FUZZ_CHECK(back.records().size() == written.size());

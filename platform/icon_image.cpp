@@ -413,6 +413,10 @@ bool IsPngImage(std::span<const std::uint8_t> bytes) {
            std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin());
 }
 
+bool IsStoredIconImage(std::span<const std::uint8_t> bytes) {
+    return ByteReader(bytes).u32(0) == std::optional<std::uint32_t>(40u) || IsPngImage(bytes);
+}
+
 std::optional<IconImageInfo> ReadIconImageInfo(std::span<const std::uint8_t> bytes) {
     const ByteReader in(bytes);
     if (IsPngImage(bytes)) return ReadPngInfo(in);

@@ -22,6 +22,8 @@ struct IconImageInfo {
 };
 
 bool IsPngImage(std::span<const std::uint8_t> bytes);
+// What a module or library holds as an icon image: a DIB with a 40-byte header, or a PNG.
+bool IsStoredIconImage(std::span<const std::uint8_t> bytes);
 std::optional<IconImageInfo> ReadIconImageInfo(std::span<const std::uint8_t> bytes);
 
 // The bytes of the image proper: a DIB's header, colour table and two bitmaps; a PNG up to

@@ -78,6 +78,8 @@ TEST_F(Readers, BadIconFilesAreNotValidIconFiles) {
     platform::SetU32(outside, 6 + 12, static_cast<std::uint32_t>(good.size()) - 10);  // offset
     Bytes tooLong = good;
     platform::SetU32(tooLong, 6 + 8, 0xFFFFFFF0u);  // bytes in image
+    Bytes notAnImage = good;
+    platform::SetU32(notAnImage, 6 + 16, 0x12345678u);  // neither a DIB header nor a PNG
     const std::vector<std::pair<const char*, Bytes>> cases = {
         {"cursor type", MakeIconFile({Entry(32, 32, 4)}, 2)},
         {"no entries", MakeIconFile({})},
@@ -86,6 +88,7 @@ TEST_F(Readers, BadIconFilesAreNotValidIconFiles) {
         {"directory cut short", Bytes(good.begin(), good.begin() + 12)},
         {"image outside the file", outside},
         {"image size beyond the file", tooLong},
+        {"image neither a bitmap nor a PNG", notAnImage},
     };
     for (const auto& [name, bytes] : cases) {
         m_messages.clear();
