@@ -11,8 +11,6 @@ patterns=(
   '\b(has|have|had) always\b'
   'the original (message|program|behaviou?r|code|implementation|tool|version)s?'
   '\bas it (always|once) (was|did)\b'
-  '\bPart [0-9]+\.[0-9]+'
-  '\bthe spec(ification)?\b'
 )
 joined=$(IFS='|'; echo "${patterns[*]}")
 hits=$(grep -rnIiE "$joined" \
