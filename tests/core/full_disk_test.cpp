@@ -56,12 +56,7 @@ TEST(WritersOnAFullDisk, Report138AndKeepThePreviousFile) {
             size = test::ReadBytes(disk.filePath("out")).size();
         }
         const std::uint64_t pages = SmallDisk::Pages(size);
-        // None free; one page short; exactly up to the last 16 KiB buffer; short of it.
-        std::vector<std::uint64_t> freePages = {0, pages - 1};
-        if (const std::uint64_t lastBuffer = (size - 1) / 16384 * 4; lastBuffer > 0)
-            freePages.push_back(lastBuffer);
-        if (pages > 5) freePages.push_back(pages - 5);
-        for (std::uint64_t free : freePages) {
+        for (std::uint64_t free : SmallDisk::FailingFreePages(size)) {
             const std::string name = std::string(w.name) + ", " + std::to_string(free) + " of " +
                                      std::to_string(pages) + " pages free";
             SmallDisk disk;

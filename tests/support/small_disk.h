@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <vector>
 
 #ifdef __linux__
 #include <sched.h>
@@ -85,6 +86,17 @@ class SmallDisk {
 
     // Pages a file of the given size takes.
     static std::uint64_t Pages(std::uint64_t bytes) { return (bytes + kPage - 1) / kPage; }
+
+    // The free pages at which a save of a file of the given size must fail: none free; one
+    // page short; exactly up to the last 16 KiB buffer; short of it.
+    static std::vector<std::uint64_t> FailingFreePages(std::uint64_t size) {
+        const std::uint64_t pages = Pages(size);
+        std::vector<std::uint64_t> out = {0, pages - 1};
+        if (const std::uint64_t lastBuffer = (size - 1) / 16384 * 4; lastBuffer > 0)
+            out.push_back(lastBuffer);
+        if (pages > 5) out.push_back(pages - 5);
+        return out;
+    }
 
   private:
     bool fail(const char* why) {
