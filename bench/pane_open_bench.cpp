@@ -1,7 +1,8 @@
 // File > Open of 10,000 icons into pane 1 of the real window (offscreen), from the command
 // to the list's first paint: four icon libraries of 2,500 32x32 16-colour icons each (a
 // library's resource table cannot name many more than 2,700). The dialog is answered with
-// the four paths; the completion sound is silenced.
+// the four paths; the completion sound is silenced. With PANE_OPEN_LIBRARIES set to a folder
+// the libraries are written there and kept, to be opened in Glyphary itself.
 //
 // Counters:
 //   work_ms      CPU time of this (the GUI) thread from the command to the end of the first
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <array>
@@ -107,7 +109,7 @@ std::vector<std::uint8_t> IconImage(int seed) {
     return img;
 }
 
-bool WriteLibraries(const QTemporaryDir& dir) {
+bool WriteLibraries(const QDir& dir) {
     for (int f = 0; f < kFiles; ++f) {
         glyph::IconVectorPane pane;
         for (int i = 0; i < kIconsPerFile; ++i) {
@@ -220,7 +222,9 @@ int main(int argc, char** argv) {
     glyph::SetSettingsFile(dir.filePath(QStringLiteral("settings.ini")));
     glyph::SetCompletionSound([] {});
     glyph::test::RecordingMessages messages;
-    if (!WriteLibraries(dir)) return 1;
+    const QString keep = qEnvironmentVariable("PANE_OPEN_LIBRARIES");
+    if (!keep.isEmpty() && !QDir().mkpath(keep)) return 1;
+    if (!WriteLibraries(QDir(keep.isEmpty() ? dir.path() : keep))) return 1;
     glyph::CGlyphApp app(&messages);
     if (!app.InitInstance({})) return 1;
     BenchDialogs dialogs;
