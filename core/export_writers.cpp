@@ -101,7 +101,7 @@ bool Finish(platform::SafeSave& file, std::initializer_list<std::span<const std:
     ok = ok && file.commit();
     if (!ok) {
         file.cancel();
-        ReportFileError(kMsgWriteFailed, file.path());
+        ReportFileError(kMsgWriteFailed, QString::fromStdString(file.path()));
     }
     return ok;
 }
@@ -194,7 +194,7 @@ bool ConvertDecodedImage(std::span<const std::uint8_t> bits, Bytes& out) {
 
 bool WriteIconFile(const QString& path, std::span<const std::uint8_t> bits) {
     if (bits.empty()) return false;
-    platform::SafeSave file(path);
+    platform::SafeSave file(path.toStdString());
     if (!file.open()) {
         ReportFileError(kMsgCannotOpen, path);
         return false;
@@ -218,7 +218,7 @@ bool WriteIconFile(const QString& path, std::span<const std::uint8_t> bits) {
 
 bool WriteBitmapFile(const QString& path, std::span<const std::uint8_t> bits) {
     if (bits.empty()) return false;
-    platform::SafeSave file(path);
+    platform::SafeSave file(path.toStdString());
     if (!file.open()) {
         ReportMessage(kMsgCannotCreate);
         return false;

@@ -155,7 +155,7 @@ bool WriteRecord(const CIconEntry& record, const QString& out, glyph::ExportKind
                           .arg(file));
         return false;
     }
-    platform::SafeSave target(out);
+    platform::SafeSave target(out.toStdString());
     if (!target.open()) {
         glyph::ReportFileError(glyph::kMsgCannotOpen, out);
         return false;
