@@ -24,6 +24,7 @@
 #include "core/library_writer.h"
 #include "core/loader.h"
 #include "core/messages.h"
+#include "core/path_kind.h"
 #include "core/record_positions.h"
 #include "platform/icon_image.h"
 #include "platform/png_writer.h"
@@ -41,8 +42,7 @@ void Print(FILE* stream, const QString& text) {
     std::fputc('\n', stream);
 }
 
-// As the document's loading run decides it: ".bmp" anywhere in the unchanged path.
-bool IsBitmapPath(const QString& path) { return path.contains(QLatin1String(".bmp")); }
+using glyph::IsBitmapPath;
 
 // Says on stderr that a file's reading ended at what a file of its size may cost.
 void ReportBudgetStop(const QString& file) {
@@ -155,7 +155,7 @@ bool WriteRecord(const CIconEntry& record, const QString& out, glyph::ExportKind
                           .arg(file));
         return false;
     }
-    platform::SafeSave target(out);
+    platform::SafeSave target(out.toStdString());
     if (!target.open()) {
         glyph::ReportFileError(glyph::kMsgCannotOpen, out);
         return false;

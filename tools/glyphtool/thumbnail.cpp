@@ -78,7 +78,7 @@ int RunThumbnail(const QStringList& args) {
     if (!platform::EncodePng(thumbnail, png))
         return Fail(kExitFileFailed,
                     QStringLiteral("the picture of %1 cannot be written as PNG").arg(operands[0]));
-    platform::SafeSave out(operands[1]);
+    platform::SafeSave out(operands[1].toStdString());
     if (!out.open() || !out.write(png) || !out.commit()) {
         out.cancel();
         return Fail(kExitFileFailed, QStringLiteral("unable to write %1").arg(operands[1]));
