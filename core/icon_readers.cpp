@@ -6,6 +6,7 @@
 
 #include "core/messages.h"
 #include "core/module_reader.h"
+#include "core/path_kind.h"
 #include "platform/byte_reader.h"
 #include "platform/icon_image.h"
 #include "platform/input_file.h"
@@ -43,9 +44,9 @@ std::optional<ImageBlock> ReadIconImage(const QString& path, int index) {
         ReportMessage(kMsgBadIconIndex);
         return std::nullopt;
     }
-    const QString lower = path.toLower();
-    if (lower.contains(QLatin1String(".ico"))) return ReadIconFile(path);
-    if (lower.contains(QLatin1String(".bmp"))) return ReadBitmapFile(path);
+    const NamedKind kind = KindByName(path);
+    if (kind == NamedKind::IconFile) return ReadIconFile(path);
+    if (kind == NamedKind::Bitmap) return ReadBitmapFile(path);
     return ReadModuleIcon(path, index);
 }
 

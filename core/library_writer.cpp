@@ -171,7 +171,7 @@ bool WriteIconLibrary(IconPane& pane, const QString& path) {
 
     // The library is written beside the target and replaces it only when complete. A
     // read-only target counts as one that cannot be created, as truncating it would.
-    platform::SafeSave file(path);
+    platform::SafeSave file(path.toStdString());
     if (!file.open()) {
         ReportMessage(kMsgCannotCreate);
         return false;

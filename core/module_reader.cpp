@@ -1,6 +1,7 @@
 #include "module_reader.h"
 
 #include "core/messages.h"
+#include "core/path_kind.h"
 #include "platform/byte_reader.h"
 #include "platform/display_depth.h"
 #include "platform/icon_image.h"
@@ -153,9 +154,9 @@ std::optional<ImageBlock> ReadModuleIcon(const QString& path, int index) {
 }
 
 int CountModuleIcons(const QString& path, InputFile& file, bool opened) {
-    const QString lower = path.toLower();
-    if (lower.contains(QLatin1String(".ico"))) return 1;
-    if (lower.contains(QLatin1String(".bmp"))) return 0;
+    const NamedKind kind = KindByName(path);
+    if (kind == NamedKind::IconFile) return 1;
+    if (kind == NamedKind::Bitmap) return 0;
     if (!opened) {
         ReportFileError(kMsgCannotOpen, path);
         return 0;
@@ -166,9 +167,7 @@ int CountModuleIcons(const QString& path, InputFile& file, bool opened) {
 
 int CountModuleIcons(const QString& path) {
     InputFile file;
-    const QString lower = path.toLower();
-    const bool byName =
-        lower.contains(QLatin1String(".ico")) || lower.contains(QLatin1String(".bmp"));
+    const bool byName = KindByName(path) != NamedKind::Module;
     return CountModuleIcons(path, file, !byName && file.open(path));
 }
 

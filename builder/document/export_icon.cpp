@@ -26,7 +26,7 @@ bool WritePng(const CIconEntry& record, const QString& path) {
         ReportFileError(kMsgCannotDecode, path);
         return false;
     }
-    platform::SafeSave file(path);
+    platform::SafeSave file(path.toStdString());
     if (!file.open()) {
         ReportFileError(kMsgCannotOpen, path);
         return false;

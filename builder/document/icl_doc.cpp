@@ -19,6 +19,7 @@
 #include "core/icon_entry.h"
 #include "core/loader.h"
 #include "core/messages.h"
+#include "core/path_kind.h"
 #include "platform/icon_qimage.h"
 
 namespace glyph {
@@ -32,8 +33,6 @@ const QString CIclDoc::kSaveFilter =
     QStringLiteral("Icon Library (*.icl)|*.icl|DLL (*.dll)|*.dll|All files (*.*)|*.*||");
 
 namespace {
-
-bool IsBitmapPath(const QString& path) { return path.contains(QLatin1String(".bmp")); }
 
 bool HasSuffix(const QString& name, const char* suffix) {
     return name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "support/dib_builder.h"
 #include "support/ico_builder.h"
 
 namespace glyph {
@@ -46,7 +47,7 @@ class GlyphtoolBytes : public ::testing::Test {
 
     // One 16-colour 32x32 icon: 744 bytes in a listing.
     void writeIcon(const std::string& name) {
-        write(name, test::MakeIconFile({{32, 32, 16, 4, test::MakeIconImage(32, 32, 4)}}));
+        write(name, test::IcoFile({{32, 32, 16, 4, test::BuildDib(test::FilledDib(32, 32, 4))}}));
     }
 
     RawRun run(const std::vector<std::string>& args) const {

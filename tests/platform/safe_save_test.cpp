@@ -34,7 +34,7 @@ Bytes Content(std::size_t size) {
 
 // Writes the content the way the writers do: small pieces and runs of zeros mixed.
 bool Save(const QString& path, const Bytes& content) {
-    platform::SafeSave file(path);
+    platform::SafeSave file(path.toStdString());
     if (!file.open()) return false;
     std::size_t at = 0;
     bool ok = true;
@@ -68,13 +68,13 @@ TEST(SafeSave, ReplacesTheTargetWithEveryByteWritten) {
 
 TEST(SafeSave, AFailedWriteFailsEveryLaterWriteAndTheCommit) {
     QTemporaryDir dir;
-    platform::SafeSave unopened(dir.filePath("never"));
+    platform::SafeSave unopened(dir.filePath("never").toStdString());
     EXPECT_FALSE(unopened.write(Content(10)));
     EXPECT_FALSE(unopened.commit());
 
     const QString target = dir.filePath("kept.bin");
     ASSERT_TRUE(glyph::test::WriteBytes(target, Content(100)));
-    platform::SafeSave file(target);
+    platform::SafeSave file(target.toStdString());
     ASSERT_TRUE(file.open());
     ASSERT_TRUE(file.write(Content(1000)));
     file.cancel();
@@ -155,7 +155,7 @@ TEST(SafeSave, ReadOnlyFolderOrTargetCannotBeOpened) {
                                                                QFile::WriteOther | QFile::ExeOther);
         const int seen = glyph::test::RunInChild(
             [&] {
-                platform::SafeSave file(target);
+                platform::SafeSave file(target.toStdString());
                 if (file.open()) return file.write(Content(10)) && file.commit() ? 2 : 3;
                 return 0;
             },
@@ -187,11 +187,48 @@ TEST(SafeSave, ATargetThatIsNotAFileIsLeftAlone) {
         QTemporaryDir dir;
         const QString target = dir.filePath("out.ico");
         ASSERT_TRUE(c.make(target));
-        platform::SafeSave file(target);
+        platform::SafeSave file(target.toStdString());
         EXPECT_FALSE(file.open() && file.write(Content(10)) && file.commit());
         EXPECT_TRUE(c.still(QFileInfo(target)));
         EXPECT_EQ(Entries(dir.path()), QStringList{"out.ico"});
     }
+}
+
+// A replaced file keeps its permissions, a new one gets what the umask allows, and a link
+// keeps leading to the file, which is the one replaced.
+TEST(SafeSave, KeepsThePermissionsAndLinksOfTheTarget) {
+    const mode_t umask = ::umask(022);
+    const struct Case {
+        const char* what;
+        int oldMode;  // -1: no previous file
+        bool throughLink;
+        int expected;
+    } cases[] = {
+        {"new file", -1, false, 0644},
+        {"private file", 0600, false, 0600},
+        {"shared script", 0775, false, 0775},
+        {"file behind a link", 0640, true, 0640},
+        {"new file behind a dangling link", -1, true, 0644},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("lib.icl");
+        const QString name = c.throughLink ? dir.filePath("link.icl") : file;
+        if (c.oldMode >= 0) {
+            ASSERT_TRUE(glyph::test::WriteBytes(file, Content(300)));
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode_t(c.oldMode)), 0);
+        }
+        if (c.throughLink) ASSERT_EQ(::symlink("lib.icl", QFile::encodeName(name).constData()), 0);
+        ASSERT_TRUE(Save(name, Content(900)));
+        EXPECT_EQ(ReadBytes(file), Content(900));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode_t(c.expected));
+        EXPECT_EQ(QFileInfo(name).isSymLink(), c.throughLink);
+        EXPECT_EQ(Entries(dir.path()).size(), c.throughLink ? 2 : 1);
+    }
+    ::umask(umask);
 }
 
 // Killed half-way through, a save leaves the previous file and no trace of its own.
@@ -205,7 +242,7 @@ TEST(SafeSave, KilledMidSaveLeavesThePreviousFileAlone) {
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        platform::SafeSave file(target);
+        platform::SafeSave file(target.toStdString());
         if (!file.open() || !file.write(Content(200000))) _exit(1);
         const char byte = 1;
         if (::write(ready[1], &byte, 1) != 1) _exit(2);

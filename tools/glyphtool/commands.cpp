@@ -22,6 +22,7 @@
 #include "core/library_writer.h"
 #include "core/loader.h"
 #include "core/messages.h"
+#include "core/path_kind.h"
 #include "core/pending_file_list.h"
 #include "core/record_positions.h"
 #include "core_strings.h"
@@ -59,9 +60,6 @@ std::string Number(Integer value) {
     return out;
 }
 
-// As the document's loading run decides it: ".bmp" anywhere in the unchanged path.
-bool IsBitmapPath(const std::string& path) { return path.find(".bmp") != std::string::npos; }
-
 // Says on stderr that a file's reading ended at what a file of its size may cost.
 void ReportBudgetStop(const std::string& file) {
     Print(stderr, "glyphtool: " + file +
@@ -73,7 +71,7 @@ void ReportBudgetStop(const std::string& file) {
 bool Load(IconVectorPane& pane, const std::string& file, glyph::LoadOptions load = {}) {
     bool stopped = false;
     load.stoppedByBudget = &stopped;
-    glyph::LoadIcons(pane, CoreString(file), IsBitmapPath(file), load);
+    glyph::LoadIcons(pane, CoreString(file), glyph::IsBitmapPath(CoreString(file)), load);
     if (stopped) ReportBudgetStop(file);
     return !stopped;
 }
@@ -202,7 +200,7 @@ bool WriteRecord(const CIconEntry& record, const std::string& out, glyph::Export
                           " cannot be decoded");
         return false;
     }
-    platform::SafeSave target(CoreString(out));
+    platform::SafeSave target(out);
     if (!target.open()) {
         glyph::ReportFileError(glyph::kMsgCannotOpen, CoreString(out));
         return false;
@@ -298,7 +296,7 @@ int RunExport(const Options& options) {
     load.onlyIndex = index - 1;
     bool stopped = false;
     load.stoppedByBudget = &stopped;
-    glyph::LoadIcons(pane, CoreString(file), IsBitmapPath(file), load);
+    glyph::LoadIcons(pane, CoreString(file), glyph::IsBitmapPath(CoreString(file)), load);
     const auto found = std::find_if(pane.records().begin(), pane.records().end(),
                                     [index](const auto& r) { return r->m_nIndex == index - 1; });
     if (found == pane.records().end()) {

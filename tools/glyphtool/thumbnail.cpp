@@ -69,7 +69,7 @@ int RunThumbnail(const std::vector<std::string>& args) {
     std::vector<std::uint8_t> png;
     if (!platform::EncodePng(thumbnail, png))
         return Fail(kExitFileFailed, "the picture of " + operands[0] + " cannot be written as PNG");
-    platform::SafeSave out(CoreString(operands[1]));
+    platform::SafeSave out(operands[1]);
     if (!out.open() || !out.write(png) || !out.commit()) {
         out.cancel();
         return Fail(kExitFileFailed, "unable to write " + operands[1]);
