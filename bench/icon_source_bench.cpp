@@ -27,7 +27,8 @@ QString PeLibrary() {
         std::vector<glyph::test::PeResourceDef> groups, images;
         for (int i = 1; i <= kIcons; ++i) {
             const auto id = static_cast<std::uint16_t>(i);
-            Bytes image = glyph::test::DibIconBytes(32, 32, 4, static_cast<std::uint8_t>(i));
+            Bytes image = glyph::test::BuildDib(
+                glyph::test::SeededDib(32, 32, 4, static_cast<std::uint8_t>(i)));
             const auto size = static_cast<std::uint32_t>(image.size());
             groups.push_back({ResourceName::fromId(id),
                               glyph::test::IconGroupBytes({{32, 32, 16, 1, 4, size, id}})});

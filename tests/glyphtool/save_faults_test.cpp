@@ -36,14 +36,13 @@ class GlyphtoolSaves : public ::testing::Test {
         IconVectorPane pane;
         for (int i = 0; i < 150; ++i)
             pane.records().push_back(test::MakeRecord(
-                test::MakeIconImage(32, 32, 4, static_cast<std::uint8_t>(i), 0x0F)));
+                test::BuildDib(test::FilledDib(32, 32, 4, static_cast<std::uint8_t>(i), 0x0F))));
         ASSERT_TRUE(WriteIconLibrary(pane, source("lib.icl")));
         // A large image, so that the exports span several buffers.
-        ByteVector big = test::MakeIconImage(128, 128, 32, 0, 0);
+        ByteVector big = test::BuildDib(test::FilledDib(128, 128, 32, 0, 0));
         for (std::size_t i = 40; i < big.size(); ++i)
             big[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
-        ASSERT_TRUE(
-            test::WriteBytes(source("big.ico"), test::MakeIconFile({{128, 128, 0, 32, big}})));
+        ASSERT_TRUE(test::WriteBytes(source("big.ico"), test::IcoFile({{128, 128, 0, 32, big}})));
     }
 
     QString source(const QString& name) const { return m_dir.filePath(name); }
@@ -212,8 +211,8 @@ TEST(GlyphtoolShortBlock, ACutImageIsReportedAndFails) {
     QTemporaryDir dir;
     test::RecordingMessages messages;
     IconVectorPane pane;
-    test::FillPane(
-        pane, {test::MakeIconImage(32, 32, 4, 1, 0x0F), test::MakeIconImage(32, 32, 4, 2, 0x0F)});
+    test::FillPane(pane, {test::BuildDib(test::FilledDib(32, 32, 4, 1, 0x0F)),
+                          test::BuildDib(test::FilledDib(32, 32, 4, 2, 0x0F))});
     const QString whole = dir.filePath("whole.icl");
     ASSERT_TRUE(WriteIconLibrary(pane, whole));
     const ByteVector bytes = test::ReadBytes(whole);
