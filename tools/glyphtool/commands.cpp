@@ -185,12 +185,12 @@ namespace {
 
 // Writes one record; the writers report their own failures.
 bool WriteRecord(const CIconEntry& record, const std::string& out, glyph::ExportKind kind,
-                 const std::string& file) {
+                 const std::string& file, platform::NewTarget newTarget) {
     switch (kind) {
         case glyph::ExportKind::Bitmap:
-            return glyph::WriteBitmapFile(CoreString(out), record.bits());
+            return glyph::WriteBitmapFile(CoreString(out), record.bits(), newTarget);
         case glyph::ExportKind::Icon:
-            return glyph::WriteIconFile(CoreString(out), record.bits());
+            return glyph::WriteIconFile(CoreString(out), record.bits(), newTarget);
         case glyph::ExportKind::Png:
             break;
     }
@@ -200,7 +200,7 @@ bool WriteRecord(const CIconEntry& record, const std::string& out, glyph::Export
                           " cannot be decoded");
         return false;
     }
-    platform::SafeSave target(out);
+    platform::SafeSave target(out, newTarget);
     if (!target.open()) {
         glyph::ReportFileError(glyph::kMsgCannotOpen, CoreString(out));
         return false;
@@ -265,7 +265,9 @@ int RunExportAll(const Options& options) {
                 break;
             }
             const std::string out = stem + Number(record->m_nIndex + 1) + suffix;
-            if (WriteRecord(*record, out, kind, file))
+            // New files of a whole export are not synced one by one; a file there already
+            // is still replaced only once the new one is on disk.
+            if (WriteRecord(*record, out, kind, file, platform::NewTarget::Direct))
                 ++written;
             else
                 ok = false;
@@ -305,7 +307,8 @@ int RunExport(const Options& options) {
         return kExitFileFailed;
     }
     // The rule of Glyphary's export dialog, by the name's extension.
-    const bool ok = WriteRecord(**found, out, glyph::ExportKindOf(CoreString(out)), file);
+    const bool ok = WriteRecord(**found, out, glyph::ExportKindOf(CoreString(out)), file,
+                                platform::NewTarget::Safe);
     return ok && messages.count() == 0 ? kExitOk : kExitFileFailed;
 }
 
