@@ -127,9 +127,10 @@ bool ConvertDecodedImage(std::span<const std::uint8_t> bits, Bytes& out) {
 
 }  // namespace
 
-bool WriteIconFile(const QString& path, std::span<const std::uint8_t> bits) {
+bool WriteIconFile(const QString& path, std::span<const std::uint8_t> bits,
+                   platform::NewTarget newTarget) {
     if (bits.empty()) return false;
-    platform::SafeSave file(path.toStdString());
+    platform::SafeSave file(path.toStdString(), newTarget);
     if (!file.open()) {
         ReportFileError(kMsgCannotOpen, path);
         return false;
@@ -151,9 +152,10 @@ bool WriteIconFile(const QString& path, std::span<const std::uint8_t> bits) {
     return Finish(file, {header, bits.first(static_cast<std::size_t>(imageBytes))});
 }
 
-bool WriteBitmapFile(const QString& path, std::span<const std::uint8_t> bits) {
+bool WriteBitmapFile(const QString& path, std::span<const std::uint8_t> bits,
+                     platform::NewTarget newTarget) {
     if (bits.empty()) return false;
-    platform::SafeSave file(path.toStdString());
+    platform::SafeSave file(path.toStdString(), newTarget);
     if (!file.open()) {
         ReportMessage(kMsgCannotCreate);
         return false;

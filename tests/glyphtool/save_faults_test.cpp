@@ -3,7 +3,10 @@
 // reports what it did not write, and leaves the previous file byte for byte and alone.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "core/library_writer.h"
 #include "support/ico_builder.h"
@@ -101,6 +104,49 @@ TEST_F(GlyphtoolSaves, AFullDiskFailsEverySaveAndKeepsThePreviousFile) {
             EXPECT_EQ(test::ReadBytes(out), m_old) << name;
             EXPECT_EQ(disk.entries(), QStringList{save.out}) << name;
         }
+    }
+}
+
+// An export of whole files onto a disk that fills up on the way: each file there is whole,
+// each that did not fit is named on stderr and left no trace, a file that stood there is
+// either as it was or wholly replaced, and the run fails.
+TEST_F(GlyphtoolSaves, AnExportOfWholeFilesThatFillsTheDiskLeavesOnlyWholeFiles) {
+    const Save all{"export --all",
+                   {"export", "--all", "-o", "%out", source("lib.icl"), source("big.ico")},
+                   ""};
+    const QString reference = m_dir.filePath("reference");
+    ASSERT_TRUE(QDir().mkpath(reference));
+    ASSERT_EQ(run(all, reference).exitCode, 0);
+    const QStringList names = test::DirEntries(reference);
+    ASSERT_EQ(names.size(), 151);
+    const QString kept = "lib.icl-150.ico";
+    // Each small export takes one page: none fit, some, all but the large one.
+    for (std::uint64_t free : {0u, 1u, 40u, 150u}) {
+        const std::string name = std::to_string(free) + " pages free";
+        SmallDisk disk;
+        if (!disk.mount(1024 * 1024)) GTEST_SKIP() << disk.whyNot().toStdString();
+        ASSERT_TRUE(test::WriteBytes(disk.filePath(kept), m_old));
+        ASSERT_TRUE(disk.leaveFree(free * SmallDisk::kPage));
+        const auto r = run(all, disk.path());
+        EXPECT_EQ(r.exitCode, 1) << name;
+        int whole = 0;
+        for (const QString& file : names) {
+            const QString out = disk.filePath(file);
+            const auto bytes = test::ReadBytes(out);
+            const auto expected = test::ReadBytes(reference + "/" + file);
+            if (file == kept) {
+                EXPECT_TRUE(bytes == m_old || bytes == expected) << name;
+            } else if (QFileInfo::exists(out)) {
+                EXPECT_EQ(bytes, expected) << name << ", " << file.toStdString();
+                ++whole;
+            } else {
+                EXPECT_TRUE(r.err.contains(("Unable to write file " + out + ".").toLocal8Bit()))
+                    << name << ", " << file.toStdString();
+            }
+        }
+        EXPECT_EQ(whole, static_cast<int>(std::min<std::uint64_t>(free, 149))) << name;
+        for (const QString& entry : disk.entries())
+            EXPECT_TRUE(names.contains(entry)) << name << ": " << entry.toStdString();
     }
 }
 
