@@ -1,21 +1,20 @@
 #include "export_kind.h"
 
-#include <QFileInfo>
+#include "core/file_names.h"
+
 
 namespace glyph {
 
-ExportKind ExportKindOf(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix();
-    if (suffix.compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0) return ExportKind::Bitmap;
-    if (suffix.compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) return ExportKind::Png;
+ExportKind ExportKindOf(const std::string& path) {
+    const std::string suffix = NameSuffix(path);
+    if (suffix.size() == 3 && NameContains(suffix, "bmp")) return ExportKind::Bitmap;
+    if (suffix.size() == 3 && NameContains(suffix, "png")) return ExportKind::Png;
     return ExportKind::Icon;
 }
 
-QString WithExportSuffix(const QString& path) {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.suffix().isEmpty()) return path;
-    return path.endsWith(QLatin1Char('.')) ? path + QLatin1String("ico")
-                                           : path + QLatin1String(".ico");
+std::string WithExportSuffix(const std::string& path) {
+    if (path.empty() || !NameSuffix(path).empty()) return path;
+    return path.back() == '.' ? path + "ico" : path + ".ico";
 }
 
 }  // namespace glyph

@@ -1,6 +1,5 @@
 #include "export_writers.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
@@ -192,7 +191,7 @@ bool ConvertDecodedImage(std::span<const std::uint8_t> bits, Bytes& out) {
 
 }  // namespace
 
-bool WriteIconFile(const QString& path, std::span<const std::uint8_t> bits) {
+bool WriteIconFile(const std::string& path, std::span<const std::uint8_t> bits) {
     if (bits.empty()) return false;
     platform::SafeSave file(path);
     if (!file.open()) {
@@ -216,7 +215,7 @@ bool WriteIconFile(const QString& path, std::span<const std::uint8_t> bits) {
     return Finish(file, {header, bits.first(static_cast<std::size_t>(imageBytes))});
 }
 
-bool WriteBitmapFile(const QString& path, std::span<const std::uint8_t> bits) {
+bool WriteBitmapFile(const std::string& path, std::span<const std::uint8_t> bits) {
     if (bits.empty()) return false;
     platform::SafeSave file(path);
     if (!file.open()) {

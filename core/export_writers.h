@@ -1,7 +1,7 @@
 // Writing one icon image as an icon file (.ico) or as a bitmap (.bmp).
 #pragma once
 
-#include <QString>
+#include <string>
 #include <cstdint>
 #include <span>
 
@@ -9,7 +9,7 @@ namespace glyph {
 
 // Both return false at once, writing and showing nothing, for an empty image. They write to
 // a temporary file beside the target and replace the target only when all was written.
-bool WriteIconFile(const QString& path, std::span<const std::uint8_t> bits);
-bool WriteBitmapFile(const QString& path, std::span<const std::uint8_t> bits);
+bool WriteIconFile(const std::string& path, std::span<const std::uint8_t> bits);
+bool WriteBitmapFile(const std::string& path, std::span<const std::uint8_t> bits);
 
 }  // namespace glyph

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "core/file_names.h"
 #include "core/messages.h"
 #include "core/module_reader.h"
 #include "platform/byte_reader.h"
@@ -38,18 +39,17 @@ std::unique_ptr<std::uint8_t[]> CopyBlock(std::span<const std::uint8_t> bytes) {
     return block;
 }
 
-std::optional<ImageBlock> ReadIconImage(const QString& path, int index) {
+std::optional<ImageBlock> ReadIconImage(const std::string& path, int index) {
     if (index < 0) {
         ReportMessage(kMsgBadIconIndex);
         return std::nullopt;
     }
-    const QString lower = path.toLower();
-    if (lower.contains(QLatin1String(".ico"))) return ReadIconFile(path);
-    if (lower.contains(QLatin1String(".bmp"))) return ReadBitmapFile(path);
+    if (NameContains(path, ".ico")) return ReadIconFile(path);
+    if (NameContains(path, ".bmp")) return ReadBitmapFile(path);
     return ReadModuleIcon(path, index);
 }
 
-std::optional<ImageBlock> ReadIconFile(const QString& path) {
+std::optional<ImageBlock> ReadIconFile(const std::string& path) {
     InputFile file;
     if (!file.open(path)) {
         ReportFileError(kMsgCannotOpen, path);
@@ -58,7 +58,7 @@ std::optional<ImageBlock> ReadIconFile(const QString& path) {
     return ReadIconFile(path, file);
 }
 
-std::optional<ImageBlock> ReadIconFile(const QString& path, InputFile& file) {
+std::optional<ImageBlock> ReadIconFile(const std::string& path, InputFile& file) {
     auto notIconFile = [&]() -> std::optional<ImageBlock> {
         ReportFileError(kMsgNotIconFile, path);
         return std::nullopt;
@@ -97,7 +97,7 @@ std::optional<ImageBlock> ReadIconFile(const QString& path, InputFile& file) {
     return ImageBlock{std::move(block), bytesInImage};
 }
 
-std::optional<ImageBlock> ReadBitmapFile(const QString& path) {
+std::optional<ImageBlock> ReadBitmapFile(const std::string& path) {
     InputFile file;
     if (!file.open(path)) {
         ReportFileError(kMsgCannotOpen, path);
@@ -106,7 +106,7 @@ std::optional<ImageBlock> ReadBitmapFile(const QString& path) {
     return ReadBitmapFile(path, file);
 }
 
-std::optional<ImageBlock> ReadBitmapFile(const QString& path, InputFile& file) {
+std::optional<ImageBlock> ReadBitmapFile(const std::string& path, InputFile& file) {
     auto fail = [&](int id) -> std::optional<ImageBlock> {
         ReportFileError(id, path);
         return std::nullopt;

@@ -1,6 +1,5 @@
 #include "library_writer.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -161,7 +160,7 @@ std::array<std::uint8_t, kGroupEntryBytes> GroupBlock(const CIconEntry* record, 
 
 }  // namespace
 
-bool WriteIconLibrary(IconPane& pane, const QString& path) {
+bool WriteIconLibrary(IconPane& pane, const std::string& path) {
     IconRecords& records = pane.records();
     const auto layout = ChooseLayout(records);
     if (!layout) {

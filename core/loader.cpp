@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/file_names.h"
 #include "core/icon_readers.h"
 #include "core/messages.h"
 #include "core/module_reader.h"
@@ -23,10 +24,10 @@ constexpr std::uint64_t kRecordCost = 128;
 // Everything one LoadIcons call works with: the file, opened once, the origin given to its
 // records, the next ordinal of the module road and what the file may still cost.
 struct LoadContext {
-    LoadContext(IconPane& p, const QString& f, const LoadOptions& o)
+    LoadContext(IconPane& p, const std::string& f, const LoadOptions& o)
         : pane(p), path(f), options(o) {}
     IconPane& pane;
-    const QString& path;
+    const std::string& path;
     const LoadOptions& options;
     platform::InputFile file;
     bool opened = false;
@@ -82,12 +83,12 @@ bool EnumIconGroupProc(const platform::PeModule& module, const platform::Resourc
 
 }  // namespace
 
-int CountIcons(const QString& path) {
+int CountIcons(const std::string& path) {
     const int n = platform::ExtractIconCount(path);
     return n != 0 ? n : CountModuleIcons(path);
 }
 
-int LoadIcons(IconPane& pane, const QString& path, bool isBitmap, const LoadOptions& options) {
+int LoadIcons(IconPane& pane, const std::string& path, bool isBitmap, const LoadOptions& options) {
     LoadContext load(pane, path, options);
     load.opened = load.file.open(path);
     load.budget = ReadBudget(load.file.size());
@@ -113,9 +114,8 @@ int LoadIcons(IconPane& pane, const QString& path, bool isBitmap, const LoadOpti
 
     // Icon files and bitmaps by name, anything else as a 16-bit module, as ReadIconImage
     // decides; a module's table is read once, for the count and all of its indexes.
-    const QString lower = path.toLower();
-    const bool iconFile = !isBitmap && lower.contains(QLatin1String(".ico"));
-    const bool bitmapFile = isBitmap || (!iconFile && lower.contains(QLatin1String(".bmp")));
+    const bool iconFile = !isBitmap && NameContains(path, ".ico");
+    const bool bitmapFile = isBitmap || (!iconFile && NameContains(path, ".bmp"));
     ModuleIconReader module;
     const bool isModule = load.opened && module.Open(load.file);
 
@@ -125,7 +125,7 @@ int LoadIcons(IconPane& pane, const QString& path, bool isBitmap, const LoadOpti
     if (!isBitmap && isModule) {
         count = module.GroupCount();
         if (count == 0)
-            count = iconFile ? 1 : lower.contains(QLatin1String(".bmp")) ? 0 : module.Count();
+            count = iconFile ? 1 : NameContains(path, ".bmp") ? 0 : module.Count();
     } else if (!isBitmap) {
         count = CountOpenFile(load);
     }

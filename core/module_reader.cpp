@@ -1,5 +1,6 @@
 #include "module_reader.h"
 
+#include "core/file_names.h"
 #include "core/messages.h"
 #include "platform/byte_reader.h"
 #include "platform/display_depth.h"
@@ -139,7 +140,7 @@ std::optional<ImageBlock> ModuleIconReader::Read(int index, ReadBudget* budget) 
     return ImageBlock{std::move(block), size};
 }
 
-std::optional<ImageBlock> ReadModuleIcon(const QString& path, int index) {
+std::optional<ImageBlock> ReadModuleIcon(const std::string& path, int index) {
     InputFile file;
     if (!file.open(path)) {
         ReportFileError(kMsgCannotOpen, path);
@@ -152,10 +153,9 @@ std::optional<ImageBlock> ReadModuleIcon(const QString& path, int index) {
     return block;
 }
 
-int CountModuleIcons(const QString& path, InputFile& file, bool opened) {
-    const QString lower = path.toLower();
-    if (lower.contains(QLatin1String(".ico"))) return 1;
-    if (lower.contains(QLatin1String(".bmp"))) return 0;
+int CountModuleIcons(const std::string& path, InputFile& file, bool opened) {
+    if (NameContains(path, ".ico")) return 1;
+    if (NameContains(path, ".bmp")) return 0;
     if (!opened) {
         ReportFileError(kMsgCannotOpen, path);
         return 0;
@@ -164,11 +164,9 @@ int CountModuleIcons(const QString& path, InputFile& file, bool opened) {
     return reader.Open(file) ? reader.Count() : 0;
 }
 
-int CountModuleIcons(const QString& path) {
+int CountModuleIcons(const std::string& path) {
     InputFile file;
-    const QString lower = path.toLower();
-    const bool byName =
-        lower.contains(QLatin1String(".ico")) || lower.contains(QLatin1String(".bmp"));
+    const bool byName = NameContains(path, ".ico") || NameContains(path, ".bmp");
     return CountModuleIcons(path, file, !byName && file.open(path));
 }
 

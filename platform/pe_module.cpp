@@ -58,7 +58,7 @@ class PeImage final : public PeModule {
         m_inMemory = true;
         m_size = m_buffer.size();
     }
-    bool openFile(const QString& path) {
+    bool openFile(const std::string& path) {
         if (!m_own.open(path)) return false;
         m_size = m_own.size();
         return true;
@@ -358,7 +358,7 @@ std::unique_ptr<PeModule> PeModule::open(InputFile& file) {
     return module;
 }
 
-std::unique_ptr<PeModule> PeModule::open(const QString& path) {
+std::unique_ptr<PeModule> PeModule::open(const std::string& path) {
     auto module = std::make_unique<PeImage>();
     if (!module->openFile(path) || !module->parse()) return nullptr;
     return module;

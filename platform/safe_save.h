@@ -3,16 +3,16 @@
 #pragma once
 
 #include <QSaveFile>
-#include <QString>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace platform {
 
 class SafeSave {
   public:
-    explicit SafeSave(const QString& path) : m_file(path) {}
+    explicit SafeSave(const std::string& path) : m_file(QString::fromStdString(path)) {}
     SafeSave(const SafeSave&) = delete;
     SafeSave& operator=(const SafeSave&) = delete;
 
@@ -27,7 +27,7 @@ class SafeSave {
     bool commit();
     // Drops what was written; the target stays as it was.
     void cancel();
-    QString path() const { return m_file.fileName(); }
+    std::string path() const { return m_file.fileName().toStdString(); }
 
   private:
     bool drain();
