@@ -21,7 +21,7 @@ QString StartPath(const QString& last, const QString& browsed) {
 }  // namespace
 
 bool TForm1::WriteFile(const QString& path, const std::vector<std::uint8_t>& bytes) {
-    platform::SafeSave save(path);
+    platform::SafeSave save(path.toStdString());
     if (save.open() && save.write(bytes) && save.commit()) return true;
     save.cancel();
     m_pDialogs->Message(

@@ -108,7 +108,7 @@ bool TProfileFile::WriteString(const QString& section, const QString& key, const
 
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     const QByteArray bytes = (lines.join(m_eol) + m_eol).toUtf8();
-    platform::SafeSave save(m_path);
+    platform::SafeSave save(m_path.toStdString());
     if (!save.open()) return false;
     if (!save.write(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                               static_cast<std::size_t>(bytes.size())))) {

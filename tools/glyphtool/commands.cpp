@@ -73,7 +73,7 @@ int RunList(const Options& options) {
         bool stopped = false;
         glyph::LoadOptions load;
         load.stoppedByBudget = &stopped;
-        glyph::LoadIcons(pane, file, IsBitmapPath(file), load);
+        glyph::LoadIcons(pane, file.toStdString(), IsBitmapPath(file), load);
         if (stopped) ReportBudgetStop(file);
         stoppedAny = stoppedAny || stopped;
         const QByteArray name = file.toLocal8Bit();
@@ -118,7 +118,7 @@ int RunBuild(const Options& options) {
         bool stopped = false;
         glyph::LoadOptions load;
         load.stoppedByBudget = &stopped;
-        glyph::LoadIcons(pane, file, IsBitmapPath(file), load);
+        glyph::LoadIcons(pane, file.toStdString(), IsBitmapPath(file), load);
         if (stopped) ReportBudgetStop(file);
         stoppedAny = stoppedAny || stopped;
     }
@@ -129,7 +129,7 @@ int RunBuild(const Options& options) {
         Print(stdout, QStringLiteral("%1 duplicate icons deleted").arg(duplicates.size()));
     }
     const bool failedBefore = messages.count() > 0 || stoppedAny;
-    if (!glyph::WriteIconLibrary(pane, options.output)) return kExitFileFailed;
+    if (!glyph::WriteIconLibrary(pane, options.output.toStdString())) return kExitFileFailed;
     Print(stdout, QStringLiteral("%1 icons written to %2")
                       .arg(QString::number(pane.records().size()), options.output));
     return failedBefore ? kExitFileFailed : kExitOk;
@@ -138,7 +138,7 @@ int RunBuild(const Options& options) {
 namespace {
 
 // Writes one record; the writers report their own failures.
-bool WriteRecord(const CIconEntry& record, const QString& out, glyph::ExportKind kind,
+bool WriteRecord(const CIconEntry& record, const std::string& out, glyph::ExportKind kind,
                  const QString& file) {
     switch (kind) {
         case glyph::ExportKind::Bitmap:
@@ -210,7 +210,7 @@ int RunExportAll(const Options& options) {
         bool stopped = false;
         glyph::LoadOptions load;
         load.stoppedByBudget = &stopped;
-        glyph::LoadIcons(pane, file, IsBitmapPath(file), load);
+        glyph::LoadIcons(pane, file.toStdString(), IsBitmapPath(file), load);
         if (stopped) {
             ReportBudgetStop(file);
             ok = false;
@@ -227,7 +227,7 @@ int RunExportAll(const Options& options) {
                 break;
             }
             const QString out = stem + QString::number(record->m_nIndex + 1) + suffix;
-            if (WriteRecord(*record, out, kind, file))
+            if (WriteRecord(*record, out.toStdString(), kind, file))
                 ++written;
             else
                 ok = false;
@@ -259,7 +259,7 @@ int RunExport(const Options& options) {
     load.onlyIndex = index - 1;
     bool stopped = false;
     load.stoppedByBudget = &stopped;
-    glyph::LoadIcons(pane, file, IsBitmapPath(file), load);
+    glyph::LoadIcons(pane, file.toStdString(), IsBitmapPath(file), load);
     const auto found = std::find_if(pane.records().begin(), pane.records().end(),
                                     [index](const auto& r) { return r->m_nIndex == index - 1; });
     if (found == pane.records().end()) {
@@ -269,7 +269,7 @@ int RunExport(const Options& options) {
         return kExitFileFailed;
     }
     // The rule of Glyphary's export dialog, by the name's extension.
-    ok = WriteRecord(**found, out, glyph::ExportKindOf(out), file);
+    ok = WriteRecord(**found, out.toStdString(), glyph::ExportKindOf(out.toStdString()), file);
     return ok && messages.count() == 0 ? kExitOk : kExitFileFailed;
 }
 

@@ -16,8 +16,9 @@ class StderrMessages : public glyph::MessageSink {
     StderrMessages(const StderrMessages&) = delete;
     StderrMessages& operator=(const StderrMessages&) = delete;
 
-    void show(int, const QString& text) override {
-        std::fprintf(stderr, "glyphtool: %s\n", text.toLocal8Bit().constData());
+    void show(int, const std::string& text) override {
+        std::fprintf(stderr, "glyphtool: %s\n",
+                     QString::fromStdString(text).toLocal8Bit().constData());
         ++m_count;
     }
     int count() const { return m_count; }

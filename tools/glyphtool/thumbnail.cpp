@@ -58,7 +58,7 @@ int RunThumbnail(const QStringList& args) {
     const QString file = LocalPath(operands[0]);
     if (file.isEmpty())
         return Fail(kExitFileFailed, QStringLiteral("%1 is not a local file").arg(operands[0]));
-    const platform::PixelBuffer picture = platform::ShownIconPicture(file, size);
+    const platform::PixelBuffer picture = platform::ShownIconPicture(file.toStdString(), size);
     if (picture.isNull())
         return Fail(kExitFileFailed, QStringLiteral("%1 shows no icon").arg(operands[0]));
 
@@ -78,7 +78,7 @@ int RunThumbnail(const QStringList& args) {
     if (!platform::EncodePng(thumbnail, png))
         return Fail(kExitFileFailed,
                     QStringLiteral("the picture of %1 cannot be written as PNG").arg(operands[0]));
-    platform::SafeSave out(operands[1]);
+    platform::SafeSave out(operands[1].toStdString());
     if (!out.open() || !out.write(png) || !out.commit()) {
         out.cancel();
         return Fail(kExitFileFailed, QStringLiteral("unable to write %1").arg(operands[1]));
