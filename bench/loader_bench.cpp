@@ -30,13 +30,13 @@ void BM_LoadLibrary(benchmark::State& state) {
             auto block = std::make_unique<std::uint8_t[]>(img.size());
             std::memcpy(block.get(), img.data(), img.size());
             pane.m_records.push_back(std::make_unique<glyph::CIconEntry>(
-                std::move(block), static_cast<std::uint32_t>(img.size()), QString(), -1));
+                std::move(block), static_cast<std::uint32_t>(img.size()), std::string(), -1));
         }
-        glyph::WriteIconLibrary(pane, path);
+        glyph::WriteIconLibrary(pane, path.toStdString());
     }
     for (auto _ : state) {
         glyph::IconVectorPane pane;
-        benchmark::DoNotOptimize(glyph::LoadIcons(pane, path, false));
+        benchmark::DoNotOptimize(glyph::LoadIcons(pane, path.toStdString(), false));
     }
     state.SetItemsProcessed(state.iterations() * n);
 }

@@ -119,10 +119,10 @@ Bytes Library(const std::vector<Bytes>& images) {
         auto block = std::make_unique<std::uint8_t[]>(image.size());
         std::copy(image.begin(), image.end(), block.get());
         pane.records().push_back(std::make_unique<glyph::CIconEntry>(
-            std::move(block), static_cast<std::uint32_t>(image.size()), QString(), -1));
+            std::move(block), static_cast<std::uint32_t>(image.size()), std::string(), -1));
     }
     const QString path = g_out + QStringLiteral("/library.tmp.icl");
-    if (!glyph::WriteIconLibrary(pane, path)) std::exit(1);
+    if (!glyph::WriteIconLibrary(pane, path.toStdString())) std::exit(1);
     Bytes bytes = ReadBytes(path);
     QFile::remove(path);
     return bytes;

@@ -60,7 +60,7 @@ class IconCommandsTest : public GuiAppTest {
     void Fill(int n, std::initializer_list<int> rows) {
         IconVectorPane pane;
         for (int i = 0; i < n; ++i) pane.m_records.push_back(MakeRecord(LibraryImage(i)));
-        ASSERT_TRUE(WriteIconLibrary(pane, Path("lib.icl")));
+        ASSERT_TRUE(WriteIconLibrary(pane, Path("lib.icl").toStdString()));
         dialogs.files.push_back({Path("lib.icl")});
         ASSERT_TRUE(Trigger({"&File", "File &1", "&Open...\tCtrl+O"}));
         ASSERT_EQ(view(1).GetItemCount(), n);
@@ -234,7 +234,7 @@ TEST_F(IconCommandsTest, AFailedExportSaysSoAndTheNextIconFollows) {
     dialogs.files = {{nowhere}, {Path("y.bmp")}};
     ASSERT_TRUE(Export(1));
     EXPECT_EQ(messages.entries, decltype(messages.entries)(
-                                    {{kMsgCannotOpen, "Unable to open file " + nowhere + "."}}));
+                                    {{kMsgCannotOpen, ("Unable to open file " + nowhere + ".").toStdString()}}));
     EXPECT_EQ(ReadFileBytes(Path("y.bmp")), ExpectedBitmap(LibraryImage(1)));
 }
 

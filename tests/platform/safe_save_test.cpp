@@ -34,7 +34,7 @@ Bytes Content(std::size_t size) {
 
 // Writes the content the way the writers do: small pieces and runs of zeros mixed.
 bool Save(const QString& path, const Bytes& content) {
-    platform::SafeSave file(path);
+    platform::SafeSave file(path.toStdString());
     if (!file.open()) return false;
     std::size_t at = 0;
     bool ok = true;
@@ -68,13 +68,13 @@ TEST(SafeSave, ReplacesTheTargetWithEveryByteWritten) {
 
 TEST(SafeSave, AFailedWriteFailsEveryLaterWriteAndTheCommit) {
     QTemporaryDir dir;
-    platform::SafeSave unopened(dir.filePath("never"));
+    platform::SafeSave unopened(dir.filePath("never").toStdString());
     EXPECT_FALSE(unopened.write(Content(10)));
     EXPECT_FALSE(unopened.commit());
 
     const QString target = dir.filePath("kept.bin");
     ASSERT_TRUE(glyph::test::WriteBytes(target, Content(100)));
-    platform::SafeSave file(target);
+    platform::SafeSave file(target.toStdString());
     ASSERT_TRUE(file.open());
     ASSERT_TRUE(file.write(Content(1000)));
     file.cancel();
@@ -155,7 +155,7 @@ TEST(SafeSave, ReadOnlyFolderOrTargetCannotBeOpened) {
                                                                QFile::WriteOther | QFile::ExeOther);
         const int seen = glyph::test::RunInChild(
             [&] {
-                platform::SafeSave file(target);
+                platform::SafeSave file(target.toStdString());
                 if (file.open()) return file.write(Content(10)) && file.commit() ? 2 : 3;
                 return 0;
             },
@@ -187,7 +187,7 @@ TEST(SafeSave, ATargetThatIsNotAFileIsLeftAlone) {
         QTemporaryDir dir;
         const QString target = dir.filePath("out.ico");
         ASSERT_TRUE(c.make(target));
-        platform::SafeSave file(target);
+        platform::SafeSave file(target.toStdString());
         EXPECT_FALSE(file.open() && file.write(Content(10)) && file.commit());
         EXPECT_TRUE(c.still(QFileInfo(target)));
         EXPECT_EQ(Entries(dir.path()), QStringList{"out.ico"});
@@ -205,7 +205,7 @@ TEST(SafeSave, KilledMidSaveLeavesThePreviousFileAlone) {
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        platform::SafeSave file(target);
+        platform::SafeSave file(target.toStdString());
         if (!file.open() || !file.write(Content(200000))) _exit(1);
         const char byte = 1;
         if (::write(ready[1], &byte, 1) != 1) _exit(2);

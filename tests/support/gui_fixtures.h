@@ -112,7 +112,7 @@ inline std::unique_ptr<CIconEntry> MakeRecord(const QByteArray& image) {
     auto bits = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(image.size()));
     std::copy(image.begin(), image.end(), bits.get());
     return std::make_unique<CIconEntry>(std::move(bits), static_cast<std::uint32_t>(image.size()),
-                                        QString(), -1);
+                                        std::string(), -1);
 }
 
 // An icon library of n icons in colours firstColour, firstColour + 1, ... (each image also
@@ -121,7 +121,7 @@ inline bool WriteLibrary(const QString& path, int n, int firstColour = 1) {
     IconVectorPane pane;
     for (int i = 0; i < n; ++i)
         pane.m_records.push_back(MakeRecord(IconImage(firstColour + i, 0, i + 1)));
-    return WriteIconLibrary(pane, path);
+    return WriteIconLibrary(pane, path.toStdString());
 }
 
 }  // namespace glyph::test

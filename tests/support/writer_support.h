@@ -28,7 +28,7 @@ inline std::unique_ptr<CIconEntry> MakeRecord(const ByteVector& bytes, const QSt
     auto block = std::make_unique<std::uint8_t[]>(bytes.size());
     std::copy(bytes.begin(), bytes.end(), block.get());
     return std::make_unique<CIconEntry>(std::move(block), static_cast<std::uint32_t>(bytes.size()),
-                                        file, index);
+                                        file.toStdString(), index);
 }
 
 inline void FillPane(IconVectorPane& pane, const std::vector<ByteVector>& images) {
