@@ -66,7 +66,8 @@ QString Library(int kind) { return kind == 0 ? PeLibrary() : NeLibrary(); }
 void BM_ExtractByPath(benchmark::State& state) {
     const QString path = Library(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        for (int i = 0; i < kIcons; ++i) benchmark::DoNotOptimize(platform::ExtractIcon(path.toStdString(), i));
+        for (int i = 0; i < kIcons; ++i)
+            benchmark::DoNotOptimize(platform::ExtractIcon(path.toStdString(), i));
     }
     state.SetItemsProcessed(state.iterations() * kIcons);
 }

@@ -2,7 +2,6 @@
 
 #include "core/file_names.h"
 
-
 namespace glyph {
 
 ExportKind ExportKindOf(const std::string& path) {

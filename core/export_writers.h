@@ -1,9 +1,9 @@
 // Writing one icon image as an icon file (.ico) or as a bitmap (.bmp).
 #pragma once
 
-#include <string>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace glyph {
 

@@ -2,10 +2,10 @@
 // where the icon came from.
 #pragma once
 
-#include <string>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "core/list_point.h"
 #include "core/read_budget.h"
@@ -19,7 +19,8 @@ class CIconEntry {
     // A block of n bytes and the given icon; always followed by CopyImage.
     CIconEntry(std::uint32_t n, platform::Icon h);
     // Takes the reader's block; the icon is made from the same bytes when first asked for.
-    CIconEntry(std::unique_ptr<std::uint8_t[]> bits, std::uint32_t size, std::string file, int index);
+    CIconEntry(std::unique_ptr<std::uint8_t[]> bits, std::uint32_t size, std::string file,
+               int index);
     virtual ~CIconEntry();
 
     CIconEntry(const CIconEntry&) = delete;

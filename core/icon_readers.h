@@ -1,11 +1,11 @@
 // Reading one icon image out of an icon file, a 32x32 bitmap or (by index) a 16-bit module.
 #pragma once
 
-#include <string>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "platform/input_file.h"
 

@@ -56,8 +56,8 @@ std::uint64_t SizeOf(const std::unique_ptr<CIconEntry>& record) {
 }
 
 // The layout under one shift, or nothing when a block offset or length does not fit 16 bits.
-// Shift 4 (16-byte units) is the layout of every library below 1 MiB; a larger shift only widens the units and pads
-// every block to them, which keeps every reader that honours the shift working.
+// Shift 4 (16-byte units) is the layout of every library below 1 MiB; a larger shift only widens
+// the units and pads every block to them, which keeps every reader that honours the shift working.
 std::optional<Layout> PlanLayout(const IconRecords& records, std::uint16_t shift) {
     const std::uint64_t unit = std::uint64_t{1} << shift;
     const std::uint64_t n = records.size();

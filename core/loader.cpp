@@ -124,8 +124,7 @@ int LoadIcons(IconPane& pane, const std::string& path, bool isBitmap, const Load
     int count = 1;
     if (!isBitmap && isModule) {
         count = module.GroupCount();
-        if (count == 0)
-            count = iconFile ? 1 : NameContains(path, ".bmp") ? 0 : module.Count();
+        if (count == 0) count = iconFile ? 1 : NameContains(path, ".bmp") ? 0 : module.Count();
     } else if (!isBitmap) {
         count = CountOpenFile(load);
     }

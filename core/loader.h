@@ -21,7 +21,8 @@ struct LoadOptions {
 // module gives one record per icon group; any other file is read index by index (isBitmap:
 // once, as a bitmap). A stop request between records empties the pane and returns 0. The
 // file is opened once for the whole load.
-int LoadIcons(IconPane& pane, const std::string& path, bool isBitmap, const LoadOptions& options = {});
+int LoadIcons(IconPane& pane, const std::string& path, bool isBitmap,
+              const LoadOptions& options = {});
 // The platform's icon count of the file, or when that is 0 the 16-bit module count.
 int CountIcons(const std::string& path);
 

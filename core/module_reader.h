@@ -1,9 +1,9 @@
 // Icons of 16-bit (NE) modules: icon libraries and 16-bit programs and libraries.
 #pragma once
 
-#include <string>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 #include "core/icon_readers.h"

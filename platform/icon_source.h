@@ -2,10 +2,10 @@
 // stays parsed between requests, so the n-th icon costs only its own bytes.
 #pragma once
 
-#include <string>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 

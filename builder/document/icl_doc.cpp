@@ -424,7 +424,8 @@ void CIclDoc::ExportIcons(int pane) {
         if (chosen.isEmpty()) continue;
         const QString written = ExportRecord(*record, chosen.first());
         // The next dialog opens where this one ended, with the name just chosen.
-        const QFileInfo last(written.isEmpty() ? FromPath(WithExportSuffix(ToPath(chosen.first()))) : written);
+        const QFileInfo last(written.isEmpty() ? FromPath(WithExportSuffix(ToPath(chosen.first())))
+                                               : written);
         request.directory = last.absolutePath();
         request.fileName = last.fileName();
     }

@@ -243,9 +243,9 @@ void CPanePrinter::Report(PrintOutcome outcome) {
             break;
         case PrintOutcome::DeviceFailed: {
             QPrinter& printer = Printer();
-            ReportFileError(kMsgPrintFailed, ToPath(printer.outputFileName().isEmpty()
-                                                        ? printer.printerName()
-                                                        : printer.outputFileName()));
+            ReportFileError(kMsgPrintFailed,
+                            ToPath(printer.outputFileName().isEmpty() ? printer.printerName()
+                                                                      : printer.outputFileName()));
             break;
         }
         case PrintOutcome::Printed:

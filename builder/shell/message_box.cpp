@@ -14,8 +14,7 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* owner, QMessageBox::Icon ico
 
 void MessageBoxSink::show(int, const std::string& text) {
     ShowMessageBox(m_owner, QMessageBox::Warning, QStringLiteral("Glyphary"),
-                   QString::fromStdString(text),
-                   QMessageBox::Ok);
+                   QString::fromStdString(text), QMessageBox::Ok);
 }
 
 }  // namespace glyph

@@ -233,8 +233,9 @@ TEST_F(IconCommandsTest, AFailedExportSaysSoAndTheNextIconFollows) {
     const QString nowhere = Path("no/such/dir/x.ico");
     dialogs.files = {{nowhere}, {Path("y.bmp")}};
     ASSERT_TRUE(Export(1));
-    EXPECT_EQ(messages.entries, decltype(messages.entries)(
-                                    {{kMsgCannotOpen, ("Unable to open file " + nowhere + ".").toStdString()}}));
+    EXPECT_EQ(messages.entries,
+              decltype(messages.entries)(
+                  {{kMsgCannotOpen, ("Unable to open file " + nowhere + ".").toStdString()}}));
     EXPECT_EQ(ReadFileBytes(Path("y.bmp")), ExpectedBitmap(LibraryImage(1)));
 }
 

@@ -220,7 +220,8 @@ TEST_F(ExportWriters, FilesThatCannotBeCreatedShowTheirOwnMessages) {
     EXPECT_FALSE(WriteIconFile((file + ".ico").toStdString(), image));
     EXPECT_FALSE(WriteBitmapFile((file + ".bmp").toStdString(), image));
     ASSERT_EQ(m_messages.ids(), (std::vector<int>{kMsgCannotOpen, kMsgCannotCreate}));
-    EXPECT_EQ(m_messages.entries[0].second, ("Unable to open file " + file + ".ico.").toStdString());
+    EXPECT_EQ(m_messages.entries[0].second,
+              ("Unable to open file " + file + ".ico.").toStdString());
     EXPECT_EQ(m_messages.entries[1].second, MessageText(kMsgCannotCreate));
 }
 
@@ -266,7 +267,9 @@ TEST_F(ExportWriters, WriteErrorsAndReadOnlyPlacesKeepTheOldFile) {
             [&] {
                 test::RecordingMessages messages;
                 const ByteVector big = Pattern(128, 128, 32);  // more than the size limit
-                if (c.icon ? WriteIconFile(file.toStdString(), big) : WriteBitmapFile(file.toStdString(), big)) return 10;
+                if (c.icon ? WriteIconFile(file.toStdString(), big)
+                           : WriteBitmapFile(file.toStdString(), big))
+                    return 10;
                 return messages.ids() == std::vector<int>{c.message} ? 0 : 11;
             },
             c.limits);
@@ -443,10 +446,9 @@ TEST_F(ExportWriters, AnImageThatIsNoBitmapSaysSoAndWritesNothing) {
         const QString file = path("no.bmp");
         EXPECT_FALSE(WriteBitmapFile(file.toStdString(), image));
         EXPECT_EQ(m_messages.ids(), std::vector<int>{kMsgCannotConvert});
-        EXPECT_EQ(m_messages.entries.at(0).second,
-                  ("The icon cannot be exported to " + file +
-                   ".  Its image cannot be written as a bitmap.")
-                      .toStdString());
+        EXPECT_EQ(m_messages.entries.at(0).second, ("The icon cannot be exported to " + file +
+                                                    ".  Its image cannot be written as a bitmap.")
+                                                       .toStdString());
         EXPECT_FALSE(QFile::exists(file));
     }
 }

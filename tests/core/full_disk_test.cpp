@@ -36,8 +36,10 @@ std::vector<Writer> Writers() {
     return {
         {"library of one icon", library(1)},
         {"library of 150 icons", library(150)},
-        {"icon file", [icon16](const QString& p) { return WriteIconFile(p.toStdString(), icon16); }},
-        {"large icon file", [big](const QString& p) { return WriteIconFile(p.toStdString(), big); }},
+        {"icon file",
+         [icon16](const QString& p) { return WriteIconFile(p.toStdString(), icon16); }},
+        {"large icon file",
+         [big](const QString& p) { return WriteIconFile(p.toStdString(), big); }},
         {"bitmap", [icon16](const QString& p) { return WriteBitmapFile(p.toStdString(), icon16); }},
         {"large bitmap", [big](const QString& p) { return WriteBitmapFile(p.toStdString(), big); }},
     };

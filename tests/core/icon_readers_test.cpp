@@ -130,7 +130,8 @@ TEST_F(Readers, BitmapTakesPixelsFromThePixelDataOffset) {
     file.insert(file.begin() + 62, 8, 0xEE);
     platform::SetU32(file, 2, static_cast<std::uint32_t>(file.size()));
     platform::SetU32(file, 10, 70);
-    const Bytes image = bytesOf(ReadBitmapFile(write(QStringLiteral("gap.bmp"), file).toStdString()));
+    const Bytes image =
+        bytesOf(ReadBitmapFile(write(QStringLiteral("gap.bmp"), file).toStdString()));
     ASSERT_EQ(image.size(), 304u);
     EXPECT_TRUE(
         std::all_of(image.begin() + 48, image.begin() + 176, [](auto b) { return b == 0x77; }));
@@ -141,7 +142,8 @@ TEST_F(Readers, BitmapTakesPixelsFromThePixelDataOffset) {
 TEST_F(Readers, BitmapsWithLongerInfoHeadersGiveTheSameRecord) {
     for (int bits : {1, 4}) {
         const Bytes header40 = MakeBitmapFile(32, 32, bits, 0x6B);
-        const Bytes want = bytesOf(ReadBitmapFile(write(QStringLiteral("header40.bmp"), header40).toStdString()));
+        const Bytes want =
+            bytesOf(ReadBitmapFile(write(QStringLiteral("header40.bmp"), header40).toStdString()));
         ASSERT_FALSE(want.empty());
         for (std::uint32_t infoSize : {108u, 124u}) {
             Bytes file = header40;
@@ -149,7 +151,8 @@ TEST_F(Readers, BitmapsWithLongerInfoHeadersGiveTheSameRecord) {
             platform::SetU32(file, 14, infoSize);
             platform::SetU32(file, 2, static_cast<std::uint32_t>(file.size()));
             platform::SetU32(file, 10, 14 + infoSize + 4 * (1u << bits));
-            const Bytes image = bytesOf(ReadBitmapFile(write(QStringLiteral("long.bmp"), file).toStdString()));
+            const Bytes image =
+                bytesOf(ReadBitmapFile(write(QStringLiteral("long.bmp"), file).toStdString()));
             EXPECT_EQ(image, want) << bits << " bits, " << infoSize;
         }
     }
@@ -213,7 +216,8 @@ TEST_F(Readers, BadBitmapsGiveTheirMessages) {
         const QString path = write(QStringLiteral("bad.bmp"), bytes);
         EXPECT_FALSE(ReadBitmapFile(path.toStdString())) << name;
         ASSERT_EQ(m_messages.ids(), std::vector<int>{id}) << name;
-        EXPECT_TRUE(m_messages.entries[0].second.find(path.toStdString()) != std::string::npos) << name;
+        EXPECT_TRUE(m_messages.entries[0].second.find(path.toStdString()) != std::string::npos)
+            << name;
     }
 }
 
@@ -229,7 +233,8 @@ TEST_F(Readers, ChoosesTheReaderByNameAnywhereInTheLowerCasedPath) {
     m_messages.clear();
     EXPECT_TRUE(ReadIconImage(write(QStringLiteral("UPPER.ICO"), ico).toStdString(), 0));
     EXPECT_TRUE(ReadIconImage(write(QStringLiteral("x.ico.bak"), ico).toStdString(), 3));
-    EXPECT_TRUE(ReadIconImage(write(QStringLiteral("Pic.BMP"), MakeBitmapFile(32, 32, 4)).toStdString(), 0));
+    EXPECT_TRUE(ReadIconImage(
+        write(QStringLiteral("Pic.BMP"), MakeBitmapFile(32, 32, 4)).toStdString(), 0));
     EXPECT_TRUE(m_messages.entries.empty());
 
     EXPECT_FALSE(ReadIconImage(write(QStringLiteral("a.ico"), ico).toStdString(), -1));

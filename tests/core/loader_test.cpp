@@ -64,7 +64,8 @@ TEST_F(Loader, DirectoryIsCountedZeroWithOneMessage) {
     ASSERT_TRUE(QDir().mkdir(sub));
     EXPECT_EQ(CountIcons(sub.toStdString()), 0);
     ASSERT_EQ(m_messages.entries.size(), 1u);
-    EXPECT_EQ(m_messages.entries[0].second, QStringLiteral("Unable to open file %1.").arg(sub).toStdString());
+    EXPECT_EQ(m_messages.entries[0].second,
+              QStringLiteral("Unable to open file %1.").arg(sub).toStdString());
 }
 
 #ifndef _WIN32
@@ -96,7 +97,8 @@ TEST_F(Loader, UnopenableFileIsReportedOncePerCount) {
 TEST_F(Loader, UnknownFilesGiveNothingAndSayNothing) {
     for (const auto& [name, bytes] : std::vector<std::pair<const char*, Bytes>>{
              {"empty.dat", {}}, {"text.txt", Bytes(100, 'x')}, {"mz.exe", Bytes{'M', 'Z'}}}) {
-        EXPECT_EQ(LoadIcons(m_pane, write(QLatin1String(name), bytes).toStdString(), false), 0) << name;
+        EXPECT_EQ(LoadIcons(m_pane, write(QLatin1String(name), bytes).toStdString(), false), 0)
+            << name;
     }
     EXPECT_TRUE(m_pane.m_records.empty());
     EXPECT_TRUE(m_messages.entries.empty());

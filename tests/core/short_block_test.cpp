@@ -60,7 +60,9 @@ TEST_F(ShortBlock, OneIconLibraryLessItsPaddingOrMore) {
         } else {
             EXPECT_EQ(m_messages.ids(), std::vector<int>{kMsgImageCutShort}) << c.cut;
             if (!m_messages.entries.empty()) {
-                EXPECT_TRUE(m_messages.entries[0].second.find(path.toStdString()) != std::string::npos) << c.cut;
+                EXPECT_TRUE(m_messages.entries[0].second.find(path.toStdString()) !=
+                            std::string::npos)
+                    << c.cut;
             }
         }
         m_messages.clear();

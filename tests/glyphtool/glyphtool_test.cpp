@@ -135,7 +135,8 @@ class Glyphtool : public ::testing::Test {
     // What the library writer makes of the files loaded in this order.
     ByteVector expectedLibrary(const QStringList& names, bool dedupe) {
         IconVectorPane pane;
-        for (const QString& name : names) LoadIcons(pane, path(name).toStdString(), name.contains(".bmp"));
+        for (const QString& name : names)
+            LoadIcons(pane, path(name).toStdString(), name.contains(".bmp"));
         if (dedupe) {
             const auto duplicates = FindDuplicates(pane.records());
             for (auto it = duplicates.rbegin(); it != duplicates.rend(); ++it)

@@ -398,7 +398,8 @@ TEST(PeModule, ManyEntriesSharingOneLongNameCostOneNameAtATime) {
     ASSERT_TRUE(WriteBytes(path, image));
 
     int count = 0;
-    const auto countPeak = HeapPeak::during([&] { count = platform::ExtractIconCount(path.toStdString()); });
+    const auto countPeak =
+        HeapPeak::during([&] { count = platform::ExtractIconCount(path.toStdString()); });
     EXPECT_EQ(count, static_cast<int>(kEntries));
 
     const auto m = PeModule::open(path.toStdString());
@@ -591,7 +592,8 @@ TEST(PeModulePeer, GroupsAndChosenImagesMatchWrestool) {
             const auto groups = Enumerated(*m, platform::kRtGroupIcon);
             const auto peerNames = WrestoolGroupNames(path);
             ASSERT_EQ(groups.size(), peerNames.size());
-            EXPECT_EQ(platform::ExtractIconCount(path.toStdString()), static_cast<int>(groups.size()));
+            EXPECT_EQ(platform::ExtractIconCount(path.toStdString()),
+                      static_cast<int>(groups.size()));
             for (std::size_t i = 0; i < groups.size(); ++i) {
                 EXPECT_EQ(NameText(groups[i]), peerNames[i]);
                 const auto group = m->findResource(platform::kRtGroupIcon, groups[i]);
