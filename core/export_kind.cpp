@@ -1,13 +1,25 @@
 #include "export_kind.h"
 
-#include "core/file_names.h"
+#include <algorithm>
+#include <string_view>
+
+#include "core/path_kind.h"
 
 namespace glyph {
+namespace {
+
+bool SameLetters(const std::string& text, std::string_view lower) {
+    return std::equal(text.begin(), text.end(), lower.begin(), lower.end(), [](char a, char b) {
+        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+    });
+}
+
+}  // namespace
 
 ExportKind ExportKindOf(const std::string& path) {
     const std::string suffix = NameSuffix(path);
-    if (suffix.size() == 3 && NameContains(suffix, "bmp")) return ExportKind::Bitmap;
-    if (suffix.size() == 3 && NameContains(suffix, "png")) return ExportKind::Png;
+    if (SameLetters(suffix, "bmp")) return ExportKind::Bitmap;
+    if (SameLetters(suffix, "png")) return ExportKind::Png;
     return ExportKind::Icon;
 }
 

@@ -4,9 +4,9 @@
 #include <new>
 #include <vector>
 
-#include "core/file_names.h"
 #include "core/messages.h"
 #include "core/module_reader.h"
+#include "core/path_kind.h"
 #include "platform/byte_reader.h"
 #include "platform/icon_image.h"
 #include "platform/input_file.h"
@@ -44,8 +44,9 @@ std::optional<ImageBlock> ReadIconImage(const std::string& path, int index) {
         ReportMessage(kMsgBadIconIndex);
         return std::nullopt;
     }
-    if (NameContains(path, ".ico")) return ReadIconFile(path);
-    if (NameContains(path, ".bmp")) return ReadBitmapFile(path);
+    const NamedKind kind = KindByName(path);
+    if (kind == NamedKind::IconFile) return ReadIconFile(path);
+    if (kind == NamedKind::Bitmap) return ReadBitmapFile(path);
     return ReadModuleIcon(path, index);
 }
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/file_names.h"
 #include "core/icon_readers.h"
 #include "core/messages.h"
 #include "core/module_reader.h"
+#include "core/path_kind.h"
 #include "core/read_budget.h"
 #include "platform/best_icon.h"
 #include "platform/extract_icon.h"
@@ -114,8 +114,9 @@ int LoadIcons(IconPane& pane, const std::string& path, bool isBitmap, const Load
 
     // Icon files and bitmaps by name, anything else as a 16-bit module, as ReadIconImage
     // decides; a module's table is read once, for the count and all of its indexes.
-    const bool iconFile = !isBitmap && NameContains(path, ".ico");
-    const bool bitmapFile = isBitmap || (!iconFile && NameContains(path, ".bmp"));
+    const NamedKind kind = KindByName(path);
+    const bool iconFile = !isBitmap && kind == NamedKind::IconFile;
+    const bool bitmapFile = isBitmap || kind == NamedKind::Bitmap;
     ModuleIconReader module;
     const bool isModule = load.opened && module.Open(load.file);
 
@@ -124,7 +125,7 @@ int LoadIcons(IconPane& pane, const std::string& path, bool isBitmap, const Load
     int count = 1;
     if (!isBitmap && isModule) {
         count = module.GroupCount();
-        if (count == 0) count = iconFile ? 1 : NameContains(path, ".bmp") ? 0 : module.Count();
+        if (count == 0) count = iconFile ? 1 : bitmapFile ? 0 : module.Count();
     } else if (!isBitmap) {
         count = CountOpenFile(load);
     }

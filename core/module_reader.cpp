@@ -1,7 +1,7 @@
 #include "module_reader.h"
 
-#include "core/file_names.h"
 #include "core/messages.h"
+#include "core/path_kind.h"
 #include "platform/byte_reader.h"
 #include "platform/display_depth.h"
 #include "platform/icon_image.h"
@@ -154,8 +154,9 @@ std::optional<ImageBlock> ReadModuleIcon(const std::string& path, int index) {
 }
 
 int CountModuleIcons(const std::string& path, InputFile& file, bool opened) {
-    if (NameContains(path, ".ico")) return 1;
-    if (NameContains(path, ".bmp")) return 0;
+    const NamedKind kind = KindByName(path);
+    if (kind == NamedKind::IconFile) return 1;
+    if (kind == NamedKind::Bitmap) return 0;
     if (!opened) {
         ReportFileError(kMsgCannotOpen, path);
         return 0;
@@ -166,7 +167,7 @@ int CountModuleIcons(const std::string& path, InputFile& file, bool opened) {
 
 int CountModuleIcons(const std::string& path) {
     InputFile file;
-    const bool byName = NameContains(path, ".ico") || NameContains(path, ".bmp");
+    const bool byName = KindByName(path) != NamedKind::Module;
     return CountModuleIcons(path, file, !byName && file.open(path));
 }
 

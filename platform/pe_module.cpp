@@ -17,23 +17,18 @@ constexpr std::uint64_t kDataEntrySize = 16;
 constexpr std::uint64_t kSectionHeaderSize = 40;
 constexpr std::uint32_t kResourceDirectoryIndex = 2;
 
-struct Section {
-    std::uint32_t virtualAddress = 0;
-    std::uint32_t virtualSize = 0;  // the size in memory, or the raw size when 0
-    std::uint32_t rawPointer = 0;
-    std::uint32_t rawSize = 0;
-};
+char16_t AsciiUpper(char16_t c) { return (c >= u'a' && c <= u'z') ? c - (u'a' - u'A') : c; }
 
-struct DirectoryEntry {
+}  // namespace
+
+struct PeModule::DirectoryEntry {
     std::uint32_t name = 0;    // high bit: offset of a counted UTF-16 string, else an identifier
     std::uint32_t target = 0;  // high bit: offset of a subdirectory, else of a data entry
 };
 
-char16_t AsciiUpper(char16_t c) { return (c >= u'a' && c <= u'z') ? c - (u'a' - u'A') : c; }
-
 // The offset of rva from the start of the section's file data, when the section holds it
 // and that byte is in the file (not in the zero-filled tail past the raw data).
-std::optional<std::uint32_t> OffsetInSection(const Section& s, std::uint32_t rva) {
+std::optional<std::uint32_t> PeModule::offsetInSection(const Section& s, std::uint32_t rva) {
     const std::uint32_t span = s.virtualSize ? s.virtualSize : s.rawSize;
     if (rva < s.virtualAddress) return std::nullopt;
     const std::uint32_t delta = rva - s.virtualAddress;
@@ -41,326 +36,287 @@ std::optional<std::uint32_t> OffsetInSection(const Section& s, std::uint32_t rva
     return delta;
 }
 
-// The resources of one type, indexed on first use: where each listed entry is, and the
-// integer identifiers in ascending order with their places (equal identifiers in
-// directory order). Both are bounded by the entries the section holds.
-struct TypeIndex {
-    // Offsets in the resource directory; directory offsets are 31-bit and a directory has
-    // at most 2 * 65,535 entries, so they fit 32 bits.
-    std::vector<std::uint32_t> entries;
-    std::vector<std::uint64_t> byId;  // (identifier << 32) | place
-};
-
-class PeImage final : public PeModule {
-  public:
-    void adopt(Bytes bytes) {
-        m_buffer = std::move(bytes);
-        m_inMemory = true;
-        m_size = m_buffer.size();
+// Calls fn(entry, its offset) for each entry of the directory at dir, named then
+// identified, as stored; a count that runs past the section is cut to the entries
+// that are there.
+template <typename Fn>
+void PeModule::forEachEntry(std::uint64_t dir, Fn&& fn) const {
+    const auto named = m_resources.u16(dir + 12);
+    const auto ids = m_resources.u16(dir + 14);
+    if (!named || !ids) return;
+    const std::uint64_t first = dir + kDirectoryHeaderSize;
+    const std::uint64_t count = std::uint64_t{*named} + *ids;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const std::uint64_t at = first + kDirectoryEntrySize * i;
+        if (!m_resources.has(at, kDirectoryEntrySize)) return;
+        if (!fn(DirectoryEntry{*m_resources.u32(at), *m_resources.u32(at + 4)}, at)) return;
     }
-    bool openFile(const std::string& path) {
-        if (!m_own.open(path)) return false;
-        m_size = m_own.size();
+}
+
+std::size_t PeModule::resourceCount(std::uint16_t type) const {
+    const TypeIndex* index = typeIndex(type);
+    return index ? index->entries.size() : 0;
+}
+
+std::optional<ResourceName> PeModule::resourceName(const ResourceEntry& entry) const {
+    const auto at = entryOffset(entry);
+    if (!at) return std::nullopt;
+    return entryName(*m_resources.u32(*at));
+}
+
+std::optional<std::span<const std::uint8_t>> PeModule::findResource(
+    const ResourceEntry& entry) const {
+    const auto at = entryOffset(entry);
+    if (!at) return std::nullopt;
+    return resourceData(*m_resources.u32(*at + 4));
+}
+
+std::optional<std::span<const std::uint8_t>> PeModule::findResource(
+    std::uint16_t type, const ResourceName& name) const {
+    const TypeIndex* index = typeIndex(type);
+    if (!index) return std::nullopt;
+    if (name.isId) {
+        const std::uint64_t key = std::uint64_t{name.id} << 32;
+        const auto it = std::lower_bound(index->byId.begin(), index->byId.end(), key);
+        if (it == index->byId.end() || (*it >> 32) != name.id) return std::nullopt;
+        return resourceData(*m_resources.u32(index->entries[*it & 0xFFFFFFFFu] + 4));
+    }
+    for (const std::uint32_t at : index->entries) {
+        if (entryMatches(*m_resources.u32(at), name)) {
+            return resourceData(*m_resources.u32(at + 4));
+        }
+    }
+    return std::nullopt;
+}
+
+// Reads the headers and the section table, then the data of the section holding the
+// resource directory; false when this is no PE image.
+bool PeModule::parse() {
+    Bytes dos;
+    if (!read(0, kDosHeaderSize, dos) || dos[0] != 'M' || dos[1] != 'Z') return false;
+    const std::uint64_t pe = *ByteReader(dos).u32(0x3C);
+    Bytes header;
+    if (!read(pe, kPeHeaderSize, header)) return false;
+    const ByteReader h(header);
+    if (h.u32(0) != 0x00004550u) return false;  // "PE\0\0"
+    const std::uint16_t sectionCount = *h.u16(4 + 2);
+    const std::uint16_t optionalSize = *h.u16(4 + 16);
+
+    const std::uint64_t optOffset = pe + kPeHeaderSize;
+    Bytes optional;
+    if (!read(optOffset, optionalSize, optional)) return false;
+    const ByteReader opt(optional);
+    const auto magic = opt.u16(0);
+    std::uint64_t countField = 0;
+    if (magic == 0x10B) {
+        countField = 92;
+    } else if (magic == 0x20B) {
+        countField = 108;
+    } else {
+        return false;
+    }
+    const std::uint64_t directories = countField + 4;
+    const auto dirCount = opt.u32(countField);
+    if (!dirCount || optionalSize < directories) return false;
+
+    Bytes table;
+    if (!read(optOffset + optionalSize, kSectionHeaderSize * sectionCount, table)) {
+        return false;
+    }
+    const ByteReader t(table);
+    m_sections.reserve(sectionCount);
+    for (std::uint64_t i = 0; i < sectionCount; ++i) {
+        const std::uint64_t s = kSectionHeaderSize * i;
+        m_sections.push_back({*t.u32(s + 12), *t.u32(s + 8), *t.u32(s + 20), *t.u32(s + 16)});
+    }
+
+    // A module without a resource directory is still a module; it just has no resources.
+    const std::uint64_t entry = directories + 8 * kResourceDirectoryIndex;
+    if (*dirCount <= kResourceDirectoryIndex || optionalSize < entry + 8) return true;
+    const std::uint32_t rva = *opt.u32(entry);
+    const std::uint32_t size = *opt.u32(entry + 4);
+    if (rva == 0 || size == 0) return true;
+    // The tree's offsets are relative to the directory and confined to its section.
+    for (std::size_t i = 0; i < m_sections.size(); ++i) {
+        const auto delta = offsetInSection(m_sections[i], rva);
+        if (!delta) continue;
+        if (const auto data = sectionData(i)) {
+            if (const auto tree = data->from(*delta)) m_resources = *tree;
+        }
+        break;
+    }
+    return true;
+}
+
+// Exactly length bytes of the image at offset; false when they are not all there.
+bool PeModule::read(std::uint64_t offset, std::uint64_t length, Bytes& out) const {
+    if (!m_inMemory) return m_file->readAt(offset, length, out);
+    const auto range = ByteReader(m_buffer).sub(offset, length);
+    if (!range) return false;
+    out.assign(range->bytes().begin(), range->bytes().end());
+    return true;
+}
+
+// The raw data of a section, cut at the end of the file. Read from the file once and
+// kept: the spans handed out point into it. What is read in all never exceeds the
+// file's size, however the section table overlaps.
+std::optional<ByteReader> PeModule::sectionData(std::size_t i) const {
+    const Section& s = m_sections[i];
+    if (s.rawPointer > m_size) return std::nullopt;
+    const std::uint64_t length = std::min<std::uint64_t>(s.rawSize, m_size - s.rawPointer);
+    if (m_inMemory) return ByteReader(m_buffer).sub(s.rawPointer, length);
+
+    auto [it, inserted] = m_loaded.try_emplace(i);
+    if (inserted && length <= m_size - m_loadedBytes) {
+        Bytes bytes;
+        if (m_file->readAt(s.rawPointer, length, bytes)) {
+            m_loadedBytes += length;
+            it->second = std::move(bytes);
+        }
+    }
+    if (!it->second) return std::nullopt;
+    return ByteReader(*it->second);
+}
+
+// The first language's data of a name-level entry's target: the span of its bytes in
+// the section that holds them.
+std::optional<std::span<const std::uint8_t>> PeModule::resourceData(std::uint32_t target) const {
+    const auto languages = subdirectory(target);
+    if (!languages) return std::nullopt;
+    std::optional<DirectoryEntry> first;
+    forEachEntry(*languages, [&](const DirectoryEntry& e, std::uint64_t) {
+        first = e;
+        return false;
+    });
+    // The language level holds data entries; a subdirectory there is a malformed tree.
+    if (!first || (first->target & kHighBit)) return std::nullopt;
+    const std::uint64_t entry = first->target;
+    if (!m_resources.has(entry, kDataEntrySize)) return std::nullopt;
+    const std::uint32_t rva = *m_resources.u32(entry);
+    const std::uint32_t size = *m_resources.u32(entry + 4);
+    for (std::size_t i = 0; i < m_sections.size(); ++i) {
+        const auto delta = offsetInSection(m_sections[i], rva);
+        if (!delta) continue;
+        const auto data = sectionData(i);
+        if (!data) return std::nullopt;
+        const auto bytes = data->sub(*delta, size);
+        if (!bytes) return std::nullopt;
+        return bytes->bytes();
+    }
+    return std::nullopt;
+}
+
+// The directory at offset, when its header lies inside the resource section.
+std::optional<std::uint64_t> PeModule::subdirectory(std::uint32_t target) const {
+    if (!(target & kHighBit)) return std::nullopt;
+    const std::uint64_t offset = target & ~kHighBit;
+    if (!m_resources.has(offset, kDirectoryHeaderSize)) return std::nullopt;
+    return offset;
+}
+
+// The stored characters of a named entry, when they lie inside the section.
+std::optional<ByteReader> PeModule::nameString(std::uint32_t field) const {
+    const std::uint64_t at = field & ~kHighBit;
+    const auto length = m_resources.u16(at);
+    if (!length) return std::nullopt;
+    return m_resources.sub(at + 2, 2 * std::uint64_t{*length});
+}
+
+std::optional<ResourceName> PeModule::entryName(std::uint32_t field) const {
+    if (!(field & kHighBit)) return ResourceName::fromId(static_cast<std::uint16_t>(field));
+    const auto chars = nameString(field);
+    if (!chars) return std::nullopt;
+    const auto bytes = chars->bytes();
+    ResourceName n;
+    n.isId = false;
+    n.name.resize(bytes.size() / 2);
+    for (std::size_t i = 0; i < n.name.size(); ++i) {
+        n.name[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    }
+    return n;
+}
+
+// Compared where it is stored, without building the name.
+bool PeModule::entryMatches(std::uint32_t field, const ResourceName& name) const {
+    if (!(field & kHighBit)) return name.isId && (field & 0xFFFF) == name.id;
+    if (name.isId) return false;
+    const auto chars = nameString(field);
+    if (!chars || chars->size() != 2 * name.name.size()) return false;
+    // Resource compilers store names upper-case; look-ups ignore ASCII case.
+    for (std::size_t i = 0; i < name.name.size(); ++i) {
+        const auto c = static_cast<char16_t>(*chars->u16(2 * i));
+        if (AsciiUpper(c) != AsciiUpper(name.name[i])) return false;
+    }
+    return true;
+}
+
+// The name-level directory of an integer type; the root's first entry of that id wins.
+// The walk is fixed at three levels (type, name, language), so an entry that points
+// back at a parent directory cannot make it loop.
+std::optional<std::uint64_t> PeModule::typeDirectory(std::uint16_t type) const {
+    if (!m_resources.has(0, kDirectoryHeaderSize)) return std::nullopt;
+    std::optional<std::uint64_t> dir;
+    forEachEntry(0, [&](const DirectoryEntry& e, std::uint64_t) {
+        if ((e.name & kHighBit) || (e.name & 0xFFFF) != type) return true;
+        dir = subdirectory(e.target);
+        return false;
+    });
+    return dir;
+}
+
+PeModule::TypeIndex PeModule::buildIndex(std::uint64_t dir) const {
+    TypeIndex index;
+    forEachEntry(dir, [&](const DirectoryEntry& e, std::uint64_t at) {
+        const bool named = e.name & kHighBit;
+        if (named && !nameString(e.name)) return true;
+        if (!named) {
+            index.byId.push_back((std::uint64_t{e.name & 0xFFFF} << 32) | index.entries.size());
+        }
+        index.entries.push_back(static_cast<std::uint32_t>(at));
         return true;
+    });
+    std::sort(index.byId.begin(), index.byId.end());
+    return index;
+}
+
+// The type's index, built on first use; null when the module has no such type.
+const PeModule::TypeIndex* PeModule::typeIndex(std::uint16_t type) const {
+    auto [it, inserted] = m_types.try_emplace(type);
+    if (inserted) {
+        if (const auto dir = typeDirectory(type)) it->second = buildIndex(*dir);
     }
-    void borrow(InputFile& file) {
-        m_file = &file;
-        m_size = file.size();
-    }
+    return it->second ? &*it->second : nullptr;
+}
 
-    std::size_t resourceCount(std::uint16_t type) const override {
-        const TypeIndex* index = typeIndex(type);
-        return index ? index->entries.size() : 0;
-    }
-
-    std::optional<ResourceName> resourceName(const ResourceEntry& entry) const override {
-        const auto at = entryOffset(entry);
-        if (!at) return std::nullopt;
-        return entryName(*m_resources.u32(*at));
-    }
-
-    std::optional<std::span<const std::uint8_t>> findResource(
-        const ResourceEntry& entry) const override {
-        const auto at = entryOffset(entry);
-        if (!at) return std::nullopt;
-        return resourceData(*m_resources.u32(*at + 4));
-    }
-
-    std::optional<std::span<const std::uint8_t>> findResource(
-        std::uint16_t type, const ResourceName& name) const override {
-        const TypeIndex* index = typeIndex(type);
-        if (!index) return std::nullopt;
-        if (name.isId) {
-            const std::uint64_t key = std::uint64_t{name.id} << 32;
-            const auto it = std::lower_bound(index->byId.begin(), index->byId.end(), key);
-            if (it == index->byId.end() || (*it >> 32) != name.id) return std::nullopt;
-            return resourceData(*m_resources.u32(index->entries[*it & 0xFFFFFFFFu] + 4));
-        }
-        for (const std::uint32_t at : index->entries) {
-            if (entryMatches(*m_resources.u32(at), name)) {
-                return resourceData(*m_resources.u32(at + 4));
-            }
-        }
-        return std::nullopt;
-    }
-
-    // Reads the headers and the section table, then the data of the section holding the
-    // resource directory; false when this is no PE image.
-    bool parse() {
-        Bytes dos;
-        if (!read(0, kDosHeaderSize, dos) || dos[0] != 'M' || dos[1] != 'Z') return false;
-        const std::uint64_t pe = *ByteReader(dos).u32(0x3C);
-        Bytes header;
-        if (!read(pe, kPeHeaderSize, header)) return false;
-        const ByteReader h(header);
-        if (h.u32(0) != 0x00004550u) return false;  // "PE\0\0"
-        const std::uint16_t sectionCount = *h.u16(4 + 2);
-        const std::uint16_t optionalSize = *h.u16(4 + 16);
-
-        const std::uint64_t optOffset = pe + kPeHeaderSize;
-        Bytes optional;
-        if (!read(optOffset, optionalSize, optional)) return false;
-        const ByteReader opt(optional);
-        const auto magic = opt.u16(0);
-        std::uint64_t countField = 0;
-        if (magic == 0x10B) {
-            countField = 92;
-        } else if (magic == 0x20B) {
-            countField = 108;
-        } else {
-            return false;
-        }
-        const std::uint64_t directories = countField + 4;
-        const auto dirCount = opt.u32(countField);
-        if (!dirCount || optionalSize < directories) return false;
-
-        Bytes table;
-        if (!read(optOffset + optionalSize, kSectionHeaderSize * sectionCount, table)) {
-            return false;
-        }
-        const ByteReader t(table);
-        m_sections.reserve(sectionCount);
-        for (std::uint64_t i = 0; i < sectionCount; ++i) {
-            const std::uint64_t s = kSectionHeaderSize * i;
-            m_sections.push_back({*t.u32(s + 12), *t.u32(s + 8), *t.u32(s + 20), *t.u32(s + 16)});
-        }
-
-        // A module without a resource directory is still a module; it just has no resources.
-        const std::uint64_t entry = directories + 8 * kResourceDirectoryIndex;
-        if (*dirCount <= kResourceDirectoryIndex || optionalSize < entry + 8) return true;
-        const std::uint32_t rva = *opt.u32(entry);
-        const std::uint32_t size = *opt.u32(entry + 4);
-        if (rva == 0 || size == 0) return true;
-        // The tree's offsets are relative to the directory and confined to its section.
-        for (std::size_t i = 0; i < m_sections.size(); ++i) {
-            const auto delta = OffsetInSection(m_sections[i], rva);
-            if (!delta) continue;
-            if (const auto data = sectionData(i)) {
-                if (const auto tree = data->from(*delta)) m_resources = *tree;
-            }
-            break;
-        }
-        return true;
-    }
-
-  private:
-    // Exactly length bytes of the image at offset; false when they are not all there.
-    bool read(std::uint64_t offset, std::uint64_t length, Bytes& out) const {
-        if (!m_inMemory) return m_file->readAt(offset, length, out);
-        const auto range = ByteReader(m_buffer).sub(offset, length);
-        if (!range) return false;
-        out.assign(range->bytes().begin(), range->bytes().end());
-        return true;
-    }
-
-    // The raw data of a section, cut at the end of the file. Read from the file once and
-    // kept: the spans handed out point into it. What is read in all never exceeds the
-    // file's size, however the section table overlaps.
-    std::optional<ByteReader> sectionData(std::size_t i) const {
-        const Section& s = m_sections[i];
-        if (s.rawPointer > m_size) return std::nullopt;
-        const std::uint64_t length = std::min<std::uint64_t>(s.rawSize, m_size - s.rawPointer);
-        if (m_inMemory) return ByteReader(m_buffer).sub(s.rawPointer, length);
-
-        auto [it, inserted] = m_loaded.try_emplace(i);
-        if (inserted && length <= m_size - m_loadedBytes) {
-            Bytes bytes;
-            if (m_file->readAt(s.rawPointer, length, bytes)) {
-                m_loadedBytes += length;
-                it->second = std::move(bytes);
-            }
-        }
-        if (!it->second) return std::nullopt;
-        return ByteReader(*it->second);
-    }
-
-    // The first language's data of a name-level entry's target: the span of its bytes in
-    // the section that holds them.
-    std::optional<std::span<const std::uint8_t>> resourceData(std::uint32_t target) const {
-        const auto languages = subdirectory(target);
-        if (!languages) return std::nullopt;
-        std::optional<DirectoryEntry> first;
-        forEachEntry(*languages, [&](const DirectoryEntry& e, std::uint64_t) {
-            first = e;
-            return false;
-        });
-        // The language level holds data entries; a subdirectory there is a malformed tree.
-        if (!first || (first->target & kHighBit)) return std::nullopt;
-        const std::uint64_t entry = first->target;
-        if (!m_resources.has(entry, kDataEntrySize)) return std::nullopt;
-        const std::uint32_t rva = *m_resources.u32(entry);
-        const std::uint32_t size = *m_resources.u32(entry + 4);
-        for (std::size_t i = 0; i < m_sections.size(); ++i) {
-            const auto delta = OffsetInSection(m_sections[i], rva);
-            if (!delta) continue;
-            const auto data = sectionData(i);
-            if (!data) return std::nullopt;
-            const auto bytes = data->sub(*delta, size);
-            if (!bytes) return std::nullopt;
-            return bytes->bytes();
-        }
-        return std::nullopt;
-    }
-
-    // The directory at offset, when its header lies inside the resource section.
-    std::optional<std::uint64_t> subdirectory(std::uint32_t target) const {
-        if (!(target & kHighBit)) return std::nullopt;
-        const std::uint64_t offset = target & ~kHighBit;
-        if (!m_resources.has(offset, kDirectoryHeaderSize)) return std::nullopt;
-        return offset;
-    }
-
-    // Calls fn(entry, its offset) for each entry of the directory at dir, named then
-    // identified, as stored; a count that runs past the section is cut to the entries
-    // that are there.
-    template <typename Fn>
-    void forEachEntry(std::uint64_t dir, Fn&& fn) const {
-        const auto named = m_resources.u16(dir + 12);
-        const auto ids = m_resources.u16(dir + 14);
-        if (!named || !ids) return;
-        const std::uint64_t first = dir + kDirectoryHeaderSize;
-        const std::uint64_t count = std::uint64_t{*named} + *ids;
-        for (std::uint64_t i = 0; i < count; ++i) {
-            const std::uint64_t at = first + kDirectoryEntrySize * i;
-            if (!m_resources.has(at, kDirectoryEntrySize)) return;
-            if (!fn(DirectoryEntry{*m_resources.u32(at), *m_resources.u32(at + 4)}, at)) return;
-        }
-    }
-
-    // The stored characters of a named entry, when they lie inside the section.
-    std::optional<ByteReader> nameString(std::uint32_t field) const {
-        const std::uint64_t at = field & ~kHighBit;
-        const auto length = m_resources.u16(at);
-        if (!length) return std::nullopt;
-        return m_resources.sub(at + 2, 2 * std::uint64_t{*length});
-    }
-
-    std::optional<ResourceName> entryName(std::uint32_t field) const {
-        if (!(field & kHighBit)) return ResourceName::fromId(static_cast<std::uint16_t>(field));
-        const auto chars = nameString(field);
-        if (!chars) return std::nullopt;
-        const auto bytes = chars->bytes();
-        ResourceName n;
-        n.isId = false;
-        n.name.resize(bytes.size() / 2);
-        for (std::size_t i = 0; i < n.name.size(); ++i) {
-            n.name[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-        }
-        return n;
-    }
-
-    // Compared where it is stored, without building the name.
-    bool entryMatches(std::uint32_t field, const ResourceName& name) const {
-        if (!(field & kHighBit)) return name.isId && (field & 0xFFFF) == name.id;
-        if (name.isId) return false;
-        const auto chars = nameString(field);
-        if (!chars || chars->size() != 2 * name.name.size()) return false;
-        // Resource compilers store names upper-case; look-ups ignore ASCII case.
-        for (std::size_t i = 0; i < name.name.size(); ++i) {
-            const auto c = static_cast<char16_t>(*chars->u16(2 * i));
-            if (AsciiUpper(c) != AsciiUpper(name.name[i])) return false;
-        }
-        return true;
-    }
-
-    // The name-level directory of an integer type; the root's first entry of that id wins.
-    // The walk is fixed at three levels (type, name, language), so an entry that points
-    // back at a parent directory cannot make it loop.
-    std::optional<std::uint64_t> typeDirectory(std::uint16_t type) const {
-        if (!m_resources.has(0, kDirectoryHeaderSize)) return std::nullopt;
-        std::optional<std::uint64_t> dir;
-        forEachEntry(0, [&](const DirectoryEntry& e, std::uint64_t) {
-            if ((e.name & kHighBit) || (e.name & 0xFFFF) != type) return true;
-            dir = subdirectory(e.target);
-            return false;
-        });
-        return dir;
-    }
-
-    TypeIndex buildIndex(std::uint64_t dir) const {
-        TypeIndex index;
-        forEachEntry(dir, [&](const DirectoryEntry& e, std::uint64_t at) {
-            const bool named = e.name & kHighBit;
-            if (named && !nameString(e.name)) return true;
-            if (!named) {
-                index.byId.push_back((std::uint64_t{e.name & 0xFFFF} << 32) | index.entries.size());
-            }
-            index.entries.push_back(static_cast<std::uint32_t>(at));
-            return true;
-        });
-        std::sort(index.byId.begin(), index.byId.end());
-        return index;
-    }
-
-    // The type's index, built on first use; null when the module has no such type.
-    const TypeIndex* typeIndex(std::uint16_t type) const {
-        auto [it, inserted] = m_types.try_emplace(type);
-        if (inserted) {
-            if (const auto dir = typeDirectory(type)) it->second = buildIndex(*dir);
-        }
-        return it->second ? &*it->second : nullptr;
-    }
-
-    std::optional<std::uint64_t> entryOffset(const ResourceEntry& entry) const {
-        const TypeIndex* index = typeIndex(entry.type);
-        if (!index || entry.index >= index->entries.size()) return std::nullopt;
-        return index->entries[entry.index];
-    }
-
-    bool m_inMemory = false;
-    Bytes m_buffer;
-    InputFile m_own;
-    InputFile* m_file = &m_own;
-    std::uint64_t m_size = 0;
-    std::vector<Section> m_sections;
-    ByteReader m_resources;  // from the directory to the end of its section's data
-
-    // Filled on demand by const look-ups.
-    mutable std::map<std::size_t, std::optional<Bytes>> m_loaded;
-    mutable std::uint64_t m_loadedBytes = 0;
-    mutable std::map<std::uint16_t, std::optional<TypeIndex>> m_types;
-};
-
-}  // namespace
+std::optional<std::uint64_t> PeModule::entryOffset(const ResourceEntry& entry) const {
+    const TypeIndex* index = typeIndex(entry.type);
+    if (!index || entry.index >= index->entries.size()) return std::nullopt;
+    return index->entries[entry.index];
+}
 
 std::unique_ptr<PeModule> PeModule::fromBytes(Bytes bytes) {
-    auto module = std::make_unique<PeImage>();
-    module->adopt(std::move(bytes));
+    std::unique_ptr<PeModule> module(new PeModule);
+    module->m_buffer = std::move(bytes);
+    module->m_inMemory = true;
+    module->m_size = module->m_buffer.size();
     if (!module->parse()) return nullptr;
     return module;
 }
 
 std::unique_ptr<PeModule> PeModule::open(InputFile& file) {
     if (!file.isOpen()) return nullptr;
-    auto module = std::make_unique<PeImage>();
-    module->borrow(file);
+    std::unique_ptr<PeModule> module(new PeModule);
+    module->m_file = &file;
+    module->m_size = file.size();
     if (!module->parse()) return nullptr;
     return module;
 }
 
 std::unique_ptr<PeModule> PeModule::open(const std::string& path) {
-    auto module = std::make_unique<PeImage>();
-    if (!module->openFile(path) || !module->parse()) return nullptr;
+    std::unique_ptr<PeModule> module(new PeModule);
+    if (!module->m_own.open(path)) return nullptr;
+    module->m_size = module->m_own.size();
+    if (!module->parse()) return nullptr;
     return module;
 }
 

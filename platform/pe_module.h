@@ -7,12 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "platform/byte_reader.h"
 #include "platform/input_file.h"
 
 namespace platform {
@@ -46,23 +48,69 @@ class PeModule {
     static std::unique_ptr<PeModule> open(InputFile& file);
     // The same checks over bytes already in memory; the module keeps them.
     static std::unique_ptr<PeModule> fromBytes(Bytes bytes);
-    virtual ~PeModule() = default;
 
     // How many resources of a type the directory lists; no name is built. An entry whose
     // name string does not lie inside the resource section is not listed.
-    virtual std::size_t resourceCount(std::uint16_t type) const = 0;
+    std::size_t resourceCount(std::uint16_t type) const;
     // The name of one listed resource, built for this call; nullopt past the last.
-    virtual std::optional<ResourceName> resourceName(const ResourceEntry& entry) const = 0;
+    std::optional<ResourceName> resourceName(const ResourceEntry& entry) const;
 
     // The bytes of a resource (its first language), or nullopt when it is absent or its data
     // does not lie inside its section's data in the file. The span lives as long as the
     // module. By place this is a direct look-up; by integer identifier a binary search over
     // an index built once per type (the first entry of an identifier wins); by string name
     // a scan that compares names where they are stored, ignoring ASCII case.
-    virtual std::optional<std::span<const std::uint8_t>> findResource(
-        const ResourceEntry& entry) const = 0;
-    virtual std::optional<std::span<const std::uint8_t>> findResource(
-        std::uint16_t type, const ResourceName& name) const = 0;
+    std::optional<std::span<const std::uint8_t>> findResource(const ResourceEntry& entry) const;
+    std::optional<std::span<const std::uint8_t>> findResource(std::uint16_t type,
+                                                              const ResourceName& name) const;
+
+  private:
+    struct Section {
+        std::uint32_t virtualAddress = 0;
+        std::uint32_t virtualSize = 0;  // the size in memory, or the raw size when 0
+        std::uint32_t rawPointer = 0;
+        std::uint32_t rawSize = 0;
+    };
+    // The resources of one type, indexed on first use: where each listed entry is, and the
+    // integer identifiers in ascending order with their places (equal identifiers in
+    // directory order). Both are bounded by the entries the section holds.
+    struct TypeIndex {
+        // Offsets in the resource directory; directory offsets are 31-bit and a directory
+        // has at most 2 * 65,535 entries, so they fit 32 bits.
+        std::vector<std::uint32_t> entries;
+        std::vector<std::uint64_t> byId;  // (identifier << 32) | place
+    };
+    struct DirectoryEntry;
+
+    PeModule() = default;
+    static std::optional<std::uint32_t> offsetInSection(const Section& s, std::uint32_t rva);
+    bool parse();
+    bool read(std::uint64_t offset, std::uint64_t length, Bytes& out) const;
+    std::optional<ByteReader> sectionData(std::size_t i) const;
+    std::optional<std::span<const std::uint8_t>> resourceData(std::uint32_t target) const;
+    std::optional<std::uint64_t> subdirectory(std::uint32_t target) const;
+    template <typename Fn>
+    void forEachEntry(std::uint64_t dir, Fn&& fn) const;
+    std::optional<ByteReader> nameString(std::uint32_t field) const;
+    std::optional<ResourceName> entryName(std::uint32_t field) const;
+    bool entryMatches(std::uint32_t field, const ResourceName& name) const;
+    std::optional<std::uint64_t> typeDirectory(std::uint16_t type) const;
+    TypeIndex buildIndex(std::uint64_t dir) const;
+    const TypeIndex* typeIndex(std::uint16_t type) const;
+    std::optional<std::uint64_t> entryOffset(const ResourceEntry& entry) const;
+
+    bool m_inMemory = false;
+    Bytes m_buffer;
+    InputFile m_own;
+    InputFile* m_file = &m_own;
+    std::uint64_t m_size = 0;
+    std::vector<Section> m_sections;
+    ByteReader m_resources;  // from the directory to the end of its section's data
+
+    // Filled on demand by const look-ups.
+    mutable std::map<std::size_t, std::optional<Bytes>> m_loaded;
+    mutable std::uint64_t m_loadedBytes = 0;
+    mutable std::map<std::uint16_t, std::optional<TypeIndex>> m_types;
 };
 
 // Calls fn for each resource of the type in directory order until fn returns false. False

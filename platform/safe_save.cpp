@@ -1,41 +1,123 @@
 #include "safe_save.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 
 #if defined(_WIN32)
-#include <io.h>
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
 #else
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace platform {
 namespace {
 
-// Our own buffer in front of an unbuffered file: every write to the system is one whose
-// result we see. (A buffered QSaveFile flushes its last part only in commit, and Qt 6.4
-// reports that commit as a success even when the flush failed.)
+// Our own buffer in front of the unbuffered file: every write to the system is one whose
+// result we see, the last one included.
 constexpr std::size_t kChunk = 64 * 1024;
+
+// A name for a temporary file beside the target that no other save of this or another
+// process picks at the same moment; a clash is still possible and the caller retries.
+std::string TempName(const std::string& target) {
+    static std::atomic<std::uint64_t> counter{0};
+    std::uint64_t n = counter.fetch_add(1) * 0x9E3779B97F4A7C15ull;
+#if defined(_WIN32)
+    n ^= static_cast<std::uint64_t>(GetCurrentProcessId()) << 20;
+#else
+    n ^= static_cast<std::uint64_t>(::getpid()) << 20;
+#endif
+    n ^= static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = target + '.';
+    for (int i = 0; i < 8; ++i, n /= 36) name += kDigits[n % 36];
+    return name;
+}
+
+constexpr int kNameTries = 64;
+
+#if defined(_WIN32)
+
+std::wstring Wide(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                      static_cast<int>(utf8.size()), nullptr, 0);
+    if (n <= 0) return {};
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
+                        out.data(), n);
+    return out;
+}
+
+#else
+
+// The file a chain of symbolic links ends at, even when that file does not exist yet; the
+// path itself when it is no link or the chain does not end.
+std::string FollowLinks(const std::string& path) {
+    std::string at = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(at.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return path;
+        link.resize(static_cast<std::size_t>(n));
+        if (link.front() != '/') {
+            const auto slash = at.rfind('/');
+            if (slash != std::string::npos) link = at.substr(0, slash + 1) + link;
+        }
+        at = link;
+    }
+    return path;
+}
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 // Pushes the file's data to the disk; file systems that cannot sync say so with EINVAL and
 // count as synced, every other failure (EIO, ENOSPC, EDQUOT on network or delayed-allocation
 // file systems) means the data may not be there.
 bool SyncToDisk(int fd) {
-    if (fd < 0) return false;
-#if defined(_WIN32)
-    return _commit(fd) == 0;
-#else
     int rc;
     do {
         rc = ::fsync(fd);
     } while (rc != 0 && errno == EINTR);
     return rc == 0 || errno == EINVAL || errno == EROFS;
-#endif
 }
+
+#ifdef O_TMPFILE
+// An unnamed file leaves nothing behind when the process dies half-way; it gets a name only
+// through /proc, so without /proc the named road is taken.
+bool CanNameUnnamedFiles() {
+    static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+    return can;
+}
+
+// Gives the unnamed file a name beside the target; empty when it cannot.
+std::string NameUnnamedFile(int fd, const std::string& target) {
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    for (int i = 0; i < kNameTries; ++i) {
+        std::string name = TempName(target);
+        if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return name;
+        if (errno != EEXIST) break;
+    }
+    return {};
+}
+#endif
+
+#endif
 
 }  // namespace
 
@@ -53,27 +135,162 @@ void IgnoreFileSizeSignal() {
 #endif
 }
 
+#if defined(_WIN32)
+
 bool SafeSave::open() {
-    IgnoreFileSizeSignal();
+    cancel();
     m_failed = false;
-    m_buffer.clear();
-    const QFileInfo target(m_file.fileName());
-    if (target.exists() && !target.isWritable()) return false;
-    // A pipe, a device or a folder under the name would be replaced by a plain file and the
-    // save reported done; such a target cannot be saved to.
-    if (target.exists() && !target.isFile()) return false;
-    return m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    m_target = m_path;
+    const std::wstring target = Wide(m_target);
+    if (target.empty()) return false;
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes &
+         (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
+        return false;
+    for (int i = 0; i < kNameTries; ++i) {
+        std::string name = TempName(m_target);
+        const HANDLE h = CreateFileW(Wide(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            m_handle = h;
+            m_temp = std::move(name);
+            m_open = true;
+            return true;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+    return false;
 }
 
 bool SafeSave::put(std::span<const std::uint8_t> bytes) {
-    if (m_failed || !m_file.isOpen()) return false;
-    if (bytes.empty()) return true;
-    const auto size = static_cast<qint64>(bytes.size());
-    if (m_file.write(reinterpret_cast<const char*>(bytes.data()), size) != size ||
-        m_file.error() != QFileDevice::NoError)
-        m_failed = true;
-    return !m_failed;
+    if (m_failed || !m_open) return false;
+    while (!bytes.empty()) {
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        DWORD done = 0;
+        if (!WriteFile(m_handle, bytes.data(), want, &done, nullptr) || done == 0) {
+            m_failed = true;
+            return false;
+        }
+        bytes = bytes.subspan(done);
+    }
+    return true;
 }
+
+void SafeSave::closeFile() {
+    if (m_handle) CloseHandle(m_handle);
+    m_handle = nullptr;
+}
+
+bool SafeSave::commit() {
+    if (!m_open) return false;
+    bool ok = drain() && FlushFileBuffers(m_handle);
+    ok = CloseHandle(m_handle) && ok;
+    m_handle = nullptr;
+    ok = ok && MoveFileExW(Wide(m_temp).c_str(), Wide(m_target).c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (ok) {
+        m_temp.clear();
+        m_open = false;
+    } else {
+        cancel();
+    }
+    return ok;
+}
+
+void SafeSave::cancel() {
+    m_buffer.clear();
+    m_failed = true;
+    closeFile();
+    if (!m_temp.empty()) DeleteFileW(Wide(m_temp).c_str());
+    m_temp.clear();
+    m_open = false;
+}
+
+#else
+
+bool SafeSave::open() {
+    IgnoreFileSizeSignal();
+    cancel();
+    m_failed = false;
+    m_target = FollowLinks(m_path);
+    struct stat st {};
+    const bool exists = ::stat(m_target.c_str(), &st) == 0;
+    if (exists && (!S_ISREG(st.st_mode) || ::access(m_target.c_str(), W_OK) != 0)) return false;
+    // Until it has the previous file's permissions the new one is the owner's alone.
+    const mode_t mode = exists ? 0600 : 0666;
+#ifdef O_TMPFILE
+    if (CanNameUnnamedFiles())
+        m_fd = ::open(FolderOf(m_target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+#endif
+    for (int i = 0; m_fd < 0 && i < kNameTries; ++i) {
+        std::string name = TempName(m_target);
+        m_fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+        if (m_fd >= 0)
+            m_temp = std::move(name);
+        else if (errno != EEXIST)
+            break;
+    }
+    if (m_fd < 0) return false;
+    m_open = true;
+    if (exists && ::fchmod(m_fd, st.st_mode & 0777) != 0) {
+        cancel();
+        return false;
+    }
+    return true;
+}
+
+bool SafeSave::put(std::span<const std::uint8_t> bytes) {
+    if (m_failed || !m_open) return false;
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            m_failed = true;
+            return false;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+void SafeSave::closeFile() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+}
+
+bool SafeSave::commit() {
+    if (!m_open) return false;
+    bool ok = drain() && SyncToDisk(m_fd);
+#ifdef O_TMPFILE
+    if (ok && m_temp.empty()) {
+        m_temp = NameUnnamedFile(m_fd, m_target);
+        ok = !m_temp.empty();
+    }
+#endif
+    // A file system that writes back only at close (NFS) reports a failed write here.
+    ok = ::close(m_fd) == 0 && ok;
+    m_fd = -1;
+    ok = ok && ::rename(m_temp.c_str(), m_target.c_str()) == 0;
+    if (ok) {
+        m_temp.clear();
+        m_open = false;
+    } else {
+        cancel();
+    }
+    return ok;
+}
+
+void SafeSave::cancel() {
+    m_buffer.clear();
+    m_failed = true;
+    closeFile();
+    if (!m_temp.empty()) ::unlink(m_temp.c_str());
+    m_temp.clear();
+    m_open = false;
+}
+
+#endif
 
 bool SafeSave::drain() {
     const bool ok = put(m_buffer);
@@ -82,7 +299,7 @@ bool SafeSave::drain() {
 }
 
 bool SafeSave::write(std::span<const std::uint8_t> bytes) {
-    if (m_failed || !m_file.isOpen()) return false;
+    if (m_failed || !m_open) return false;
     if (m_buffer.size() + bytes.size() > kChunk && !drain()) return false;
     if (bytes.size() >= kChunk) return put(bytes);
     m_buffer.insert(m_buffer.end(), bytes.begin(), bytes.end());
@@ -97,23 +314,6 @@ bool SafeSave::writeZeros(std::uint64_t count) {
         count -= chunk;
     }
     return true;
-}
-
-bool SafeSave::commit() {
-    if (!m_file.isOpen()) return false;
-    bool ok = drain() && m_file.flush() && m_file.error() == QFileDevice::NoError &&
-              SyncToDisk(m_file.handle());
-    ok = ok && m_file.commit();
-    if (!ok) cancel();
-    return ok;
-}
-
-void SafeSave::cancel() {
-    m_buffer.clear();
-    m_failed = true;
-    if (!m_file.isOpen()) return;
-    m_file.cancelWriting();
-    m_file.commit();  // with writing cancelled this only removes the temporary file
 }
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 // target, which replaces the target only when every byte of it was written and is on disk.
 #pragma once
 
-#include <QSaveFile>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -12,12 +11,14 @@ namespace platform {
 
 class SafeSave {
   public:
-    explicit SafeSave(const std::string& path) : m_file(QString::fromStdString(path)) {}
+    // `path` is UTF-8. A symbolic link is followed: the file it leads to is the one replaced.
+    explicit SafeSave(const std::string& path) : m_path(path) {}
+    ~SafeSave() { cancel(); }
     SafeSave(const SafeSave&) = delete;
     SafeSave& operator=(const SafeSave&) = delete;
 
     // Opens the temporary file. A read-only target counts as one that cannot be created, as
-    // truncating it would.
+    // truncating it would; a pipe, a device or a folder under the name cannot be saved to.
     bool open();
     // False once any write failed; later writes and the commit then fail too.
     bool write(std::span<const std::uint8_t> bytes);
@@ -27,13 +28,22 @@ class SafeSave {
     bool commit();
     // Drops what was written; the target stays as it was.
     void cancel();
-    std::string path() const { return m_file.fileName().toStdString(); }
+    const std::string& path() const { return m_path; }
 
   private:
     bool drain();
     bool put(std::span<const std::uint8_t> bytes);
+    void closeFile();
 
-    QSaveFile m_file;
+    std::string m_path;
+    std::string m_target;  // m_path with its links followed
+    std::string m_temp;    // the temporary file's name; empty while it has none
+#if defined(_WIN32)
+    void* m_handle = nullptr;
+#else
+    int m_fd = -1;
+#endif
+    bool m_open = false;
     std::vector<std::uint8_t> m_buffer;
     bool m_failed = false;
 };

@@ -20,6 +20,7 @@
 #include "core/icon_entry.h"
 #include "core/loader.h"
 #include "core/messages.h"
+#include "core/path_kind.h"
 #include "platform/icon_qimage.h"
 
 namespace glyph {
@@ -33,8 +34,6 @@ const QString CIclDoc::kSaveFilter =
     QStringLiteral("Icon Library (*.icl)|*.icl|DLL (*.dll)|*.dll|All files (*.*)|*.*||");
 
 namespace {
-
-bool IsBitmapPath(const QString& path) { return path.contains(QLatin1String(".bmp")); }
 
 bool HasSuffix(const QString& name, const char* suffix) {
     return name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
@@ -272,12 +271,12 @@ void CIclDoc::LoadFileList(CIclView* view, bool add, bool recordRecent) {
 
     qint64 total = 0;
     for (const QString& path : paths)
-        total += IsBitmapPath(path) ? 1 : std::max(0, CountIcons(ToPath(path)));
+        total += IsBitmapPath(ToPath(path)) ? 1 : std::max(0, CountIcons(ToPath(path)));
     if (total > 0) {
         // Every icon is stepped twice: once read, once listed.
         view->BeginLoadProgress(static_cast<int>(std::min<qint64>(total * 2, INT_MAX)));
         for (const QString& path : paths) {
-            view->AddIconsFromFile(path, IsBitmapPath(path));
+            view->AddIconsFromFile(path, IsBitmapPath(ToPath(path)));
             if (view->m_bCancel) {
                 // A stopped load ends here, whatever kind of file was being read: an Open
                 // leaves the pane empty, an Add File leaves it as it was.

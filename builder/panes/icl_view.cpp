@@ -21,6 +21,7 @@
 #include "core/duplicates.h"
 #include "core/library_writer.h"
 #include "core/loader.h"
+#include "core/path_kind.h"
 
 namespace glyph {
 
@@ -116,7 +117,7 @@ void CIclView::LoadFileNamedAtStart(const QString& path) {
     // Something else may have filled or renamed the pane meanwhile.
     if (!m_pDocument || m_pDocument->m_strPath1 != path || !m_records.empty()) return;
     // Read a bitmap as a bitmap, as every other load does.
-    const bool isBitmap = path.contains(QLatin1String(".bmp"));
+    const bool isBitmap = glyph::IsBitmapPath(ToPath(path));
     const int n = isBitmap ? 1 : CountIcons(ToPath(path));
     if (n <= 0) return;
     BeginLoadProgress(n > std::numeric_limits<int>::max() / 2 ? std::numeric_limits<int>::max()

@@ -194,6 +194,45 @@ TEST(SafeSave, ATargetThatIsNotAFileIsLeftAlone) {
     }
 }
 
+// A replaced file keeps its permissions, a new one gets what the umask allows, and a link
+// keeps leading to the file, which is the one replaced.
+TEST(SafeSave, KeepsThePermissionsAndLinksOfTheTarget) {
+    const mode_t umask = ::umask(022);
+    const struct Case {
+        const char* what;
+        int oldMode;  // -1: no previous file
+        bool throughLink;
+        int expected;
+    } cases[] = {
+        {"new file", -1, false, 0644},
+        {"private file", 0600, false, 0600},
+        {"shared script", 0775, false, 0775},
+        {"file behind a link", 0640, true, 0640},
+        {"new file behind a dangling link", -1, true, 0644},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("lib.icl");
+        const QString name = c.throughLink ? dir.filePath("link.icl") : file;
+        if (c.oldMode >= 0) {
+            ASSERT_TRUE(glyph::test::WriteBytes(file, Content(300)));
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode_t(c.oldMode)), 0);
+        }
+        if (c.throughLink) {
+            ASSERT_EQ(::symlink("lib.icl", QFile::encodeName(name).constData()), 0);
+        }
+        ASSERT_TRUE(Save(name, Content(900)));
+        EXPECT_EQ(ReadBytes(file), Content(900));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode_t(c.expected));
+        EXPECT_EQ(QFileInfo(name).isSymLink(), c.throughLink);
+        EXPECT_EQ(Entries(dir.path()).size(), c.throughLink ? 2 : 1);
+    }
+    ::umask(umask);
+}
+
 // Killed half-way through, a save leaves the previous file and no trace of its own.
 TEST(SafeSave, KilledMidSaveLeavesThePreviousFileAlone) {
     QTemporaryDir dir;

@@ -24,6 +24,7 @@
 #include "core/library_writer.h"
 #include "core/loader.h"
 #include "core/messages.h"
+#include "core/path_kind.h"
 #include "core/record_positions.h"
 #include "platform/icon_image.h"
 #include "platform/png_writer.h"
@@ -41,8 +42,7 @@ void Print(FILE* stream, const QString& text) {
     std::fputc('\n', stream);
 }
 
-// As the document's loading run decides it: ".bmp" anywhere in the unchanged path.
-bool IsBitmapPath(const QString& path) { return path.contains(QLatin1String(".bmp")); }
+using glyph::IsBitmapPath;
 
 // Says on stderr that a file's reading ended at what a file of its size may cost.
 void ReportBudgetStop(const QString& file) {
@@ -73,7 +73,7 @@ int RunList(const Options& options) {
         bool stopped = false;
         glyph::LoadOptions load;
         load.stoppedByBudget = &stopped;
-        glyph::LoadIcons(pane, file.toStdString(), IsBitmapPath(file), load);
+        glyph::LoadIcons(pane, file.toStdString(), IsBitmapPath(file.toStdString()), load);
         if (stopped) ReportBudgetStop(file);
         stoppedAny = stoppedAny || stopped;
         const QByteArray name = file.toLocal8Bit();
@@ -118,7 +118,7 @@ int RunBuild(const Options& options) {
         bool stopped = false;
         glyph::LoadOptions load;
         load.stoppedByBudget = &stopped;
-        glyph::LoadIcons(pane, file.toStdString(), IsBitmapPath(file), load);
+        glyph::LoadIcons(pane, file.toStdString(), IsBitmapPath(file.toStdString()), load);
         if (stopped) ReportBudgetStop(file);
         stoppedAny = stoppedAny || stopped;
     }
@@ -210,7 +210,7 @@ int RunExportAll(const Options& options) {
         bool stopped = false;
         glyph::LoadOptions load;
         load.stoppedByBudget = &stopped;
-        glyph::LoadIcons(pane, file.toStdString(), IsBitmapPath(file), load);
+        glyph::LoadIcons(pane, file.toStdString(), IsBitmapPath(file.toStdString()), load);
         if (stopped) {
             ReportBudgetStop(file);
             ok = false;
@@ -259,7 +259,7 @@ int RunExport(const Options& options) {
     load.onlyIndex = index - 1;
     bool stopped = false;
     load.stoppedByBudget = &stopped;
-    glyph::LoadIcons(pane, file.toStdString(), IsBitmapPath(file), load);
+    glyph::LoadIcons(pane, file.toStdString(), IsBitmapPath(file.toStdString()), load);
     const auto found = std::find_if(pane.records().begin(), pane.records().end(),
                                     [index](const auto& r) { return r->m_nIndex == index - 1; });
     if (found == pane.records().end()) {
