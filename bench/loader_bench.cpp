@@ -3,20 +3,22 @@
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
-#include <cstring>
 
 #include "core/library_writer.h"
 #include "core/loader.h"
+#include "support/dib_builder.h"
+#include "support/record_maker.h"
 
 namespace {
 
-// A 32x32 16-colour icon image whose pixels follow seed.
+// A 32x32 16-colour icon image, its table black, whose pixels follow seed.
 std::vector<std::uint8_t> Image(int seed) {
-    std::vector<std::uint8_t> img(744, 0);
-    const std::uint8_t header[] = {40, 0, 0, 0, 32, 0, 0, 0, 64, 0, 0, 0, 1, 0, 4, 0};
-    std::memcpy(img.data(), header, sizeof header);
-    for (std::size_t i = 104; i < 616; ++i) img[i] = static_cast<std::uint8_t>(seed * 31 + i);
-    return img;
+    glyph::test::Dib d(32, 32, 4);
+    d.sizeImage = 0;
+    d.palette.assign(16, 0);
+    for (std::size_t i = 104; i < 616; ++i)
+        d.bitmap.push_back(static_cast<std::uint8_t>(seed * 31 + i));
+    return glyph::test::BuildDib(d);
 }
 
 void BM_LoadLibrary(benchmark::State& state) {
@@ -26,11 +28,7 @@ void BM_LoadLibrary(benchmark::State& state) {
     {
         glyph::IconVectorPane pane;
         for (int i = 0; i < n; ++i) {
-            const auto img = Image(i);
-            auto block = std::make_unique<std::uint8_t[]>(img.size());
-            std::memcpy(block.get(), img.data(), img.size());
-            pane.m_records.push_back(std::make_unique<glyph::CIconEntry>(
-                std::move(block), static_cast<std::uint32_t>(img.size()), std::string(), -1));
+            pane.m_records.push_back(glyph::test::MakeRecord(Image(i)));
         }
         glyph::WriteIconLibrary(pane, path.toStdString());
     }

@@ -38,11 +38,11 @@ void Fill(int pane, int n, bool pairs = false) {
     view.Items().Reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const int id = pairs ? i / 2 : i;
-        QByteArray image = glyph::test::IconImage(id % 16);
+        QByteArray image = glyph::test::VgaImage(id % 16);
         // Two pixels of the colour bitmap tell the icons apart.
         image[40 + 64] = static_cast<char>(id & 0xFF);
         image[40 + 65] = static_cast<char>((id >> 8) & 0xFF);
-        view.Items().AppendRecord(glyph::test::MakeRecord(image));
+        view.Items().AppendRecord(glyph::test::MakeRecord(glyph::test::ToBytes(image)));
     }
     view.Items().ListNewRecords();
     g_app->Doc()->SetPaneModified(0, false);

@@ -11,6 +11,7 @@
 #include "core/image_fields.h"
 #include "core/messages.h"
 #include "platform/byte_reader.h"
+#include "platform/dib_layout.h"
 #include "platform/icon_image.h"
 #include "platform/safe_save.h"
 
@@ -18,79 +19,13 @@ namespace glyph {
 namespace {
 
 using platform::ByteReader;
+using platform::DibLayout;
 using platform::PutU16;
 using platform::PutU32;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::uint64_t kInfoHeader = 40;
+constexpr std::uint64_t kInfoHeader = platform::kDibInfoHeaderBytes;
 constexpr std::uint64_t kFileHeader = 14;
-constexpr std::uint32_t kBiRgb = 0;
-constexpr std::uint32_t kBiBitfields = 3;
-constexpr std::uint64_t kMaxU64 = std::numeric_limits<std::uint64_t>::max();
-
-std::uint64_t SatMul(std::uint64_t a, std::uint64_t b) {
-    return (a != 0 && b > kMaxU64 / a) ? kMaxU64 : a * b;
-}
-std::uint64_t SatAdd(std::uint64_t a, std::uint64_t b) { return a > kMaxU64 - b ? kMaxU64 : a + b; }
-
-// The parts of a DIB icon image as its header describes them, in bytes from its start.
-// Sizes saturate instead of overflowing, so a header that claims too much simply does not
-// fit the record.
-struct DibLayout {
-    std::int64_t width = 0;
-    std::int64_t height = 0;  // the icon's: half of biHeight
-    unsigned bitCount = 0;
-    std::uint32_t compression = 0;
-    std::uint64_t headerBytes = 0;  // the header with its BI_BITFIELDS masks
-    std::uint64_t tableEntries = 0;
-    std::uint64_t colourRow = 0;
-    std::uint64_t maskRow = 0;
-
-    std::uint64_t tableEnd() const { return SatAdd(headerBytes, 4 * tableEntries); }
-    std::uint64_t colourBytes() const { return SatMul(colourRow, height); }
-    std::uint64_t maskStart() const { return SatAdd(tableEnd(), colourBytes()); }
-    std::uint64_t end() const { return SatAdd(maskStart(), SatMul(maskRow, height)); }
-};
-
-std::uint64_t RowBytes(std::int64_t width, unsigned bits) {
-    return SatMul((SatMul(static_cast<std::uint64_t>(width), bits) + 31) / 32, 4);
-}
-
-// Nothing when the bytes are not an uncompressed DIB of a depth icons use.
-std::optional<DibLayout> ReadDibLayout(std::span<const std::uint8_t> bits) {
-    const ByteReader h(bits);
-    const auto size = h.u32(0);
-    const auto width = h.i32(4);
-    const auto height = h.i32(8);
-    const auto bitCount = h.u16(14);
-    const auto compression = h.u32(16);
-    const auto clrUsed = h.u32(32);
-    if (!size || !width || !height || !bitCount || !compression || !clrUsed) return std::nullopt;
-    if (*size < kInfoHeader || *width <= 0) return std::nullopt;
-    const unsigned b = *bitCount;
-    if (b != 1 && b != 2 && b != 4 && b != 8 && b != 16 && b != 24 && b != 32) return std::nullopt;
-    if (*compression != kBiRgb && !(*compression == kBiBitfields && (b == 16 || b == 32)))
-        return std::nullopt;
-
-    DibLayout d;
-    d.width = *width;
-    d.height = (*height < 0 ? -std::int64_t{*height} : std::int64_t{*height}) / 2;
-    if (d.height == 0) return std::nullopt;
-    d.bitCount = b;
-    d.compression = *compression;
-    d.headerBytes = *size + (*compression == kBiBitfields && *size == kInfoHeader ? 12 : 0);
-    if (b <= 8) {
-        // A shorter table only when the header says so; otherwise the full one.
-        const std::uint64_t full = std::uint64_t{1} << b;
-        d.tableEntries = (*clrUsed > 0 && *clrUsed < full) ? *clrUsed : full;
-    } else {
-        // Deeper images may carry an optional table of biClrUsed entries before the pixels.
-        d.tableEntries = *clrUsed;
-    }
-    d.colourRow = RowBytes(d.width, b);
-    d.maskRow = RowBytes(d.width, 1);
-    return d;
-}
 
 // Writes the parts and replaces the target; on failure the target is as it was and the
 // temporary file is gone.
@@ -117,8 +52,8 @@ void SetPixel(std::span<std::uint8_t> row, std::int64_t x, unsigned bits, unsign
 // plane, and a colour count no larger than the table the depth allows.
 void ValidFields(std::span<std::uint8_t> header, const DibLayout& d) {
     platform::SetU16(header, 12, 1);
-    if (d.bitCount <= 8 &&
-        ByteReader(header).u32(32).value_or(0) > (std::uint32_t{1} << d.bitCount))
+    if (d.header.bitCount <= 8 &&
+        ByteReader(header).u32(32).value_or(0) > (std::uint32_t{1} << d.header.bitCount))
         platform::SetU32(header, 32, 0);  // the table written is the full one
 }
 
@@ -134,7 +69,7 @@ bool ConvertPaletteImage(std::span<const std::uint8_t> bits, const DibLayout& d,
     platform::SetU32(copy, 8, static_cast<std::uint32_t>(d.height));
     ValidFields(copy, d);
     const bool keepSizeField =
-        d.width == 32 && d.height == 32 && (d.bitCount == 1 || d.bitCount == 4);
+        d.width == 32 && d.height == 32 && (d.header.bitCount == 1 || d.header.bitCount == 4);
     if (!keepSizeField) platform::SetU32(copy, 20, static_cast<std::uint32_t>(d.colourBytes()));
 
     // Missing mask bytes (a truncated record) count as opaque.
@@ -145,7 +80,7 @@ bool ConvertPaletteImage(std::span<const std::uint8_t> bits, const DibLayout& d,
                                 static_cast<std::size_t>(d.colourRow));
         for (std::int64_t x = 0; x < d.width; ++x) {
             const auto m = mask.u8(static_cast<std::uint64_t>(y) * d.maskRow + x / 8);
-            if (m && ((*m >> (7 - x % 8)) & 1)) SetPixel(row, x, d.bitCount, last);
+            if (m && ((*m >> (7 - x % 8)) & 1)) SetPixel(row, x, d.header.bitCount, last);
         }
     }
     return true;
@@ -179,7 +114,7 @@ bool ConvertDecodedImage(std::span<const std::uint8_t> bits, Bytes& out) {
     PutU32(out, h);
     PutU16(out, 1);
     PutU16(out, 32);
-    PutU32(out, kBiRgb);
+    PutU32(out, platform::kBiRgb);
     PutU32(out, 4 * w * h);
     for (int i = 0; i < 4; ++i) PutU32(out, 0);
     for (int y = static_cast<int>(h) - 1; y >= 0; --y) {
@@ -191,9 +126,10 @@ bool ConvertDecodedImage(std::span<const std::uint8_t> bits, Bytes& out) {
 
 }  // namespace
 
-bool WriteIconFile(const std::string& path, std::span<const std::uint8_t> bits) {
+bool WriteIconFile(const std::string& path, std::span<const std::uint8_t> bits,
+                   platform::NewTarget newTarget) {
     if (bits.empty()) return false;
-    platform::SafeSave file(path);
+    platform::SafeSave file(path, newTarget);
     if (!file.open()) {
         ReportFileError(kMsgCannotOpen, path);
         return false;
@@ -215,9 +151,10 @@ bool WriteIconFile(const std::string& path, std::span<const std::uint8_t> bits) 
     return Finish(file, {header, bits.first(static_cast<std::size_t>(imageBytes))});
 }
 
-bool WriteBitmapFile(const std::string& path, std::span<const std::uint8_t> bits) {
+bool WriteBitmapFile(const std::string& path, std::span<const std::uint8_t> bits,
+                     platform::NewTarget newTarget) {
     if (bits.empty()) return false;
-    platform::SafeSave file(path);
+    platform::SafeSave file(path, newTarget);
     if (!file.open()) {
         ReportMessage(kMsgCannotCreate);
         return false;
@@ -226,8 +163,8 @@ bool WriteBitmapFile(const std::string& path, std::span<const std::uint8_t> bits
     bool converted = false;
     std::uint64_t tableEnd = 0;
     try {
-        const auto dib = platform::IsPngImage(bits) ? std::nullopt : ReadDibLayout(bits);
-        if (dib && dib->bitCount <= 8)
+        const auto dib = platform::IsPngImage(bits) ? std::nullopt : platform::PlanDib(bits);
+        if (dib && dib->header.bitCount <= 8)
             converted = ConvertPaletteImage(bits, *dib, content);
         else if (dib)
             converted = ConvertDirectImage(bits, *dib, content);

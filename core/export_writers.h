@@ -5,11 +5,16 @@
 #include <span>
 #include <string>
 
+#include "platform/safe_save.h"
+
 namespace glyph {
 
 // Both return false at once, writing and showing nothing, for an empty image. They write to
-// a temporary file beside the target and replace the target only when all was written.
-bool WriteIconFile(const std::string& path, std::span<const std::uint8_t> bits);
-bool WriteBitmapFile(const std::string& path, std::span<const std::uint8_t> bits);
+// a temporary file beside the target and replace the target only when all was written; a
+// target that does not exist yet is created directly when `newTarget` says so.
+bool WriteIconFile(const std::string& path, std::span<const std::uint8_t> bits,
+                   platform::NewTarget newTarget = platform::NewTarget::Safe);
+bool WriteBitmapFile(const std::string& path, std::span<const std::uint8_t> bits,
+                     platform::NewTarget newTarget = platform::NewTarget::Safe);
 
 }  // namespace glyph

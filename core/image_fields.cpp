@@ -1,6 +1,6 @@
 #include "image_fields.h"
 
-#include "platform/byte_reader.h"
+#include "platform/dib_layout.h"
 #include "platform/icon_image.h"
 
 namespace glyph {
@@ -19,15 +19,13 @@ DirectoryFields DescribeImage(std::span<const std::uint8_t> bits) {
         }
         return f;
     }
-    const platform::ByteReader header(bits);
-    const std::int32_t width = header.i32(4).value_or(0);
-    const std::int32_t doubleHeight = header.i32(8).value_or(0);
-    const std::int64_t height = doubleHeight < 0 ? -std::int64_t{doubleHeight} : doubleHeight;
-    f.width = static_cast<std::uint8_t>(width & 0xFF);
+    const platform::DibHeader h = platform::ReadDibFields(bits);
+    const std::int64_t height = h.height < 0 ? -std::int64_t{h.height} : h.height;
+    f.width = static_cast<std::uint8_t>(h.width & 0xFF);
     // The header's height counts both bitmaps; for a square icon this is the width's byte.
     f.height = static_cast<std::uint8_t>((height / 2) & 0xFF);
-    f.planes = header.u16(12).value_or(0);
-    f.bitCount = header.u16(14).value_or(0);
+    f.planes = h.planes;
+    f.bitCount = h.bitCount;
     f.colours = ColourCount(f.bitCount);
     return f;
 }

@@ -8,10 +8,11 @@
 #include "core/icon_pane.h"
 #include "core/library_writer.h"
 #include "platform/png_writer.h"
-#include "support/dib_builder.h"
+#include "support/bmp_builder.h"
 #include "support/ico_builder.h"
 #include "support/ne_builder.h"
 #include "support/pe_builder.h"
+#include "support/record_maker.h"
 
 namespace {
 
@@ -50,62 +51,63 @@ Bytes Truncated(Bytes b, std::size_t keep) {
 
 std::vector<Bytes> DibImages() {
     std::vector<Bytes> out;
-    for (int bits : {1, 4, 8, 24, 32}) out.push_back(MakeIconImage(32, 32, bits));
-    out.push_back(MakeIconImage(16, 16, 4));
-    out.push_back(MakeIconImage(48, 48, 32, 0x40, 0xAA));
-    dib::DibImage d16(8, 8, 16);
-    d16.compression = dib::kBiBitfields;
+    for (int bits : {1, 4, 8, 24, 32}) out.push_back(BuildDib(FilledDib(32, 32, bits)));
+    out.push_back(BuildDib(FilledDib(16, 16, 4)));
+    out.push_back(BuildDib(FilledDib(48, 48, 32, 0x40, 0xAA)));
+    Dib d16(8, 8, 16);
+    d16.compression = kBiBitfields;
     d16.masks[0] = 0xF800, d16.masks[1] = 0x07E0, d16.masks[2] = 0x001F;
     d16.pixels.assign(64, 0x1234);
-    out.push_back(dib::Build(d16));
-    dib::DibImage v5(8, 8, 32);
+    out.push_back(BuildDib(d16));
+    Dib v5(8, 8, 32);
     v5.headerSize = 124;
-    v5.compression = dib::kBiBitfields;
+    v5.compression = kBiBitfields;
     v5.masks[0] = 0xFF0000, v5.masks[1] = 0xFF00, v5.masks[2] = 0xFF, v5.masks[3] = 0xFF000000;
     v5.pixels.assign(64, 0x80FF8040);
-    out.push_back(dib::Build(v5));
-    dib::DibImage shortTable(8, 8, 8);
+    out.push_back(BuildDib(v5));
+    Dib shortTable(8, 8, 8);
     shortTable.clrUsed = 3;
     shortTable.palette = {0xFF0000, 0x00FF00, 0x0000FF};
     shortTable.pixels.assign(64, 2);
     shortTable.transparent.assign(64, false);
     shortTable.transparent[0] = true;
-    out.push_back(dib::Build(shortTable));
+    out.push_back(BuildDib(shortTable));
     return out;
 }
 
 void IconFiles() {
     const char* h = "icon_file";
-    Put(h, "one_32x32x4.ico", MakeIconFile({Entry(32, 32, 4)}));
-    Put(h, "sizes.ico", MakeIconFile({Entry(16, 16, 4), Entry(32, 32, 1), Entry(32, 32, 4)}));
-    Put(h, "deep.ico", MakeIconFile({Entry(32, 32, 8), Entry(48, 48, 32)}));
-    Put(h, "cursor_type.ico", MakeIconFile({Entry(32, 32, 4)}, 2));
-    Put(h, "empty_dir.ico", MakeIconFile({}));
-    Put(h, "truncated.ico", Truncated(MakeIconFile({Entry(32, 32, 4)}), 300));
-    Bytes far = MakeIconFile({Entry(32, 32, 4)});
+    Put(h, "one_32x32x4.ico", IcoFile({FilledDib(32, 32, 4)}));
+    Put(h, "sizes.ico",
+        IcoFile({FilledDib(16, 16, 4), FilledDib(32, 32, 1), FilledDib(32, 32, 4)}));
+    Put(h, "deep.ico", IcoFile({FilledDib(32, 32, 8), FilledDib(48, 48, 32)}));
+    Put(h, "cursor_type.ico", IcoFile({FilledDib(32, 32, 4)}, 2));
+    Put(h, "empty_dir.ico", IcoFile({}));
+    Put(h, "truncated.ico", Truncated(IcoFile({FilledDib(32, 32, 4)}), 300));
+    Bytes far = IcoFile({FilledDib(32, 32, 4)});
     platform::SetU32(far, 18, 0x7FFFFFF0);
     Put(h, "offset_past_end.ico", far);
     const Bytes png = Png(32, 32);
-    Put(h, "png.ico", dib::WrapInIcoFile(png, 32, 32, 32));
+    Put(h, "png.ico", IcoFile({{png, 32, 32, 32}}));
     const auto dibs = DibImages();
-    Put(h, "bitfields16.ico", dib::WrapInIcoFile(dibs[7], 8, 8, 16));
-    Put(h, "v5.ico", dib::WrapInIcoFile(dibs[8], 8, 8, 32));
+    Put(h, "bitfields16.ico", IcoFile({{dibs[7], 8, 8, 16}}));
+    Put(h, "v5.ico", IcoFile({{dibs[8], 8, 8, 32}}));
 }
 
 void Bitmaps() {
     const char* h = "bitmap";
-    Put(h, "32x32x4.bmp", MakeBitmapFile(32, 32, 4));
-    Put(h, "32x32x1.bmp", MakeBitmapFile(32, 32, 1));
-    Put(h, "top_down.bmp", MakeBitmapFile(32, -32, 4));
-    Put(h, "32x32x8.bmp", MakeBitmapFile(32, 32, 8));
-    Put(h, "16x16x4.bmp", MakeBitmapFile(16, 16, 4));
-    Bytes shortTable = MakeBitmapFile(32, 32, 4);
+    Put(h, "32x32x4.bmp", BmpFile(BitmapDib(32, 32, 4)));
+    Put(h, "32x32x1.bmp", BmpFile(BitmapDib(32, 32, 1)));
+    Put(h, "top_down.bmp", BmpFile(BitmapDib(32, -32, 4)));
+    Put(h, "32x32x8.bmp", BmpFile(BitmapDib(32, 32, 8)));
+    Put(h, "16x16x4.bmp", BmpFile(BitmapDib(16, 16, 4)));
+    Bytes shortTable = BmpFile(BitmapDib(32, 32, 4));
     platform::SetU32(shortTable, 46, 5);
     Put(h, "clr_used_5.bmp", shortTable);
-    Bytes compressed = MakeBitmapFile(32, 32, 4);
+    Bytes compressed = BmpFile(BitmapDib(32, 32, 4));
     platform::SetU32(compressed, 30, 2);
     Put(h, "rle4.bmp", compressed);
-    Put(h, "truncated.bmp", Truncated(MakeBitmapFile(32, 32, 4), 200));
+    Put(h, "truncated.bmp", Truncated(BmpFile(BitmapDib(32, 32, 4)), 200));
 }
 
 std::vector<NeTypeDef> WithCursor(std::vector<NeTypeDef> types) {
@@ -115,12 +117,7 @@ std::vector<NeTypeDef> WithCursor(std::vector<NeTypeDef> types) {
 
 Bytes Library(const std::vector<Bytes>& images) {
     glyph::IconVectorPane pane;
-    for (const auto& image : images) {
-        auto block = std::make_unique<std::uint8_t[]>(image.size());
-        std::copy(image.begin(), image.end(), block.get());
-        pane.records().push_back(std::make_unique<glyph::CIconEntry>(
-            std::move(block), static_cast<std::uint32_t>(image.size()), std::string(), -1));
-    }
+    for (const auto& image : images) pane.records().push_back(MakeRecord(image));
     const QString path = g_out + QStringLiteral("/library.tmp.icl");
     if (!glyph::WriteIconLibrary(pane, path.toStdString())) std::exit(1);
     Bytes bytes = ReadBytes(path);
@@ -152,7 +149,7 @@ void NeModules() {
     shared[0].resources[1].blockOffset = static_cast<std::uint16_t>(0);
     Put(h, "bad_block.icl", BuildNeModule(shared).bytes);
     Put(h, "written.icl",
-        Library({MakeIconImage(32, 32, 4), MakeIconImage(32, 32, 1), Png(32, 32)}));
+        Library({BuildDib(FilledDib(32, 32, 4)), BuildDib(FilledDib(32, 32, 1)), Png(32, 32)}));
     Put(h, "truncated.icl",
         Truncated(BuildNeModule(NeIconTypes({{{32, 32, 4}}, {{32, 32, 4}}})).bytes, 250));
 }
@@ -162,7 +159,7 @@ void PeModules() {
     Put(h, "icons32.dll", Fixture("icons32.dll"));
     Put(h, "icons64.dll", Fixture("icons64.dll"));
     Put(h, "noicons.dll", Fixture("noicons.dll"));
-    const Bytes image = MakeIconImage(32, 32, 4);
+    const Bytes image = BuildDib(FilledDib(32, 32, 4));
     const Bytes group =
         IconGroupBytes({{32, 32, 16, 1, 4, static_cast<std::uint32_t>(image.size()), 1}});
     const auto fromId = platform::ResourceName::fromId;
@@ -172,16 +169,12 @@ void PeModules() {
     Put(h, "built64.dll", BuildPeImage(section, true));
     Put(h, "shared_names.dll", BuildPeImage(PeSharedNameSection(40, 12, group)));
     const Bytes png = Png(48, 48);
-    const Bytes pngGroup =
-        IconGroupBytes({{0, 0, 0, 1, 32, static_cast<std::uint32_t>(png.size()), 1},
-                        {32, 32, 16, 1, 4, static_cast<std::uint32_t>(image.size()), 2}});
     Put(h, "png_group.dll",
-        BuildPeImage(PeResourceSection(
-            {{3, {{fromId(1), png}, {fromId(2), image}}}, {14, {{fromId(1), pngGroup}}}})));
+        BuildPeImage(
+            PeResourceSection(PeIconTypes({{{0, 0, 0, 32, png}, FilledDib(32, 32, 4)}}, true))));
     std::vector<PeSectionDef> two = {
         {".text", 0x1000, Bytes(0x200, 0xCC)},
-        {".rsrc", 0x2000,
-         PeResourceSection({{3, {{fromId(1), image}}}, {14, {{fromId(1), group}}}}, 0x2000)}};
+        {".rsrc", 0x2000, PeResourceSection(PeIconTypes({{FilledDib(32, 32, 4)}}, true), 0x2000)}};
     Put(h, "two_sections.dll", BuildPeImageSections(two, 1));
     Put(h, "truncated.dll", Truncated(Fixture("icons32.dll"), 1200));
 }
@@ -195,19 +188,20 @@ void Images() {
     }
     Put(h, "png32.bin", Png(32, 32));
     Put(h, "png48.bin", Png(48, 48));
-    Put(h, "truncated_dib.bin", Truncated(MakeIconImage(32, 32, 8), 600));
+    Put(h, "truncated_dib.bin", Truncated(BuildDib(FilledDib(32, 32, 8)), 600));
     Put(h, "truncated_png.bin", Truncated(Png(32, 32), 60));
-    Bytes cursor = MakeIconImage(32, 32, 1);
+    Bytes cursor = BuildDib(FilledDib(32, 32, 1));
     cursor.insert(cursor.begin(), {0, 0, 0, 0});
     Put(h, "cursor_hotspot.bin", cursor);
 }
 
 void WholeRoad() {
     const char* h = "whole_road";
-    Put(h, "sizes.ico", MakeIconFile({Entry(16, 16, 4), Entry(32, 32, 4), Entry(32, 32, 8)}));
-    Put(h, "png.ico", dib::WrapInIcoFile(Png(32, 32), 32, 32, 32));
-    Put(h, "32x32x4.bmp", MakeBitmapFile(32, 32, 4));
-    Put(h, "32x32x1.bmp", MakeBitmapFile(32, 32, 1));
+    Put(h, "sizes.ico",
+        IcoFile({FilledDib(16, 16, 4), FilledDib(32, 32, 4), FilledDib(32, 32, 8)}));
+    Put(h, "png.ico", IcoFile({{Png(32, 32), 32, 32, 32}}));
+    Put(h, "32x32x4.bmp", BmpFile(BitmapDib(32, 32, 4)));
+    Put(h, "32x32x1.bmp", BmpFile(BitmapDib(32, 32, 1)));
     Put(h, "icons32.dll", Fixture("icons32.dll"));
     Put(h, "icons64.dll", Fixture("icons64.dll"));
     Put(h, "groups.icl",

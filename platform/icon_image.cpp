@@ -12,40 +12,13 @@
 #include <vector>
 
 #include "platform/byte_reader.h"
+#include "platform/dib_layout.h"
 
 namespace platform {
 namespace {
 
-constexpr std::uint32_t kBiRgb = 0;
-constexpr std::uint32_t kBiBitfields = 3;
 constexpr int kMaxSide = 1024;
 constexpr std::array<std::uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-
-// The fields of a BITMAPINFOHEADER (or its V4/V5 extensions) that decoding needs.
-struct DibHeader {
-    std::uint32_t size = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;  // both bitmaps
-    std::uint16_t planes = 0;
-    std::uint16_t bitCount = 0;
-    std::uint32_t compression = 0;
-    std::uint32_t clrUsed = 0;
-};
-
-std::optional<DibHeader> ReadDibHeader(const ByteReader& in) {
-    auto size = in.u32(0);
-    if (!size || (*size != 40 && *size != 108 && *size != 124) || !in.has(0, *size))
-        return std::nullopt;
-    DibHeader h;
-    h.size = *size;
-    h.width = *in.i32(4);
-    h.height = *in.i32(8);
-    h.planes = *in.u16(12);
-    h.bitCount = *in.u16(14);
-    h.compression = *in.u32(16);
-    h.clrUsed = *in.u32(32);
-    return h;
-}
 
 // One channel of a packed pixel: where its bits are and how they widen to 8 bits.
 class Channel {
@@ -78,7 +51,7 @@ class Channel {
 };
 
 // Where everything of a DIB icon image lies, all of it checked against the span.
-struct DibLayout {
+struct DibPlan {
     int width = 0;
     int height = 0;
     int bitCount = 0;
@@ -92,30 +65,23 @@ struct DibLayout {
     Channel red, green, blue, alpha;  // packed 16- and 32-bit pixels
 };
 
-std::uint64_t Stride(int width, int bitCount) {
-    return (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4;
-}
-
-std::optional<DibLayout> PlanDib(const ByteReader& in) {
-    const auto header = ReadDibHeader(in);
-    if (!header) return std::nullopt;
-    const DibHeader& h = *header;
-    DibLayout d;
-    d.width = h.width;
-    d.height = h.height / 2;
-    d.bitCount = h.bitCount;
-    if (d.width <= 0 || d.width > kMaxSide || d.height <= 0 || d.height > kMaxSide)
+// What decoding takes of the layouts PlanDib gives: a header of a known size, a bottom-up
+// image of one plane at most kMaxSide a side, no 2-bit pixels, and both bitmaps there.
+std::optional<DibPlan> PlanDecoding(const ByteReader& in) {
+    const auto layout = PlanDib(in.bytes());
+    if (!layout) return std::nullopt;
+    const DibLayout& l = *layout;
+    const DibHeader& h = l.header;
+    if (!IsKnownDibHeaderSize(h.size) || h.height < 0 || h.planes > 1 || h.bitCount == 2)
         return std::nullopt;
-    if (h.planes > 1) return std::nullopt;
-    constexpr std::array<int, 6> kDepths = {1, 4, 8, 16, 24, 32};
-    if (std::find(kDepths.begin(), kDepths.end(), h.bitCount) == kDepths.end()) return std::nullopt;
-    const bool packed = h.bitCount == 16 || h.bitCount == 32;
-    if (h.compression != kBiRgb && !(h.compression == kBiBitfields && packed)) return std::nullopt;
+    if (l.width > kMaxSide || l.height > kMaxSide) return std::nullopt;
+    DibPlan d;
+    d.width = static_cast<int>(l.width);
+    d.height = static_cast<int>(l.height);
+    d.bitCount = h.bitCount;
 
     // Bit fields follow a 40-byte header; the V4/V5 headers hold them (and an alpha mask).
-    std::uint64_t tableOffset = h.size;
     if (h.compression == kBiBitfields) {
-        if (h.size == 40) tableOffset += 12;
         const auto r = in.u32(40), g = in.u32(44), b = in.u32(48);
         if (!r || !g || !b) return std::nullopt;
         d.red = Channel(*r);
@@ -138,26 +104,17 @@ std::optional<DibLayout> PlanDib(const ByteReader& in) {
         d.alpha = Channel(0xFF000000u);
     }
 
-    // Indexed images have a full table unless biClrUsed names a smaller one; deeper images
-    // may carry an optional table of biClrUsed entries that only gets skipped.
-    std::uint64_t tableEntries = h.clrUsed;
-    if (h.bitCount <= 8) {
-        const std::uint32_t full = 1u << h.bitCount;
-        tableEntries = (h.clrUsed > 0 && h.clrUsed <= full) ? h.clrUsed : full;
-        d.tableCount = static_cast<int>(tableEntries);
-    }
-    d.tableOffset = tableOffset;
-    d.xorOffset = tableOffset + tableEntries * 4;
-    d.xorStride = Stride(d.width, d.bitCount);
-    const std::uint64_t xorSize = d.xorStride * static_cast<std::uint64_t>(d.height);
-    if (!in.has(d.xorOffset, xorSize)) return std::nullopt;
+    d.tableOffset = l.headerBytes;
+    if (h.bitCount <= 8) d.tableCount = static_cast<int>(l.tableEntries);
+    d.xorOffset = l.tableEnd();
+    d.xorStride = l.colourRow;
+    if (!in.has(d.xorOffset, l.colourBytes())) return std::nullopt;
 
     // An image that ends with its colour bitmap is opaque; a cut-off mask is not an image.
-    d.maskOffset = d.xorOffset + xorSize;
-    d.maskStride = Stride(d.width, 1);
+    d.maskOffset = l.maskStart();
+    d.maskStride = l.maskRow;
     if (in.size() != d.maskOffset) {
-        if (!in.has(d.maskOffset, d.maskStride * static_cast<std::uint64_t>(d.height)))
-            return std::nullopt;
+        if (!in.has(d.maskOffset, l.end() - d.maskOffset)) return std::nullopt;
         d.hasMask = true;
     }
     return d;
@@ -170,7 +127,7 @@ std::span<const std::uint8_t> Row(const ByteReader& in, std::uint64_t offset, st
 
 std::uint32_t* OutRow(PixelBuffer& image, int y) { return image.row(y); }
 
-void DecodeIndexed(const ByteReader& in, const DibLayout& d, PixelBuffer& image) {
+void DecodeIndexed(const ByteReader& in, const DibPlan& d, PixelBuffer& image) {
     // Indexes past the table show black; the table pads to the full 2^bpp entries.
     std::array<std::uint32_t, 256> palette;
     palette.fill(Rgb(0, 0, 0));
@@ -199,7 +156,7 @@ void DecodeIndexed(const ByteReader& in, const DibLayout& d, PixelBuffer& image)
     }
 }
 
-void DecodeRgb24(const ByteReader& in, const DibLayout& d, PixelBuffer& image) {
+void DecodeRgb24(const ByteReader& in, const DibPlan& d, PixelBuffer& image) {
     for (int y = 0; y < d.height; ++y) {
         const auto row = Row(in, d.xorOffset, d.xorStride, d.height - 1 - y);
         std::uint32_t* out = OutRow(image, y);
@@ -211,7 +168,7 @@ void DecodeRgb24(const ByteReader& in, const DibLayout& d, PixelBuffer& image) {
 }
 
 // Packed pixels; returns true when the image's alpha channel is in use.
-bool DecodePacked(const ByteReader& in, const DibLayout& d, PixelBuffer& image) {
+bool DecodePacked(const ByteReader& in, const DibPlan& d, PixelBuffer& image) {
     std::uint32_t anyAlpha = 0;
     const bool wide = d.bitCount == 32;
     // The usual 32-bit layout is already an ARGB32 word (BGRA bytes, little-endian).
@@ -246,7 +203,7 @@ bool DecodePacked(const ByteReader& in, const DibLayout& d, PixelBuffer& image) 
     return d.alpha.present() && anyAlpha != 0;
 }
 
-void ApplyMask(const ByteReader& in, const DibLayout& d, PixelBuffer& image) {
+void ApplyMask(const ByteReader& in, const DibPlan& d, PixelBuffer& image) {
     for (int y = 0; y < d.height; ++y) {
         std::uint32_t* out = OutRow(image, y);
         if (!d.hasMask) {
@@ -262,9 +219,9 @@ void ApplyMask(const ByteReader& in, const DibLayout& d, PixelBuffer& image) {
 }
 
 PixelBuffer DecodeDib(const ByteReader& in) {
-    const auto layout = PlanDib(in);
-    if (!layout) return {};
-    const DibLayout& d = *layout;
+    const auto plan = PlanDecoding(in);
+    if (!plan) return {};
+    const DibPlan& d = *plan;
     PixelBuffer image(d.width, d.height);
     if (image.isNull()) return {};
     bool ownAlpha = false;
@@ -420,13 +377,13 @@ bool IsStoredIconImage(std::span<const std::uint8_t> bytes) {
 std::optional<IconImageInfo> ReadIconImageInfo(std::span<const std::uint8_t> bytes) {
     const ByteReader in(bytes);
     if (IsPngImage(bytes)) return ReadPngInfo(in);
-    const auto h = ReadDibHeader(in);
-    if (!h) return std::nullopt;
+    const DibHeader h = ReadDibFields(bytes);
+    if (!IsKnownDibHeaderSize(h.size) || !in.has(0, h.size)) return std::nullopt;
     IconImageInfo info;
-    info.width = h->width;
-    info.height = h->height / 2;
-    info.bitCount = h->bitCount;
-    info.planes = h->planes;
+    info.width = h.width;
+    info.height = h.height / 2;
+    info.bitCount = h.bitCount;
+    info.planes = h.planes;
     return info;
 }
 
@@ -448,7 +405,7 @@ std::optional<std::uint64_t> ImageEnd(std::span<const std::uint8_t> bytes) {
             if (std::equal(kIend, kIend + 4, b.begin() + 4)) return at;
         }
     }
-    const auto d = PlanDib(in);
+    const auto d = PlanDecoding(in);
     if (!d) return std::nullopt;
     return d->hasMask ? d->maskOffset + d->maskStride * static_cast<std::uint64_t>(d->height)
                       : d->maskOffset;

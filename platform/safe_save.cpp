@@ -140,6 +140,21 @@ void IgnoreFileSizeSignal() {
 bool SafeSave::open() {
     cancel();
     m_failed = false;
+    if (m_newTarget == NewTarget::Direct && openDirect()) return true;
+    return openBeside();
+}
+
+bool SafeSave::openDirect() {
+    const HANDLE h = CreateFileW(Wide(m_path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    m_handle = h;
+    m_target = m_path;
+    m_direct = m_open = true;
+    return true;
+}
+
+bool SafeSave::openBeside() {
     m_target = m_path;
     const std::wstring target = Wide(m_target);
     if (target.empty()) return false;
@@ -184,14 +199,14 @@ void SafeSave::closeFile() {
 
 bool SafeSave::commit() {
     if (!m_open) return false;
-    bool ok = drain() && FlushFileBuffers(m_handle);
+    bool ok = drain() && (m_direct || FlushFileBuffers(m_handle));
     ok = CloseHandle(m_handle) && ok;
     m_handle = nullptr;
-    ok = ok && MoveFileExW(Wide(m_temp).c_str(), Wide(m_target).c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    ok = ok && (m_direct || MoveFileExW(Wide(m_temp).c_str(), Wide(m_target).c_str(),
+                                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
     if (ok) {
         m_temp.clear();
-        m_open = false;
+        m_open = m_direct = false;
     } else {
         cancel();
     }
@@ -203,8 +218,9 @@ void SafeSave::cancel() {
     m_failed = true;
     closeFile();
     if (!m_temp.empty()) DeleteFileW(Wide(m_temp).c_str());
+    if (m_direct) DeleteFileW(Wide(m_target).c_str());
     m_temp.clear();
-    m_open = false;
+    m_open = m_direct = false;
 }
 
 #else
@@ -213,6 +229,21 @@ bool SafeSave::open() {
     IgnoreFileSizeSignal();
     cancel();
     m_failed = false;
+    if (m_newTarget == NewTarget::Direct && openDirect()) return true;
+    return openBeside();
+}
+
+// Only a name under which nothing stands is created: a file, a link or anything else there,
+// also one that appeared a moment ago, makes the save take the road beside it.
+bool SafeSave::openDirect() {
+    m_fd = ::open(m_path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    if (m_fd < 0) return false;
+    m_target = m_path;
+    m_direct = m_open = true;
+    return true;
+}
+
+bool SafeSave::openBeside() {
     m_target = FollowLinks(m_path);
     struct stat st {};
     const bool exists = ::stat(m_target.c_str(), &st) == 0;
@@ -261,9 +292,9 @@ void SafeSave::closeFile() {
 
 bool SafeSave::commit() {
     if (!m_open) return false;
-    bool ok = drain() && SyncToDisk(m_fd);
+    bool ok = drain() && (m_direct || SyncToDisk(m_fd));
 #ifdef O_TMPFILE
-    if (ok && m_temp.empty()) {
+    if (ok && !m_direct && m_temp.empty()) {
         m_temp = NameUnnamedFile(m_fd, m_target);
         ok = !m_temp.empty();
     }
@@ -271,10 +302,10 @@ bool SafeSave::commit() {
     // A file system that writes back only at close (NFS) reports a failed write here.
     ok = ::close(m_fd) == 0 && ok;
     m_fd = -1;
-    ok = ok && ::rename(m_temp.c_str(), m_target.c_str()) == 0;
+    ok = ok && (m_direct || ::rename(m_temp.c_str(), m_target.c_str()) == 0);
     if (ok) {
         m_temp.clear();
-        m_open = false;
+        m_open = m_direct = false;
     } else {
         cancel();
     }
@@ -286,8 +317,9 @@ void SafeSave::cancel() {
     m_failed = true;
     closeFile();
     if (!m_temp.empty()) ::unlink(m_temp.c_str());
+    if (m_direct) ::unlink(m_target.c_str());
     m_temp.clear();
-    m_open = false;
+    m_open = m_direct = false;
 }
 
 #endif

@@ -1,5 +1,6 @@
 // Saving without risk to the previous file: everything goes to a temporary file beside the
 // target, which replaces the target only when every byte of it was written and is on disk.
+// A target that does not exist yet may instead be created directly (NewTarget::Direct).
 #pragma once
 
 #include <cstdint>
@@ -9,10 +10,24 @@
 
 namespace platform {
 
+// How a save treats a target that does not exist yet. A file that is replaced always goes
+// the temporary-file road and is on disk before the commit returns: its previous content
+// depends on that.
+enum class NewTarget {
+    // Written beside and moved in place once on disk, so nothing of it shows before it is
+    // complete, even when the process dies half-way. For saves a user waits for.
+    Safe,
+    // Created under its own name, exclusively, and left to the system to write out in its
+    // own time; removed again when a write fails. For exports of many files, where a sync
+    // per file costs more than all the rest of the work.
+    Direct,
+};
+
 class SafeSave {
   public:
     // `path` is UTF-8. A symbolic link is followed: the file it leads to is the one replaced.
-    explicit SafeSave(const std::string& path) : m_path(path) {}
+    explicit SafeSave(const std::string& path, NewTarget newTarget = NewTarget::Safe)
+        : m_path(path), m_newTarget(newTarget) {}
     ~SafeSave() { cancel(); }
     SafeSave(const SafeSave&) = delete;
     SafeSave& operator=(const SafeSave&) = delete;
@@ -33,11 +48,15 @@ class SafeSave {
   private:
     bool drain();
     bool put(std::span<const std::uint8_t> bytes);
+    bool openDirect();
+    bool openBeside();
     void closeFile();
 
     std::string m_path;
-    std::string m_target;  // m_path with its links followed
-    std::string m_temp;    // the temporary file's name; empty while it has none
+    NewTarget m_newTarget;
+    bool m_direct = false;  // writing the target itself, which this save created
+    std::string m_target;   // m_path with its links followed
+    std::string m_temp;     // the temporary file's name; empty while it has none
 #if defined(_WIN32)
     void* m_handle = nullptr;
 #else

@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QStringList>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "builder/shell/settings_store.h"
 
@@ -59,17 +61,20 @@ void CRecentFiles::Add(int pane, const QString& path) {
         if (!stored.isEmpty() && !SamePath(stored, path)) list << stored;
     }
     ClearMenu(pane);
+    // The whole list in one write: a file store is rewritten at every write.
+    std::vector<std::pair<Setting, QVariant>> values;
     for (int k = 1; k <= kEntries; ++k) {
         const QString entry = list.value(k - 1);
         if (!entry.isEmpty()) {
-            settings.Write(RecentFile(pane, k), entry);
+            values.emplace_back(RecentFile(pane, k), entry);
             Show(pane, k, entry);
         } else if (settings.Contains(RecentFile(pane, k)) &&
                    !settings.ReadString(RecentFile(pane, k)).isEmpty()) {
             // Only a list with gaps or repeats gets here: nothing may stay behind the end.
-            settings.Write(RecentFile(pane, k), QString());
+            values.emplace_back(RecentFile(pane, k), QString());
         }
     }
+    settings.WriteAll(values);
 }
 
 QString CRecentFiles::Entry(int pane, int k) const {

@@ -300,23 +300,22 @@ void CIclView::StepProgress() {
     // Events are let through every 15 ms: often enough to repaint and see the stop button,
     // rarely enough that ten thousand quick steps do not spend their time in the event loop.
     const bool pump = !s_pumpClock.isValid() || s_pumpClock.elapsed() >= kPumpMilliseconds;
-    if (QProgressBar* bar = m_progress.bar) {
+    // What the user sees changes only when the bar grows by a pixel or is painted: the bar
+    // and the status text are set then, not at every step.
+    bool shown = pump;
+    QProgressBar* bar = m_progress.bar;
+    if (bar) {
         // Past the end the bar starts over, as the platform's progress control does.
         const int minimum = bar->minimum(), maximum = bar->maximum();
         int value = std::max(s_nBarValue, minimum) + kBarStep;
         if (value > maximum) value = minimum + (value - maximum);
         if (value <= maximum) s_nBarValue = value;
-        // The bar itself changes when its fill grows by a pixel, and is painted only when
-        // events are let through.
         const qint64 moved = static_cast<qint64>(s_nBarValue) - bar->value();
         const qint64 range = std::max<qint64>(1, static_cast<qint64>(maximum) - minimum);
-        if (pump || moved < 0 || moved * std::max(1, bar->width()) >= range ||
-            s_nBarValue == maximum) {
-            if (bar->updatesEnabled() != pump) bar->setUpdatesEnabled(pump);
-            bar->setValue(s_nBarValue);
-        }
+        shown = shown || moved < 0 || moved * std::max(1, bar->width()) >= range ||
+                s_nBarValue == maximum;
     }
-    if (m_activity == Activity::Loading) {
+    if (shown && m_activity == Activity::Loading) {
         // The icons read so far: the loader appends each record as it reads it.
         const std::size_t read = m_records.size() - std::min(m_nLoadBase, m_records.size());
         const int n = static_cast<int>(
@@ -326,6 +325,11 @@ void CIclView::StepProgress() {
             if (CMessagePane* message = m_progress.message)
                 message->SetProgressText(ActivityText());
         }
+    }
+    if (shown && bar) {
+        // Painted only when events are let through.
+        if (bar->updatesEnabled() != pump) bar->setUpdatesEnabled(pump);
+        bar->setValue(s_nBarValue);
     }
     if (pump) PumpMessages();
 }

@@ -75,9 +75,17 @@ QVariant SettingsStore::Read(Setting setting) const {
 }
 
 bool SettingsStore::Write(Setting setting, const QVariant& value) {
-    const SettingDef& def = Def(setting);
-    m_settings->setValue(Key(def), def.type == SettingType::String ? QVariant(value.toString())
-                                                                   : QVariant(value.toInt()));
+    const std::pair<Setting, QVariant> one{setting, value};
+    return WriteAll({&one, 1});
+}
+
+bool SettingsStore::WriteAll(std::span<const std::pair<Setting, QVariant>> values) {
+    for (const auto& [setting, value] : values) {
+        const SettingDef& def = Def(setting);
+        m_settings->setValue(Key(def), def.type == SettingType::String ? QVariant(value.toString())
+                                                                       : QVariant(value.toInt()));
+    }
+    // A file store is rewritten whole at each sync.
     m_settings->sync();
     return m_settings->status() == QSettings::NoError && m_settings->isWritable();
 }

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <memory>
 #include <span>
+#include <utility>
 
 namespace glyph {
 
@@ -71,6 +72,8 @@ class SettingsStore {
     QString ReadString(Setting setting) const { return Read(setting).toString(); }
     // Stores the value as the setting's type; false when the store could not be written.
     bool Write(Setting setting, const QVariant& value);
+    // Stores several values with one write of the store underneath.
+    bool WriteAll(std::span<const std::pair<Setting, QVariant>> values);
     bool Contains(Setting setting) const;
 
     // The store underneath, for tests that look at what was written.

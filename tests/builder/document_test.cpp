@@ -12,8 +12,10 @@
 #include "core/loader.h"
 #include "core/messages.h"
 #include "platform/icon_qimage.h"
+#include "support/bmp_builder.h"
 #include "support/gui_app_fixture.h"
 #include "support/gui_fixtures.h"
+#include "support/ico_builder.h"
 
 namespace glyph::test {
 namespace {
@@ -61,9 +63,9 @@ class DocumentTest : public GuiAppTest {
 
 TEST_F(DocumentTest, OpeningSeveralFilesLoadsThemInSortedOrderAsAnUnsavedPane) {
     // Case plays no part in the order: a byte-wise sort would put "B.ico" first.
-    ASSERT_TRUE(WriteIcoFile(Path("c.ico"), 3));
-    ASSERT_TRUE(WriteIcoFile(Path("a.ico"), 1));
-    ASSERT_TRUE(WriteIcoFile(Path("B.ico"), 2));
+    ASSERT_TRUE(WriteBytes(Path("c.ico"), IcoFile({VgaDib(3)})));
+    ASSERT_TRUE(WriteBytes(Path("a.ico"), IcoFile({VgaDib(1)})));
+    ASSERT_TRUE(WriteBytes(Path("B.ico"), IcoFile({VgaDib(2)})));
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Open(1, {Path("c.ico"), Path("B.ico"), Path("a.ico")}));
     EXPECT_EQ(Origins(1), QStringList({"a.ico", "B.ico", "c.ico"}));
@@ -88,7 +90,7 @@ TEST_F(DocumentTest, OpeningSeveralFilesLoadsThemInSortedOrderAsAnUnsavedPane) {
 }
 
 TEST_F(DocumentTest, EqualNamesBothStayInTheList) {
-    ASSERT_TRUE(WriteIcoFile(Path("same.ico"), 4));
+    ASSERT_TRUE(WriteBytes(Path("same.ico"), IcoFile({VgaDib(4)})));
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Open(2, {Path("same.ico"), Path("same.ico")}));
     EXPECT_EQ(Origins(2), QStringList({"same.ico", "same.ico"}));
@@ -123,10 +125,10 @@ TEST_F(DocumentTest, AFileWithoutIconsEmptiesThePaneAndNamesIt) {
 TEST_F(DocumentTest, OpenAllLoadsEveryEntryOfTheDirectoryAndReportsTheSubdirectoryTwice) {
     const QString dir = Path("icons");
     ASSERT_TRUE(QDir().mkpath(dir + "/sub"));
-    ASSERT_TRUE(WriteIcoFile(dir + "/b.ico", 2));
-    ASSERT_TRUE(WriteIcoFile(dir + "/.hidden.ico", 5));
+    ASSERT_TRUE(WriteBytes(dir + "/b.ico", IcoFile({VgaDib(2)})));
+    ASSERT_TRUE(WriteBytes(dir + "/.hidden.ico", IcoFile({VgaDib(5)})));
     ASSERT_TRUE(WriteLibrary(dir + "/a.icl", 2));
-    ASSERT_TRUE(WriteIcoFile(dir + "/sub/inside.ico", 7));
+    ASSERT_TRUE(WriteBytes(dir + "/sub/inside.ico", IcoFile({VgaDib(7)})));
     ASSERT_TRUE(Start());
     ASSERT_TRUE(OpenAll(1, dir + "/All files"));
 
@@ -153,7 +155,7 @@ TEST_F(DocumentTest, OnlyALowerCaseBmpNameIsReadAsABitmap) {
     ASSERT_TRUE(Start());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(WriteBytes(Path(c.name), BitmapFile(9)));
+        ASSERT_TRUE(WriteBytes(Path(c.name), BmpFile(VgaDib(9))));
         ASSERT_TRUE(Open(1, {Path(c.name)}));
         EXPECT_EQ(view(1).GetItemCount(), c.icons);
     }

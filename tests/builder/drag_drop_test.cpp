@@ -237,7 +237,7 @@ TEST_F(DragDropTest, AReorderingIsSavedAndEveryIconKeepsItsPicture) {
     LoadIcons(saved, Path("reordered.icl").toStdString(), false);
     ASSERT_EQ(saved.m_records.size(), 10u);
     // The same images (a library may pad what it holds), in the same order.
-    const std::size_t imageSize = IconImage(1).size();
+    const std::size_t imageSize = VgaImage(1).size();
     for (std::size_t i = 0; i < 10; ++i) {
         const auto a = saved.m_records[i]->bits(), b = view(1).m_records[i]->bits();
         ASSERT_GE(a.size(), imageSize);

@@ -12,6 +12,7 @@
 #include "builder/panes/stop_button.h"
 #include "support/gui_app_fixture.h"
 #include "support/gui_fixtures.h"
+#include "support/ico_builder.h"
 
 namespace glyph::test {
 namespace {
@@ -156,7 +157,7 @@ TEST_F(IclViewTest, BeforeItsFirstUpdateAViewIgnoresTitlesAndFiles) {
 
 TEST_F(IclViewTest, TransparentPixelsShowTheWhiteOfTheList) {
     // Blue, with the top 10 rows masked out.
-    ASSERT_TRUE(WriteBytes(Path("half.ico"), IcoFile(IconImage(12, 10))));
+    ASSERT_TRUE(WriteBytes(Path("half.ico"), IcoFile({VgaDib(12, 10)})));
     ASSERT_TRUE(Start());
     doc()->OnDropFile(Path("half.ico"), &view(1));
     ASSERT_EQ(view(1).GetItemCount(), 1);

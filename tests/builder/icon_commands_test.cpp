@@ -12,6 +12,7 @@
 #include "platform/icon_qimage.h"
 #include "support/gui_app_fixture.h"
 #include "support/gui_fixtures.h"
+#include "support/ico_builder.h"
 #include "support/tools.h"
 #include "support/writer_support.h"
 
@@ -27,16 +28,18 @@ const char* FileMenu(int pane) { return pane == 1 ? "File &1" : "File &2"; }
 
 // The image of library icon i (0-based) as WriteLibrary below makes it: colour i + 1, the top
 // rows transparent so that a bitmap shows the mask merged into the last colour.
-QByteArray LibraryImage(int i) { return IconImage(i + 1, 6, i + 1); }
+Dib LibraryDib(int i) { return VgaDib(i + 1, 6, i + 1); }
+QByteArray LibraryImage(int i) { return ToQByteArray(BuildDib(LibraryDib(i))); }
+QByteArray LibraryIco(int i) { return ToQByteArray(IcoFile({LibraryDib(i)})); }
 
 // What the bitmap writer makes of a 32 x 32 16-colour image: the file header, the image's
 // header with the height of one bitmap, its colour table, and its pixels with the masked ones
 // in the last colour.
 QByteArray ExpectedBitmap(const QByteArray& image) {
     QByteArray out("BM", 2);
-    Put32(out, 630);
-    Put32(out, 0);
-    Put32(out, 118);
+    platform::PutU32(out, 630);
+    platform::PutU32(out, 0);
+    platform::PutU32(out, 118);
     QByteArray header = image.left(40);
     header[8] = 32;
     out += header;
@@ -59,7 +62,7 @@ class IconCommandsTest : public GuiAppTest {
     // Pane 1 holds lib.icl's n icons; the given rows are selected.
     void Fill(int n, std::initializer_list<int> rows) {
         IconVectorPane pane;
-        for (int i = 0; i < n; ++i) pane.m_records.push_back(MakeRecord(LibraryImage(i)));
+        for (int i = 0; i < n; ++i) pane.m_records.push_back(MakeRecord(BuildDib(LibraryDib(i))));
         ASSERT_TRUE(WriteIconLibrary(pane, Path("lib.icl").toStdString()));
         dialogs.files.push_back({Path("lib.icl")});
         ASSERT_TRUE(Trigger({"&File", "File &1", "&Open...\tCtrl+O"}));
@@ -157,7 +160,7 @@ TEST_F(IconCommandsTest, ExportWritesEachSelectedIconAsItsNameAsks) {
         const QByteArray bytes = ReadFileBytes(Path(c.written));
         switch (c.kind) {
             case Case::Ico:
-                EXPECT_EQ(bytes, IcoFile(image));
+                EXPECT_EQ(bytes, LibraryIco(static_cast<int>(i)));
                 break;
             case Case::Bmp:
                 EXPECT_EQ(bytes, ExpectedBitmap(image));
@@ -168,7 +171,7 @@ TEST_F(IconCommandsTest, ExportWritesEachSelectedIconAsItsNameAsks) {
                 ASSERT_TRUE(png.loadFromData(bytes, "PNG"));
                 EXPECT_EQ(png.size(), QSize(32, 32));
                 EXPECT_EQ(png.pixelColor(0, 0).alpha(), 0);  // a masked row
-                EXPECT_EQ(png.pixel(5, 20), 0xFF000000u | PaletteColour(static_cast<int>(i) + 1));
+                EXPECT_EQ(png.pixel(5, 20), 0xFF000000u | VgaColour(static_cast<int>(i) + 1));
                 break;
             }
         }
@@ -209,9 +212,9 @@ TEST_F(IconCommandsTest, OtherProgramsReadTheExportedFiles) {
     };
     // The masked top rows: transparent in an icon and a PNG, the last colour in a bitmap.
     const QStringList expected = {
-        "32 32 " + rgba(PaletteColour(1), 255) + " " + rgba(0, 0),
-        "32 32 " + rgba(PaletteColour(2), 255) + " " + rgba(PaletteColour(15), 255),
-        "32 32 " + rgba(PaletteColour(3), 255) + " " + rgba(0, 0),
+        "32 32 " + rgba(VgaColour(1), 255) + " " + rgba(0, 0),
+        "32 32 " + rgba(VgaColour(2), 255) + " " + rgba(VgaColour(15), 255),
+        "32 32 " + rgba(VgaColour(3), 255) + " " + rgba(0, 0),
     };
     EXPECT_EQ(QString::fromUtf8(*out).trimmed().split('\n'), expected);
 }
@@ -222,8 +225,8 @@ TEST_F(IconCommandsTest, ACancelledIconIsSkippedAndTheNextOneFollows) {
     dialogs.files = {{Path("first.ico")}, {}, {Path("third.ico")}};
     ASSERT_TRUE(Export(1));
     EXPECT_EQ(dialogs.requests.size(), 3u);
-    EXPECT_EQ(ReadFileBytes(Path("first.ico")), IcoFile(LibraryImage(0)));
-    EXPECT_EQ(ReadFileBytes(Path("third.ico")), IcoFile(LibraryImage(2)));
+    EXPECT_EQ(ReadFileBytes(Path("first.ico")), LibraryIco(0));
+    EXPECT_EQ(ReadFileBytes(Path("third.ico")), LibraryIco(2));
     EXPECT_EQ(DirEntries(Dir()).filter(".ico"), QStringList({"first.ico", "third.ico"}));
 }
 
@@ -301,7 +304,7 @@ TEST_F(IconCommandsTest, TheExportDialogShowsTheSelectedIcon) {
               platform::DisplayImage(view(1).m_records[1]->GetIcon())
                   .convertToFormat(QImage::Format_ARGB32));
     // The dialog completed the name with .ico.
-    EXPECT_EQ(ReadFileBytes(Path("picked.ico")), IcoFile(LibraryImage(1)));
+    EXPECT_EQ(ReadFileBytes(Path("picked.ico")), LibraryIco(1));
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <QLineEdit>
 
 #include "core/loader.h"
+#include "support/bmp_builder.h"
 #include "support/gui_app_fixture.h"
 #include "support/gui_fixtures.h"
+#include "support/ico_builder.h"
 #include "support/modal_waiter.h"
 
 namespace glyph::test {
@@ -49,9 +51,10 @@ TEST_F(SaveDialogTest, SaveAsOffersALibraryNameThatSparesThePanesOwnFile) {
         const char* filter;
     } cases[] = {
         // A pane read from an icon or a bitmap would be written over its own file.
-        {"X/pic.ico", IcoFile(IconImage(3)), "X", "pic.icl", "Icon Library (*.icl)"},
-        {"X/Pic.Old.ICO", IcoFile(IconImage(4)), "X", "Pic.Old.icl", "Icon Library (*.icl)"},
-        {"X/one.bmp", BitmapFile(5), "X", "one.icl", "Icon Library (*.icl)"},
+        {"X/pic.ico", ToQByteArray(IcoFile({VgaDib(3)})), "X", "pic.icl", "Icon Library (*.icl)"},
+        {"X/Pic.Old.ICO", ToQByteArray(IcoFile({VgaDib(4)})), "X", "Pic.Old.icl",
+         "Icon Library (*.icl)"},
+        {"X/one.bmp", ToQByteArray(BmpFile(VgaDib(5))), "X", "one.icl", "Icon Library (*.icl)"},
         // A library keeps its name, and a .dll stays a choice.
         {"X/lib.icl", QByteArray(), "icondir", "lib.icl", "Icon Library (*.icl)"},
         {"X/SHELL.DLL", QByteArray(), "icondir", "SHELL.DLL", "DLL (*.dll)"},

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <utility>
 
 namespace glyph {
 namespace {
@@ -24,6 +25,10 @@ TEST(SettingsStore, AbsentValuesGiveTheTablesDefaultAndWritesPersist) {
         // A flag is kept as the integer the registry holds, not as "true".
         EXPECT_TRUE(store.Write(Setting::SoundOn, false));
         EXPECT_TRUE(store.Write(Setting::MouseCopy, true));
+        // Several at once, each kept as its own type.
+        const std::pair<Setting, QVariant> several[] = {{Setting::Pane2Width, QStringLiteral("77")},
+                                                        {RecentFile(2, 2), 5}};
+        EXPECT_TRUE(store.WriteAll(several));
     }
     SettingsStore again(ini);
     EXPECT_TRUE(again.Contains(Setting::Pane1Width));
@@ -32,6 +37,8 @@ TEST(SettingsStore, AbsentValuesGiveTheTablesDefaultAndWritesPersist) {
     EXPECT_EQ(again.ReadString(RecentFile(2, 1)), QString());
     EXPECT_EQ(again.qsettings().value(QStringLiteral("Options/Sound on")).toString(), "0");
     EXPECT_EQ(again.qsettings().value(QStringLiteral("Options/Mouse copy")).toString(), "1");
+    EXPECT_EQ(again.Read(Setting::Pane2Width), QVariant(77));
+    EXPECT_EQ(again.Read(RecentFile(2, 2)), QVariant(QStringLiteral("5")));
     // A value that is not a number reads as the default.
     again.qsettings().setValue(QStringLiteral("View/Toolbars"), QStringLiteral("x"));
     EXPECT_EQ(again.ReadInt(Setting::Toolbars), 1);
@@ -44,6 +51,8 @@ TEST(SettingsStore, WriteToAnUnwritableStoreReportsFailure) {
     QFile(plain).open(QIODevice::WriteOnly);
     SettingsStore store(plain + QStringLiteral("/ro.ini"));
     EXPECT_FALSE(store.Write(Setting::SoundOn, 0));
+    const std::pair<Setting, QVariant> several[] = {{Setting::SoundOn, 0}, {Setting::MouseCopy, 0}};
+    EXPECT_FALSE(store.WriteAll(several));
 }
 
 TEST(SettingsStore, TableHoldsEveryValueWithItsPlaceAndDefault) {

@@ -105,7 +105,7 @@ TEST_F(TransferTest, DeleteByKeyLeavesTheRestNumberedInOrder) {
 }
 
 TEST_F(TransferTest, EliminateKeepsTheFirstOfEachAndCountsOnTheStatusBar) {
-    const QByteArray a = IconImage(1), b = IconImage(2), c = IconImage(3);
+    const QByteArray a = VgaImage(1), b = VgaImage(2), c = VgaImage(3);
     QByteArray palette = a, mask = a;
     palette[40 + 4 * 5] = '\x01';    // one palette entry differs
     mask[mask.size() - 1] = '\x01';  // one mask bit differs
@@ -114,7 +114,7 @@ TEST_F(TransferTest, EliminateKeepsTheFirstOfEachAndCountsOnTheStatusBar) {
     const std::vector<QByteArray> loaded = Images(1);
     // The same image from another file is a duplicate too.
     IconVectorPane other;
-    other.m_records.push_back(MakeRecord(a));
+    other.m_records.push_back(MakeRecord(ToBytes(a)));
     ASSERT_TRUE(WriteIconLibrary(other, Path("other.icl").toStdString()));
     dialogs.files.push_back({Path("other.icl")});
     ASSERT_TRUE(Trigger({"&File", "File &1", "A&dd File..."}));
@@ -144,7 +144,7 @@ TEST_F(TransferTest, EliminateKeepsTheFirstOfEachAndCountsOnTheStatusBar) {
 }
 
 TEST_F(TransferTest, TheCountStaysFiveSecondsAndASecondCountRestartsTheTime) {
-    const QByteArray a = IconImage(1), b = IconImage(2);
+    const QByteArray a = VgaImage(1), b = VgaImage(2);
     ASSERT_TRUE(Start());
     FillWith(1, {a, b, a, b, a, a});
     // "since" starts before the count shows, "clock" after it: the count must last at least
@@ -301,7 +301,7 @@ TEST_F(TransferTest, AStoppedTransferKeepsWhatWasDoneAndLosesNothing) {
 }
 
 TEST_F(TransferTest, AStoppedEliminationDeletesNothingAndShowsWhatItFound) {
-    const QByteArray a = IconImage(1), b = IconImage(2), c = IconImage(3);
+    const QByteArray a = VgaImage(1), b = VgaImage(2), c = VgaImage(3);
     ASSERT_TRUE(Start());
     FillWith(1, {a, b, a, c, b, a, c, a});
     doc()->SetPaneModified(0, false);

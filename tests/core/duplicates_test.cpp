@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "support/ico_builder.h"
+#include "support/dib_builder.h"
 #include "support/pairwise_duplicates.h"
 #include "support/writer_support.h"
 
@@ -27,8 +27,9 @@ std::unique_ptr<CIconEntry> Hollow(std::uint32_t size) {
 }
 
 TEST(FindDuplicates, KeepsTheFirstOfEveryGroupOfEqualImages) {
-    const ByteVector a = test::MakeIconImage(32, 32, 4, 1), b = test::MakeIconImage(32, 32, 4, 2),
-                     c = test::MakeIconImage(32, 32, 1, 3);
+    const ByteVector a = test::BuildDib(test::FilledDib(32, 32, 4, 1)),
+                     b = test::BuildDib(test::FilledDib(32, 32, 4, 2)),
+                     c = test::BuildDib(test::FilledDib(32, 32, 1, 3));
     ByteVector lastByte = a;
     lastByte.back() ^= 1;
     ByteVector longer = a;
@@ -72,7 +73,7 @@ TEST(FindDuplicates, MatchesThePairwiseScanOnRandomPanes) {
         std::vector<ByteVector> pool;
         const int distinct = 1 + static_cast<int>(random() % 12);
         for (int i = 0; i < distinct; ++i) {
-            ByteVector image = test::MakeIconImage(32, 32, random() % 2 ? 4 : 1, 0x40);
+            ByteVector image = test::BuildDib(test::FilledDib(32, 32, random() % 2 ? 4 : 1, 0x40));
             image[40 + random() % (image.size() - 40)] ^= static_cast<std::uint8_t>(1 + i);
             pool.push_back(image);
         }

@@ -9,14 +9,15 @@
 #include "platform/icon_image.h"
 #include "support/decoded_image.h"
 #include "support/dib_builder.h"
-#include "support/ico_builder.h"
 #include "support/recording_messages.h"
 #include "support/writer_support.h"
 
 namespace glyph {
 namespace {
 
+using test::BuildDib;
 using test::ByteVector;
+using test::Dib;
 using test::ReadBytes;
 
 std::uint16_t U16(const ByteVector& b, std::size_t at) {
@@ -28,7 +29,7 @@ std::uint32_t U32(const ByteVector& b, std::size_t at) {
 
 // An icon with distinct palette colours, varied pixels and a mask with transparent areas.
 ByteVector Pattern(int width, int height, int bits, std::uint32_t clrUsed = 0) {
-    dib::DibImage d(width, height, bits);
+    Dib d(width, height, bits);
     d.clrUsed = clrUsed;
     // Deeper images may carry an optional table of clrUsed entries before their pixels.
     const std::uint32_t entries = bits <= 8 ? (clrUsed ? clrUsed : 1u << bits) : clrUsed;
@@ -44,7 +45,7 @@ ByteVector Pattern(int width, int height, int bits, std::uint32_t clrUsed = 0) {
             d.transparent.push_back((x / 3 + y / 2) % 4 == 0);
         }
     }
-    return dib::Build(d);
+    return BuildDib(d);
 }
 
 class ExportWriters : public ::testing::Test {
@@ -62,13 +63,13 @@ TEST_F(ExportWriters, IconFileHeaderAndImageOfThe32x32Images) {
         std::uint8_t colours;
         std::uint16_t bits;
     };
-    ByteVector padded = test::MakeIconImage(32, 32, 4, 0x34, 0x0F);
+    ByteVector padded = test::BuildDib(test::FilledDib(32, 32, 4, 0x34, 0x0F));
     padded.resize(752, 0);  // as read back from a library
     const std::vector<Case> cases = {
-        {"16 colours", test::MakeIconImage(32, 32, 4, 0x34, 0x0F), 744, 16, 4},
+        {"16 colours", test::BuildDib(test::FilledDib(32, 32, 4, 0x34, 0x0F)), 744, 16, 4},
         {"16 colours read back from a library", padded, 744, 16, 4},
-        {"2 colours", test::MakeIconImage(32, 32, 1, 0x55, 0xF0), 304, 2, 1},
-        {"256 colours", test::MakeIconImage(32, 32, 8), 40 + 1024 + 1024 + 128, 0, 8},
+        {"2 colours", test::BuildDib(test::FilledDib(32, 32, 1, 0x55, 0xF0)), 304, 2, 1},
+        {"256 colours", test::BuildDib(test::FilledDib(32, 32, 8)), 40 + 1024 + 1024 + 128, 0, 8},
     };
     for (const auto& c : cases) {
         const QString file = path("one.ico");
@@ -228,7 +229,7 @@ TEST_F(ExportWriters, FilesThatCannotBeCreatedShowTheirOwnMessages) {
 TEST_F(ExportWriters, ExportingTwiceReplacesTheFirstFile) {
     const QString file = path("twice.ico");
     ASSERT_TRUE(WriteIconFile(file.toStdString(), Pattern(48, 48, 32)));
-    ASSERT_TRUE(WriteIconFile(file.toStdString(), test::MakeIconImage(32, 32, 1)));
+    ASSERT_TRUE(WriteIconFile(file.toStdString(), test::BuildDib(test::FilledDib(32, 32, 1))));
     EXPECT_EQ(ReadBytes(file).size(), 326u);
     const QString bmp = path("twice.bmp");
     ASSERT_TRUE(WriteBitmapFile(bmp.toStdString(), Pattern(48, 48, 8)));

@@ -7,7 +7,7 @@
 
 #include "core/export_writers.h"
 #include "core/library_writer.h"
-#include "support/ico_builder.h"
+#include "support/dib_builder.h"
 #include "support/recording_messages.h"
 #include "support/small_disk.h"
 #include "support/writer_support.h"
@@ -24,8 +24,8 @@ struct Writer {
 };
 
 std::vector<Writer> Writers() {
-    const ByteVector icon16 = test::MakeIconImage(32, 32, 4, 0x12, 0x0F);
-    const ByteVector big = test::MakeIconImage(128, 128, 32, 0x34, 0x0F);  // 82 KiB
+    const ByteVector icon16 = test::BuildDib(test::FilledDib(32, 32, 4, 0x12, 0x0F));
+    const ByteVector big = test::BuildDib(test::FilledDib(128, 128, 32, 0x34, 0x0F));  // 82 KiB
     auto library = [icon16](std::size_t count) {
         return [icon16, count](const QString& path) {
             IconVectorPane pane;

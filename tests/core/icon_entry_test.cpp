@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/ico_builder.h"
+#include "support/dib_builder.h"
 #include "support/writer_support.h"
 
 namespace glyph {
@@ -19,7 +19,7 @@ TEST(IconEntry, DefaultHasNoImageAndNoOrigin) {
 }
 
 TEST(IconEntry, CopyForTheOtherPaneOwnsItsBytesAndHasNoOrigin) {
-    const test::Bytes image = test::MakeIconImage(32, 32, 4, 0x3C);
+    const test::Bytes image = test::BuildDib(test::FilledDib(32, 32, 4, 0x3C));
     auto source = test::MakeRecord(image, QStringLiteral("/icons/a.ico"), 3);
     auto copy = source->MakeCopy();
     EXPECT_EQ(copy->m_nSize, source->m_nSize);
@@ -39,7 +39,7 @@ TEST(IconEntry, CopyForTheOtherPaneOwnsItsBytesAndHasNoOrigin) {
 }
 
 TEST(IconEntry, SameImageMeansSameCountAndBytes) {
-    const test::Bytes a = test::MakeIconImage(32, 32, 4, 0x11);
+    const test::Bytes a = test::BuildDib(test::FilledDib(32, 32, 4, 0x11));
     test::Bytes lastByte = a;
     lastByte.back() ^= 1;
     test::Bytes padded = a;

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "platform/icon_image.h"
+#include "support/bmp_builder.h"
 #include "support/ico_builder.h"
 #include "support/recording_messages.h"
 #include "support/test_files.h"
@@ -16,11 +17,12 @@
 namespace glyph {
 namespace {
 
+using test::BitmapDib;
+using test::BmpFile;
+using test::BuildDib;
 using test::Bytes;
-using test::Entry;
-using test::MakeBitmapFile;
-using test::MakeIconFile;
-using test::MakeIconImage;
+using test::FilledDib;
+using test::IcoFile;
 
 class Readers : public ::testing::Test {
   protected:
@@ -45,19 +47,25 @@ struct ChoiceCase {
 
 TEST_F(Readers, IconFileChoosesTheFirstOfTheHighestColourCount) {
     const std::vector<ChoiceCase> cases = {
-        {"32x32x16 first", {Entry(32, 32, 4, 1), Entry(16, 16, 4, 2), Entry(32, 32, 8, 3)}, 0},
-        {"32x32x16 middle", {Entry(16, 16, 4, 2), Entry(32, 32, 4, 1), Entry(32, 32, 8, 3)}, 1},
-        {"32x32x16 last", {Entry(32, 32, 8, 3), Entry(16, 16, 4, 2), Entry(32, 32, 4, 1)}, 2},
-        {"16x16x16 loses to 32x32x2", {Entry(16, 16, 4, 2), Entry(32, 32, 1, 4)}, 1},
-        {"equal entries keep the first", {Entry(32, 32, 4, 5), Entry(32, 32, 4, 6)}, 0},
-        {"only 256 colours gives the first", {Entry(32, 32, 8, 7), Entry(48, 48, 8, 8)}, 0},
+        {"32x32x16 first",
+         {FilledDib(32, 32, 4, 1), FilledDib(16, 16, 4, 2), FilledDib(32, 32, 8, 3)},
+         0},
+        {"32x32x16 middle",
+         {FilledDib(16, 16, 4, 2), FilledDib(32, 32, 4, 1), FilledDib(32, 32, 8, 3)},
+         1},
+        {"32x32x16 last",
+         {FilledDib(32, 32, 8, 3), FilledDib(16, 16, 4, 2), FilledDib(32, 32, 4, 1)},
+         2},
+        {"16x16x16 loses to 32x32x2", {FilledDib(16, 16, 4, 2), FilledDib(32, 32, 1, 4)}, 1},
+        {"equal entries keep the first", {FilledDib(32, 32, 4, 5), FilledDib(32, 32, 4, 6)}, 0},
+        {"only 256 colours gives the first", {FilledDib(32, 32, 8, 7), FilledDib(48, 48, 8, 8)}, 0},
         {"more than four entries",
-         {Entry(32, 32, 8, 1), Entry(16, 16, 8, 2), Entry(24, 24, 8, 3), Entry(48, 48, 8, 4),
-          Entry(32, 32, 1, 9), Entry(32, 32, 4, 10)},
+         {FilledDib(32, 32, 8, 1), FilledDib(16, 16, 8, 2), FilledDib(24, 24, 8, 3),
+          FilledDib(48, 48, 8, 4), FilledDib(32, 32, 1, 9), FilledDib(32, 32, 4, 10)},
          5},
     };
     for (const auto& c : cases) {
-        const QString path = write(QStringLiteral("choice.ico"), MakeIconFile(c.entries));
+        const QString path = write(QStringLiteral("choice.ico"), IcoFile(c.entries));
         const auto block = ReadIconFile(path.toStdString());
         ASSERT_TRUE(block) << c.name;
         EXPECT_EQ(bytesOf(block), c.entries[c.winner].image) << c.name;
@@ -66,14 +74,14 @@ TEST_F(Readers, IconFileChoosesTheFirstOfTheHighestColourCount) {
 }
 
 TEST_F(Readers, IconImageOfSixtyFourKilobytesAndMoreIsReadWhole) {
-    const Bytes image = MakeIconImage(128, 128, 32);  // 40 + 65536 + 2048
+    const Bytes image = BuildDib(FilledDib(128, 128, 32));  // 40 + 65536 + 2048
     ASSERT_GT(image.size(), 65536u);
-    const QString path = write(QStringLiteral("big.ico"), MakeIconFile({{128, 128, 0, 32, image}}));
+    const QString path = write(QStringLiteral("big.ico"), IcoFile({{128, 128, 0, 32, image}}));
     EXPECT_EQ(bytesOf(ReadIconFile(path.toStdString())), image);
 }
 
 TEST_F(Readers, BadIconFilesAreNotValidIconFiles) {
-    Bytes good = MakeIconFile({Entry(32, 32, 4)});
+    Bytes good = IcoFile({FilledDib(32, 32, 4)});
     Bytes outside = good;
     platform::SetU32(outside, 6 + 12, static_cast<std::uint32_t>(good.size()) - 10);  // offset
     Bytes tooLong = good;
@@ -81,8 +89,8 @@ TEST_F(Readers, BadIconFilesAreNotValidIconFiles) {
     Bytes notAnImage = good;
     platform::SetU32(notAnImage, 6 + 16, 0x12345678u);  // neither a DIB header nor a PNG
     const std::vector<std::pair<const char*, Bytes>> cases = {
-        {"cursor type", MakeIconFile({Entry(32, 32, 4)}, 2)},
-        {"no entries", MakeIconFile({})},
+        {"cursor type", IcoFile({FilledDib(32, 32, 4)}, 2)},
+        {"no entries", IcoFile({})},
         {"shorter than its header", Bytes{0, 0, 1}},
         {"empty", Bytes{}},
         {"directory cut short", Bytes(good.begin(), good.begin() + 12)},
@@ -107,7 +115,7 @@ TEST_F(Readers, BitmapBecomesAnOpaqueIconImage) {
         std::size_t fileSize, imageSize;
     };
     for (const Case c : {Case{4, 630, 744}, Case{1, 190, 304}}) {
-        const Bytes file = MakeBitmapFile(32, 32, c.bits);
+        const Bytes file = BmpFile(BitmapDib(32, 32, c.bits));
         ASSERT_EQ(file.size(), c.fileSize);
         const auto block = ReadBitmapFile(write(QStringLiteral("b.bmp"), file).toStdString());
         ASSERT_TRUE(block);
@@ -125,7 +133,7 @@ TEST_F(Readers, BitmapBecomesAnOpaqueIconImage) {
 }
 
 TEST_F(Readers, BitmapTakesPixelsFromThePixelDataOffset) {
-    Bytes file = MakeBitmapFile(32, 32, 1, 0x77);
+    Bytes file = BmpFile(BitmapDib(32, 32, 1, 0x77));
     // Eight spare bytes between the colour table and the pixels, announced by the header.
     file.insert(file.begin() + 62, 8, 0xEE);
     platform::SetU32(file, 2, static_cast<std::uint32_t>(file.size()));
@@ -141,7 +149,7 @@ TEST_F(Readers, BitmapTakesPixelsFromThePixelDataOffset) {
 // the same record as from the 40-byte header, its pixels found by the pixel-data offset.
 TEST_F(Readers, BitmapsWithLongerInfoHeadersGiveTheSameRecord) {
     for (int bits : {1, 4}) {
-        const Bytes header40 = MakeBitmapFile(32, 32, bits, 0x6B);
+        const Bytes header40 = BmpFile(BitmapDib(32, 32, bits, 0x6B));
         const Bytes want =
             bytesOf(ReadBitmapFile(write(QStringLiteral("header40.bmp"), header40).toStdString()));
         ASSERT_FALSE(want.empty());
@@ -186,18 +194,18 @@ TEST_F(Readers, BadBitmapsGiveTheirMessages) {
         platform::SetU32(b, off, v);
         return b;
     };
-    const Bytes good = MakeBitmapFile(32, 32, 4);
+    const Bytes good = BmpFile(BitmapDib(32, 32, 4));
     Bytes notBm = good;
     notBm[0] = 'X';
     Bytes planar = good;
     platform::SetU16(planar, 28, 2);  // two bits per pixel
     const std::vector<std::tuple<const char*, Bytes, int>> cases = {
-        {"8-bit", MakeBitmapFile(32, 32, 8), 130},
-        {"24-bit", MakeBitmapFile(32, 32, 24), 130},
+        {"8-bit", BmpFile(BitmapDib(32, 32, 8)), 130},
+        {"24-bit", BmpFile(BitmapDib(32, 32, 24)), 130},
         {"2-bit", planar, 130},
-        {"16x16", MakeBitmapFile(16, 16, 4), 131},
-        {"64x64 256 colours", MakeBitmapFile(64, 64, 8), 131},
-        {"top-down", MakeBitmapFile(32, -32, 4), 131},
+        {"16x16", BmpFile(BitmapDib(16, 16, 4)), 131},
+        {"64x64 256 colours", BmpFile(BitmapDib(64, 64, 8)), 131},
+        {"top-down", BmpFile(BitmapDib(32, -32, 4)), 131},
         {"not BM", notBm, 129},
         {"empty", Bytes{}, 129},
         {"size field below 54", with(good, 2, 40), 129},
@@ -222,7 +230,7 @@ TEST_F(Readers, BadBitmapsGiveTheirMessages) {
 }
 
 TEST_F(Readers, ChoosesTheReaderByNameAnywhereInTheLowerCasedPath) {
-    const Bytes ico = MakeIconFile({Entry(32, 32, 4)});
+    const Bytes ico = IcoFile({FilledDib(32, 32, 4)});
     // A program in a folder whose name holds ".ico" is read as an icon file, and is not one.
     ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("Old.Icons")));
     const QString app =
@@ -234,7 +242,7 @@ TEST_F(Readers, ChoosesTheReaderByNameAnywhereInTheLowerCasedPath) {
     EXPECT_TRUE(ReadIconImage(write(QStringLiteral("UPPER.ICO"), ico).toStdString(), 0));
     EXPECT_TRUE(ReadIconImage(write(QStringLiteral("x.ico.bak"), ico).toStdString(), 3));
     EXPECT_TRUE(ReadIconImage(
-        write(QStringLiteral("Pic.BMP"), MakeBitmapFile(32, 32, 4)).toStdString(), 0));
+        write(QStringLiteral("Pic.BMP"), BmpFile(BitmapDib(32, 32, 4))).toStdString(), 0));
     EXPECT_TRUE(m_messages.entries.empty());
 
     EXPECT_FALSE(ReadIconImage(write(QStringLiteral("a.ico"), ico).toStdString(), -1));
@@ -262,9 +270,9 @@ TEST_F(Readers, UnopenablePathsSayUnableToOpen) {
 TEST_F(Readers, SurviveTruncationAndCorruption) {
     const std::vector<std::pair<QString, Bytes>> fixtures = {
         {QStringLiteral("t.ico"),
-         MakeIconFile({Entry(16, 16, 4), Entry(32, 32, 4), Entry(32, 32, 8)})},
-        {QStringLiteral("t.bmp"), MakeBitmapFile(32, 32, 4)},
-        {QStringLiteral("u.bmp"), MakeBitmapFile(32, 32, 1)},
+         IcoFile({FilledDib(16, 16, 4), FilledDib(32, 32, 4), FilledDib(32, 32, 8)})},
+        {QStringLiteral("t.bmp"), BmpFile(BitmapDib(32, 32, 4))},
+        {QStringLiteral("u.bmp"), BmpFile(BitmapDib(32, 32, 1))},
     };
     std::mt19937 rng(1234);
     for (const auto& [name, bytes] : fixtures) {

@@ -16,15 +16,16 @@
 #include "platform/byte_reader.h"
 #include "platform/input_file.h"
 #include "platform/ne_module.h"
-#include "support/ico_builder.h"
+#include "support/dib_builder.h"
 #include "support/recording_messages.h"
 #include "support/writer_support.h"
 
 namespace glyph {
 namespace {
 
+using test::BuildDib;
 using test::ByteVector;
-using test::MakeIconImage;
+using test::FilledDib;
 using test::ReadBytes;
 
 struct HexRow {
@@ -65,7 +66,7 @@ const std::vector<HexRow> kEmptyRows = {
     {0x00C0, {0x04, 0, 0x0E, 0x80, 0, 0, 0, 0, 0, 0, 0x03, 0x80, 0, 0, 0, 0}},
 };
 
-ByteVector Icon16(std::uint8_t fill = 0x12) { return MakeIconImage(32, 32, 4, fill, 0x0F); }
+ByteVector Icon16(std::uint8_t fill = 0x12) { return BuildDib(FilledDib(32, 32, 4, fill, 0x0F)); }
 
 // An image of exactly the given size, written as held: its header names a compression no
 // reader knows, so nothing says where the image ends and no byte of it is trailing.
@@ -161,7 +162,7 @@ TEST_F(LibraryWriter, EveryImageIsPaddedWithOneToSixteenZeros) {
             << c.size;
     }
     // The 304-byte 2-colour image: 16 zeros, 20 units.
-    const ByteVector file = write({MakeIconImage(32, 32, 1)});
+    const ByteVector file = write({BuildDib(FilledDib(32, 32, 1))});
     EXPECT_EQ(U16(file, 0xD2 + 12 + 2), 20);
     EXPECT_EQ(file.size(), 0x130 + 320u);
 }
@@ -173,16 +174,16 @@ TEST_F(LibraryWriter, GroupEntryFieldsComeFromTheImageHeader) {
         std::uint8_t width, height, colours;
         std::uint16_t planes, bits;
     };
-    ByteVector twoPlanes = MakeIconImage(16, 16, 4);
+    ByteVector twoPlanes = BuildDib(FilledDib(16, 16, 4));
     twoPlanes[12] = 2;
     const std::vector<Case> cases = {
-        {"2 colours", MakeIconImage(32, 32, 1), 32, 32, 2, 1, 1},
-        {"4 colours count as 0", MakeIconImage(32, 32, 2), 32, 32, 0, 1, 2},
-        {"16 colours", MakeIconImage(32, 32, 4), 32, 32, 16, 1, 4},
-        {"256 colours", MakeIconImage(32, 32, 8), 32, 32, 0, 1, 8},
-        {"true colour", MakeIconImage(48, 48, 32), 48, 48, 0, 1, 32},
-        {"24 bits", MakeIconImage(16, 16, 24), 16, 16, 0, 1, 24},
-        {"256 wide is 0", MakeIconImage(256, 256, 32), 0, 0, 0, 1, 32},
+        {"2 colours", BuildDib(FilledDib(32, 32, 1)), 32, 32, 2, 1, 1},
+        {"4 colours count as 0", BuildDib(FilledDib(32, 32, 2)), 32, 32, 0, 1, 2},
+        {"16 colours", BuildDib(FilledDib(32, 32, 4)), 32, 32, 16, 1, 4},
+        {"256 colours", BuildDib(FilledDib(32, 32, 8)), 32, 32, 0, 1, 8},
+        {"true colour", BuildDib(FilledDib(48, 48, 32)), 48, 48, 0, 1, 32},
+        {"24 bits", BuildDib(FilledDib(16, 16, 24)), 16, 16, 0, 1, 24},
+        {"256 wide is 0", BuildDib(FilledDib(256, 256, 32)), 0, 0, 0, 1, 32},
         {"planes as held", twoPlanes, 16, 16, 16, 2, 4},
         {"PNG header", test::MakePngImage(64, 48), 64, 48, 0, 1, 32},
         {"PNG 256", test::MakePngImage(256, 256), 0, 0, 0, 1, 32},
@@ -201,7 +202,7 @@ TEST_F(LibraryWriter, GroupEntryFieldsComeFromTheImageHeader) {
 }
 
 TEST_F(LibraryWriter, DllAndIclNamesGiveIdenticalBytes) {
-    const std::vector<ByteVector> images = {Icon16(1), MakeIconImage(32, 32, 1), Icon16(3)};
+    const std::vector<ByteVector> images = {Icon16(1), BuildDib(FilledDib(32, 32, 1)), Icon16(3)};
     const ByteVector icl = write(images, "same.icl");
     const ByteVector dll = write(images, "same.dll");
     EXPECT_EQ(icl, dll);
@@ -226,9 +227,9 @@ TEST_F(LibraryWriter, RecordsTakeTheLibraryAsOriginAndProgressStepsPerBlock) {
 // open, save, open, save gives the same file every time.
 TEST_F(LibraryWriter, SavingAnOpenedLibraryAgainGivesTheSameBytes) {
     const std::vector<ByteVector> images = {
-        Icon16(),                   // 744 bytes: 8 of padding
-        MakeIconImage(32, 32, 1),   // 304, a multiple of 16: 16 of padding
-        MakeIconImage(48, 48, 32),  // 9,640
+        Icon16(),                         // 744 bytes: 8 of padding
+        BuildDib(FilledDib(32, 32, 1)),   // 304, a multiple of 16: 16 of padding
+        BuildDib(FilledDib(48, 48, 32)),  // 9,640
         test::MakePngImage(64, 64),
     };
     const ByteVector first = write(images, "first.icl");
@@ -263,7 +264,7 @@ TEST_F(LibraryWriter, LargeLibrariesTakeTheSmallestShiftThatFits) {
         {"1200 icons under 1 MiB", fewer, 4},
         {"an image of 70,000 bytes", {Sized(Icon16(), 70000)}, 4},
         {"1500 icons past 1 MiB", many, 5},
-        {"an image of 1.5 MiB", {Sized(MakeIconImage(32, 32, 8), 1536 * 1024)}, 5},
+        {"an image of 1.5 MiB", {Sized(BuildDib(FilledDib(32, 32, 8)), 1536 * 1024)}, 5},
     };
     for (const auto& c : cases) {
         const QString file = path("large.icl");
@@ -294,7 +295,7 @@ TEST_F(LibraryWriter, LargeLibrariesTakeTheSmallestShiftThatFits) {
 TEST_F(LibraryWriter, TooManyIconsAreRefusedBeforeAnythingIsWritten) {
     const QString file = path("full.icl");
     ASSERT_TRUE(test::WriteBytes(file, ByteVector{1, 2, 3}));
-    test::FillPane(m_pane, std::vector<ByteVector>(2728, MakeIconImage(32, 32, 1)));
+    test::FillPane(m_pane, std::vector<ByteVector>(2728, BuildDib(FilledDib(32, 32, 1))));
     EXPECT_FALSE(WriteIconLibrary(m_pane, file.toStdString()));
     EXPECT_EQ(m_messages.ids(), std::vector<int>{kMsgLibraryTooLarge});
     EXPECT_TRUE(m_messages.entries[0].second.find(file.toStdString()) != std::string::npos);
@@ -436,10 +437,10 @@ TEST_F(WrestoolPeer, ListsAndExtractsEveryIcon) {
     const std::vector<Case> cases = {
         {"0 icons", 0, nullptr},
         {"1 icon", 1, [](std::size_t) { return Icon16(); }},
-        {"2 icons", 2, [](std::size_t i) { return i ? MakeIconImage(32, 32, 1) : Icon16(); }},
+        {"2 icons", 2, [](std::size_t i) { return i ? BuildDib(FilledDib(32, 32, 1)) : Icon16(); }},
         {"3 icons", 3,
          [](std::size_t i) {
-             return i == 0   ? MakeIconImage(48, 48, 32)
+             return i == 0   ? BuildDib(FilledDib(48, 48, 32))
                     : i == 1 ? test::MakePngImage(64, 64)
                              : Icon16();
          }},

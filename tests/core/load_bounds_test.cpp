@@ -67,7 +67,8 @@ TEST_F(LoadBounds, SixteenBitGroupReadsCountAgainstTheBudget) {
 // Groups naming one 1 x 1 image cost their records only: no picture is made while loading.
 TEST_F(LoadBounds, RecordsOfTinyImagesHoldNoPicture) {
     const QString path =
-        write("tiny.dll", test::PeGroupsNamingOneImage(20000, test::DibIconBytes(1, 1, 32, 3), 1));
+        write("tiny.dll",
+              test::PeGroupsNamingOneImage(20000, test::BuildDib(test::SeededDib(1, 1, 32, 3)), 1));
     ASSERT_EQ(LoadIcons(m_pane, path.toStdString(), false), 20000);
     for (const auto& r : m_pane.m_records) ASSERT_FALSE(r->IsIconMade());
 }

@@ -10,8 +10,10 @@
 #include <QTemporaryDir>
 
 #include "core/icon_readers.h"
+#include "support/bmp_builder.h"
 #include "support/ico_builder.h"
 #include "support/recording_messages.h"
+#include "support/test_files.h"
 
 namespace glyph {
 namespace {
@@ -31,9 +33,8 @@ class Loader : public ::testing::Test {
 };
 
 TEST_F(Loader, IconFilesAndBitmapsGiveOneRecordWithTheirOrigin) {
-    const QString ico =
-        write(QStringLiteral("a.ico"), test::MakeIconFile({test::Entry(32, 32, 4)}));
-    const QString bmp = write(QStringLiteral("b.bmp"), test::MakeBitmapFile(32, 32, 1));
+    const QString ico = write(QStringLiteral("a.ico"), test::IcoFile({test::FilledDib(32, 32, 4)}));
+    const QString bmp = write(QStringLiteral("b.bmp"), test::BmpFile(test::BitmapDib(32, 32, 1)));
     EXPECT_EQ(CountIcons(ico.toStdString()), 1);
     EXPECT_EQ(LoadIcons(m_pane, ico.toStdString(), false), 1);
     EXPECT_EQ(LoadIcons(m_pane, bmp.toStdString(), true), 1);
@@ -50,7 +51,7 @@ TEST_F(Loader, IconFilesAndBitmapsGiveOneRecordWithTheirOrigin) {
 TEST_F(Loader, StopDuringTheSecondOfThreeFilesEmptiesThePane) {
     QStringList files;
     for (const char* name : {"1.ico", "2.ico", "3.ico"})
-        files << write(QLatin1String(name), test::MakeIconFile({test::Entry(32, 32, 4)}));
+        files << write(QLatin1String(name), test::IcoFile({test::FilledDib(32, 32, 4)}));
     m_pane.onStep = [](IconVectorPane& pane) {
         if (pane.m_steps == 2) pane.m_bCancel = true;
     };

@@ -21,12 +21,13 @@ namespace glyph {
 namespace {
 
 using platform::Bytes;
+using test::BuildDib;
 using test::BuildNeModule;
-using test::DibIconBytes;
 using test::IconGroupBytes;
 using test::IconGroupEntryDef;
 using test::NeResourceDef;
 using test::NeTypeDef;
+using test::SeededDib;
 
 constexpr std::uint16_t kGroups = 0x800E;
 constexpr std::uint16_t kImages = 0x8003;
@@ -59,7 +60,7 @@ class ModuleLoader : public ::testing::Test {
 };
 
 TEST_F(ModuleLoader, GroupsBeforeOrAfterImagesGiveTheSameRecords) {
-    const Bytes a = DibIconBytes(32, 32, 4, 1), b = DibIconBytes(32, 32, 1, 2);
+    const Bytes a = BuildDib(SeededDib(32, 32, 4, 1)), b = BuildDib(SeededDib(32, 32, 1, 2));
     const NeTypeDef groups{kGroups,
                            {{0x8001, IconGroupBytes({GroupEntry(32, 4, 1)})},
                             {0x8002, IconGroupBytes({GroupEntry(32, 1, 2)})}}};
@@ -81,8 +82,9 @@ TEST_F(ModuleLoader, GroupsBeforeOrAfterImagesGiveTheSameRecords) {
 }
 
 TEST_F(ModuleLoader, ColourRuleFollowsTheDisplay) {
-    const Bytes mono = DibIconBytes(32, 32, 1, 3), colour = DibIconBytes(32, 32, 4, 4),
-                small = DibIconBytes(16, 16, 4, 5);
+    const Bytes mono = BuildDib(SeededDib(32, 32, 1, 3)),
+                colour = BuildDib(SeededDib(32, 32, 4, 4)),
+                small = BuildDib(SeededDib(16, 16, 4, 5));
     struct Case {
         const char* name;
         std::vector<IconGroupEntryDef> group;
@@ -111,7 +113,7 @@ TEST_F(ModuleLoader, ColourRuleFollowsTheDisplay) {
 }
 
 TEST_F(ModuleLoader, MissingImageSkipsItsIndexButKeepsTheNumbering) {
-    const Bytes a = DibIconBytes(32, 32, 4, 6);
+    const Bytes a = BuildDib(SeededDib(32, 32, 4, 6));
     const auto module = BuildNeModule({{kGroups,
                                         {{0x8001, IconGroupBytes({GroupEntry(32, 4, 9)})},
                                          {0x8002, IconGroupBytes({GroupEntry(32, 4, 1)})}}},
@@ -124,7 +126,7 @@ TEST_F(ModuleLoader, MissingImageSkipsItsIndexButKeepsTheNumbering) {
 }
 
 TEST_F(ModuleLoader, ImagesOfSixtyFourKilobytesAndPngImagesAreKept) {
-    const Bytes big = DibIconBytes(128, 128, 32, 7);
+    const Bytes big = BuildDib(SeededDib(128, 128, 32, 7));
     ASSERT_GT(big.size(), 65536u);
     Bytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
     png.resize(64, 0);
@@ -140,8 +142,9 @@ TEST_F(ModuleLoader, ImagesOfSixtyFourKilobytesAndPngImagesAreKept) {
 
 TEST_F(ModuleLoader, LibraryWrittenByUsReadsBackWithItsPadding) {
     IconVectorPane source;
-    std::vector<Bytes> images = {DibIconBytes(32, 32, 4, 1), DibIconBytes(32, 32, 1, 2),
-                                 DibIconBytes(32, 32, 4, 3)};
+    std::vector<Bytes> images = {BuildDib(SeededDib(32, 32, 4, 1)),
+                                 BuildDib(SeededDib(32, 32, 1, 2)),
+                                 BuildDib(SeededDib(32, 32, 4, 3))};
     test::FillPane(source, images);
     const QString path = m_dir.filePath(QStringLiteral("three.icl"));
     ASSERT_TRUE(WriteIconLibrary(source, path.toStdString()));
@@ -160,7 +163,8 @@ TEST_F(ModuleLoader, LibraryWrittenByUsReadsBackWithItsPadding) {
 
 // A library replaced by another of the same size and time is read afresh at the next load.
 TEST_F(ModuleLoader, AReplacedLibraryIsReadAfreshWhateverItsSizeAndTime) {
-    const Bytes colour = DibIconBytes(32, 32, 4, 1), mono = DibIconBytes(32, 32, 1, 2);
+    const Bytes colour = BuildDib(SeededDib(32, 32, 4, 1)),
+                mono = BuildDib(SeededDib(32, 32, 1, 2));
     auto library = [&](const Bytes& first, const Bytes& second, int bits1, int bits2) {
         return BuildNeModule({{kGroups,
                                {{0x8001, IconGroupBytes({GroupEntry(32, bits1, 1)})},
@@ -187,7 +191,7 @@ TEST_F(ModuleLoader, AReplacedLibraryIsReadAfreshWhateverItsSizeAndTime) {
 // Icon groups that all name one large image cost a copy each; the copies a file may cost
 // are bounded, past which its reading ends silently.
 TEST_F(ModuleLoader, GroupsSharingOneLargeImageCostBoundedMemory) {
-    const Bytes image = DibIconBytes(512, 512, 32, 3);  // about 1 MiB
+    const Bytes image = BuildDib(SeededDib(512, 512, 32, 3));  // about 1 MiB
     std::vector<test::NeResourceDef> groups;
     for (std::uint16_t g = 0; g < 1000; ++g)
         groups.emplace_back(static_cast<std::uint16_t>(0x8001 + g),
@@ -228,9 +232,9 @@ TEST_F(ModuleLoader, SurvivesTruncationAndCorruption) {
                         {{0x8001, IconGroupBytes({GroupEntry(32, 1, 1), GroupEntry(32, 4, 2)})},
                          {0x8002, IconGroupBytes({GroupEntry(16, 4, 3)})}}},
                        {kImages,
-                        {{0x8001, DibIconBytes(32, 32, 1)},
-                         {0x8002, DibIconBytes(32, 32, 4)},
-                         {0x8003, DibIconBytes(16, 16, 4)}}}});
+                        {{0x8001, BuildDib(SeededDib(32, 32, 1))},
+                         {0x8002, BuildDib(SeededDib(32, 32, 4))},
+                         {0x8003, BuildDib(SeededDib(16, 16, 4))}}}});
     const QString path = m_dir.filePath(QStringLiteral("t.icl"));
     auto load = [&](const Bytes& b) {
         ASSERT_TRUE(test::WriteBytes(path, b));

@@ -9,7 +9,7 @@
 #include "core/loader.h"
 #include "core/module_reader.h"
 #include "platform/extract_icon.h"
-#include "support/ico_builder.h"
+#include "support/dib_builder.h"
 #include "support/ne_builder.h"
 #include "support/recording_messages.h"
 #include "support/writer_support.h"
@@ -32,7 +32,7 @@ class ShortBlock : public ::testing::Test {
 
 // The 1,056-byte library of one 744-byte icon, less some of its last bytes.
 TEST_F(ShortBlock, OneIconLibraryLessItsPaddingOrMore) {
-    const ByteVector image = test::MakeIconImage(32, 32, 4, 0x12, 0x0F);
+    const ByteVector image = test::BuildDib(test::FilledDib(32, 32, 4, 0x12, 0x0F));
     IconVectorPane source;
     test::FillPane(source, {image});
     const QString whole = m_dir.filePath("whole.icl");
@@ -75,8 +75,8 @@ TEST_F(ShortBlock, OneIconLibraryLessItsPaddingOrMore) {
 // Shift 9: blocks of 512 bytes. The second icon's block loses 200 of its padding bytes.
 TEST_F(ShortBlock, ShiftNineLibraryReadsTheSecondIconWithoutItsLastPadding) {
     using test::IconGroupEntryDef;
-    const platform::Bytes a = test::DibIconBytes(32, 32, 4, 1),
-                          b = test::DibIconBytes(32, 32, 4, 2);
+    const platform::Bytes a = test::BuildDib(test::SeededDib(32, 32, 4, 1)),
+                          b = test::BuildDib(test::SeededDib(32, 32, 4, 2));
     auto group = [](std::uint16_t id, const platform::Bytes& image) {
         IconGroupEntryDef e;
         e.colorCount = 16;

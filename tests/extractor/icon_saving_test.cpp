@@ -62,8 +62,8 @@ class IconSaving : public SkimletTest {
     void SetUp() override {
         SkimletTest::SetUp();
         ASSERT_TRUE(TProfileFile(SettingsPath()).WriteInteger("Startup", "Opened", 1));
-        ASSERT_TRUE(WriteFile("colours.ico", IcoOf(Colour256Icon(), 8)));
-        ASSERT_TRUE(WriteFile("alpha.ico", IcoOf(AlphaIcon(), 32)));
+        ASSERT_TRUE(WriteFile("colours.ico", IcoFile({{Colour256Icon(), 32, 32, 8}})));
+        ASSERT_TRUE(WriteFile("alpha.ico", IcoFile({{AlphaIcon(), 32, 32, 32}})));
         ASSERT_TRUE(CopyFixture("pe/noicons.dll", "none.dll"));
         Start();
         ChooseFilter("All files (*)");

@@ -22,9 +22,9 @@ class MainForm : public SkimletTest {
     void SetUp() override {
         SkimletTest::SetUp();
         ASSERT_TRUE(WriteFile("twelve.icl", IconLibrary(12)));
-        dib::DibImage one(32, 32, 24);
+        Dib one(32, 32, 24);
         one.pixels.assign(32 * 32, 0x2080C0);
-        ASSERT_TRUE(WriteFile("one.ICO", IcoOf(dib::Build(one), 24)));
+        ASSERT_TRUE(WriteFile("one.ICO", IcoFile({one})));
         ASSERT_TRUE(CopyFixture("pe/noicons.dll", "none.exe"));
         // Not the first start unless a test says so.
         ASSERT_TRUE(TProfileFile(SettingsPath()).WriteInteger("Startup", "Opened", 1));

@@ -23,13 +23,17 @@
 #include "extractor/form_dialogs.h"
 #include "extractor/main_form.h"
 #include "extractor/tab_control.h"
-#include "support/dib_builder.h"
+#include "support/ico_builder.h"
 #include "support/ne_builder.h"
 #include "support/test_files.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace skimlet::test {
+
+using glyph::test::BuildDib;
+using glyph::test::Dib;
+using glyph::test::IcoFile;
 
 // Answers the form's dialogs in order; an unscripted dialog is cancelled.
 class ScriptedDialogs : public TFormDialogs {
@@ -62,7 +66,7 @@ class ScriptedDialogs : public TFormDialogs {
 template <typename Value, typename Clear>
 std::vector<std::uint8_t> IconImage(int bits, std::vector<std::uint32_t> palette, Value value,
                                     Clear transparent) {
-    dib::DibImage image(32, 32, bits);
+    Dib image(32, 32, bits);
     image.palette = std::move(palette);
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
@@ -70,11 +74,7 @@ std::vector<std::uint8_t> IconImage(int bits, std::vector<std::uint32_t> palette
             image.transparent.push_back(transparent(x, y));
         }
     }
-    return dib::Build(image);
-}
-
-inline std::vector<std::uint8_t> IcoOf(const std::vector<std::uint8_t>& image, int bits) {
-    return dib::WrapInIcoFile(image, 32, 32, bits);
+    return BuildDib(image);
 }
 
 // A 16-bit icon library of n icons, 32 x 32 at 4 bits each.

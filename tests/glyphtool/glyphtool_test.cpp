@@ -23,6 +23,7 @@
 #include "core/loader.h"
 #include "platform/display_depth.h"
 #include "platform/icon_image.h"
+#include "support/bmp_builder.h"
 #include "support/crafted_files.h"
 #include "support/decoded_image.h"
 #include "support/ico_builder.h"
@@ -99,15 +100,15 @@ ByteVector TwoImageModule(const ByteVector& image16, const ByteVector& image2) {
 class Glyphtool : public ::testing::Test {
   protected:
     void SetUp() override {
-        m_a = test::MakeIconImage(32, 32, 4, 0x12, 0x0F);
-        m_b = test::MakeIconImage(32, 32, 1, 0x55, 0xF0);
-        m_c = test::MakeIconImage(32, 32, 4, 0x34, 0x00);
+        m_a = test::BuildDib(test::FilledDib(32, 32, 4, 0x12, 0x0F));
+        m_b = test::BuildDib(test::FilledDib(32, 32, 1, 0x55, 0xF0));
+        m_c = test::BuildDib(test::FilledDib(32, 32, 4, 0x34, 0x00));
         // Given out of order and in mixed case; the pending list's order is A, b, C.
-        write("C.ico", test::MakeIconFile({{32, 32, 16, 4, m_c}}));
-        write("b.ico", test::MakeIconFile({{32, 32, 2, 1, m_b}}));
-        write("A.ico", test::MakeIconFile({{32, 32, 16, 4, m_a}}));
-        write("again.ico", test::MakeIconFile({{32, 32, 16, 4, m_a}}));
-        write("picture.bmp", test::MakeBitmapFile(32, 32, 4));
+        write("C.ico", test::IcoFile({{32, 32, 16, 4, m_c}}));
+        write("b.ico", test::IcoFile({{32, 32, 2, 1, m_b}}));
+        write("A.ico", test::IcoFile({{32, 32, 16, 4, m_a}}));
+        write("again.ico", test::IcoFile({{32, 32, 16, 4, m_a}}));
+        write("picture.bmp", test::BmpFile(test::BitmapDib(32, 32, 4)));
         write("two.icl", TwoImageModule(m_a, m_b));
     }
 
@@ -425,7 +426,8 @@ TEST_F(Glyphtool, SmallFilesStayWithinTimeAndMemory) {
         files << path(name);
     };
     add("huge-png.dll", test::PeGroupsNamingOneImage(3000, test::HugePng(), 0));
-    add("tiny-image.dll", test::PeGroupsNamingOneImage(12000, test::DibIconBytes(1, 1, 32, 3), 1));
+    add("tiny-image.dll",
+        test::PeGroupsNamingOneImage(12000, test::BuildDib(test::SeededDib(1, 1, 32, 3)), 1));
     add("claiming.dll", test::PeGroupsNamingOneImage(20, test::ClaimingPng(), 1));
     add("overlap.icl", test::NeOverlappingGroups(2000));
     {

@@ -3,7 +3,10 @@
 // reports what it did not write, and leaves the previous file byte for byte and alone.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "core/library_writer.h"
 #include "support/ico_builder.h"
@@ -33,14 +36,13 @@ class GlyphtoolSaves : public ::testing::Test {
         IconVectorPane pane;
         for (int i = 0; i < 150; ++i)
             pane.records().push_back(test::MakeRecord(
-                test::MakeIconImage(32, 32, 4, static_cast<std::uint8_t>(i), 0x0F)));
+                test::BuildDib(test::FilledDib(32, 32, 4, static_cast<std::uint8_t>(i), 0x0F))));
         ASSERT_TRUE(WriteIconLibrary(pane, source("lib.icl").toStdString()));
         // A large image, so that the exports span several buffers.
-        ByteVector big = test::MakeIconImage(128, 128, 32, 0, 0);
+        ByteVector big = test::BuildDib(test::FilledDib(128, 128, 32, 0, 0));
         for (std::size_t i = 40; i < big.size(); ++i)
             big[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
-        ASSERT_TRUE(
-            test::WriteBytes(source("big.ico"), test::MakeIconFile({{128, 128, 0, 32, big}})));
+        ASSERT_TRUE(test::WriteBytes(source("big.ico"), test::IcoFile({{128, 128, 0, 32, big}})));
     }
 
     QString source(const QString& name) const { return m_dir.filePath(name); }
@@ -105,6 +107,49 @@ TEST_F(GlyphtoolSaves, AFullDiskFailsEverySaveAndKeepsThePreviousFile) {
     }
 }
 
+// An export of whole files onto a disk that fills up on the way: each file there is whole,
+// each that did not fit is named on stderr and left no trace, a file that stood there is
+// either as it was or wholly replaced, and the run fails.
+TEST_F(GlyphtoolSaves, AnExportOfWholeFilesThatFillsTheDiskLeavesOnlyWholeFiles) {
+    const Save all{"export --all",
+                   {"export", "--all", "-o", "%out", source("lib.icl"), source("big.ico")},
+                   ""};
+    const QString reference = m_dir.filePath("reference");
+    ASSERT_TRUE(QDir().mkpath(reference));
+    ASSERT_EQ(run(all, reference).exitCode, 0);
+    const QStringList names = test::DirEntries(reference);
+    ASSERT_EQ(names.size(), 151);
+    const QString kept = "lib.icl-150.ico";
+    // Each small export takes one page: none fit, some, all but the large one.
+    for (std::uint64_t free : {0u, 1u, 40u, 150u}) {
+        const std::string name = std::to_string(free) + " pages free";
+        SmallDisk disk;
+        if (!disk.mount(1024 * 1024)) GTEST_SKIP() << disk.whyNot().toStdString();
+        ASSERT_TRUE(test::WriteBytes(disk.filePath(kept), m_old));
+        ASSERT_TRUE(disk.leaveFree(free * SmallDisk::kPage));
+        const auto r = run(all, disk.path());
+        EXPECT_EQ(r.exitCode, 1) << name;
+        int whole = 0;
+        for (const QString& file : names) {
+            const QString out = disk.filePath(file);
+            const auto bytes = test::ReadBytes(out);
+            const auto expected = test::ReadBytes(reference + "/" + file);
+            if (file == kept) {
+                EXPECT_TRUE(bytes == m_old || bytes == expected) << name;
+            } else if (QFileInfo::exists(out)) {
+                EXPECT_EQ(bytes, expected) << name << ", " << file.toStdString();
+                ++whole;
+            } else {
+                EXPECT_TRUE(r.err.contains(("Unable to write file " + out + ".").toLocal8Bit()))
+                    << name << ", " << file.toStdString();
+            }
+        }
+        EXPECT_EQ(whole, static_cast<int>(std::min<std::uint64_t>(free, 149))) << name;
+        for (const QString& entry : disk.entries())
+            EXPECT_TRUE(names.contains(entry)) << name << ": " << entry.toStdString();
+    }
+}
+
 // Under a file-size limit the process is not killed: the write fails and is reported.
 TEST_F(GlyphtoolSaves, AFileSizeLimitFailsTheSaveInsteadOfKillingTheProgram) {
     const QString prlimit = test::FindTool("prlimit");
@@ -166,8 +211,8 @@ TEST(GlyphtoolShortBlock, ACutImageIsReportedAndFails) {
     QTemporaryDir dir;
     test::RecordingMessages messages;
     IconVectorPane pane;
-    test::FillPane(
-        pane, {test::MakeIconImage(32, 32, 4, 1, 0x0F), test::MakeIconImage(32, 32, 4, 2, 0x0F)});
+    test::FillPane(pane, {test::BuildDib(test::FilledDib(32, 32, 4, 1, 0x0F)),
+                          test::BuildDib(test::FilledDib(32, 32, 4, 2, 0x0F))});
     const QString whole = dir.filePath("whole.icl");
     ASSERT_TRUE(WriteIconLibrary(pane, whole.toStdString()));
     const ByteVector bytes = test::ReadBytes(whole);

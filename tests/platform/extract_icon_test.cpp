@@ -9,6 +9,7 @@
 
 #include "platform/best_icon.h"
 #include "support/decoded_image.h"
+#include "support/ico_builder.h"
 #include "support/ne_builder.h"
 #include "support/pe_builder.h"
 #include "support/pe_test_tools.h"
@@ -19,39 +20,6 @@ using platform::ExtractIcon;
 using platform::ExtractIconCount;
 
 namespace {
-
-struct IcoImage {
-    int width;
-    int height;
-    int bitCount;
-    Bytes bytes;
-};
-
-IcoImage Dib(int w, int h, int bits, std::uint8_t seed) {
-    return {w, h, bits, DibIconBytes(w, h, bits, seed)};
-}
-
-// An icon file: 6-byte header, 16-byte entries, the images in order.
-Bytes IcoFile(const std::vector<IcoImage>& images, std::uint16_t type = 1) {
-    Bytes out;
-    platform::PutU16(out, 0);
-    platform::PutU16(out, type);
-    platform::PutU16(out, static_cast<std::uint16_t>(images.size()));
-    std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * images.size());
-    for (const auto& i : images) {
-        out.push_back(static_cast<std::uint8_t>(i.width));
-        out.push_back(static_cast<std::uint8_t>(i.height));
-        out.push_back(i.bitCount == 4 ? 16 : i.bitCount == 1 ? 2 : 0);
-        out.push_back(0);
-        platform::PutU16(out, 1);
-        platform::PutU16(out, static_cast<std::uint16_t>(i.bitCount));
-        platform::PutU32(out, static_cast<std::uint32_t>(i.bytes.size()));
-        platform::PutU32(out, offset);
-        offset += static_cast<std::uint32_t>(i.bytes.size());
-    }
-    for (const auto& i : images) out.insert(out.end(), i.bytes.begin(), i.bytes.end());
-    return out;
-}
 
 QImage Picture(std::span<const std::uint8_t> bits) {
     return platform::DisplayImage(platform::CreateIconFromResource(bits));
@@ -69,7 +37,7 @@ class ExtractIconFiles : public testing::Test {
 };
 
 TEST_F(ExtractIconFiles, CountsIconGroupsOfModulesAndOneForAnIconFileByContent) {
-    const Bytes ico = IcoFile({Dib(32, 32, 4, 1)});
+    const Bytes ico = IcoFile({SeededDib(32, 32, 4, 1)});
     const Bytes threeGroups =
         BuildNeModule(NeIconTypes({{{32, 32, 4}}, {{16, 16, 4}}, {{32, 32, 8}}})).bytes;
     const Bytes groupsAfterImages =
@@ -94,7 +62,7 @@ TEST_F(ExtractIconFiles, CountsIconGroupsOfModulesAndOneForAnIconFileByContent) 
         {"icon file named .bmp", ico, "one.bmp", 1},
         {"icon file named .dll", ico, "one.dll", 1},
         {"icon file without images", IcoFile({}), "none.ico", 0},
-        {"cursor file", IcoFile({Dib(32, 32, 1, 1)}, 2), "arrow.cur", 0},
+        {"cursor file", IcoFile({SeededDib(32, 32, 1, 1)}, 2), "arrow.cur", 0},
         {"icon directory cut short", Bytes(ico.begin(), ico.begin() + 12), "short.ico", 0},
         {"bitmap", bitmap, "pic.bmp", 0},
         {"text", Bytes(text, text + std::strlen(text)), "text.ico", 0},
@@ -155,7 +123,7 @@ TEST_F(ExtractIconFiles, ExtractsTheBestImageOfEachGroupOfAPeModule) {
 }
 
 TEST_F(ExtractIconFiles, IndexesOutsideTheFileGiveNullIcons) {
-    const QString ico = write(IcoFile({Dib(32, 32, 4, 1)}), "one.ico");
+    const QString ico = write(IcoFile({SeededDib(32, 32, 4, 1)}), "one.ico");
     const QString ne = write(BuildNeModule(NeIconTypes({{{32, 32, 4}}})).bytes, "one.icl");
     const struct {
         QString path;
@@ -228,29 +196,15 @@ TEST_F(ExtractIconFiles, PngImagesOfModulesCountWithTheirRealSize) {
     // The group says 256x256 for a PNG image that is 32x32; by the group's bytes alone the
     // 48x48 image would be closer.
     const Bytes png = PngImage();
-    const Bytes dib = DibIconBytes(48, 48, 32, 5);
-    IconGroupEntryDef pngEntry;
-    pngEntry.width = 0;
-    pngEntry.height = 0;
-    pngEntry.bitCount = 32;
-    pngEntry.bytesInImage = static_cast<std::uint32_t>(png.size());
-    pngEntry.id = 1;
-    IconGroupEntryDef dibEntry = pngEntry;
-    dibEntry.width = 48;
-    dibEntry.height = 48;
-    dibEntry.bytesInImage = static_cast<std::uint32_t>(dib.size());
-    dibEntry.id = 2;
-    const Bytes group = IconGroupBytes({pngEntry, dibEntry});
+    const Bytes dib = BuildDib(SeededDib(48, 48, 32, 5));
+    const std::vector<std::vector<IcoEntry>> images = {{{0, 0, 0, 32, png}, {48, 48, 0, 32, dib}}};
+    const std::vector<NeTypeDef> neTypes = NeIconTypes(images);
+    const Bytes& group = neTypes[0].resources[0].bytes;
     ASSERT_EQ(platform::LookupIconIdFromDirectory(group), 2);
     ASSERT_NE(Picture(png), Picture(dib));
 
-    const Bytes pe = BuildPeImage(PeResourceSection(
-        {{platform::kRtIcon,
-          {{platform::ResourceName::fromId(1), png}, {platform::ResourceName::fromId(2), dib}}},
-         {platform::kRtGroupIcon, {{platform::ResourceName::fromId(1), group}}}}));
-    const Bytes ne = BuildNeModule({NeTypeDef(0x800E, {NeResourceDef(0x8001, group)}),
-                                    NeTypeDef(0x8003, {{0x8001, png}, {0x8002, dib}})})
-                         .bytes;
+    const Bytes pe = BuildPeImage(PeResourceSection(PeIconTypes(images, true)));
+    const Bytes ne = BuildNeModule(neTypes).bytes;
     for (const auto& [bytes, name] : {std::pair{pe, "png.dll"}, std::pair{ne, "png.icl"}}) {
         SCOPED_TRACE(name);
         const QString path = write(bytes, name);
@@ -292,7 +246,8 @@ TEST_F(ExtractIconFiles, NeModulesCountAndExtractTheFirstIconGroupTypeOnly) {
 }
 
 TEST_F(ExtractIconFiles, ExtractsTheBestImageOfAnIconFile) {
-    const std::vector<IcoImage> images = {Dib(16, 16, 4, 1), Dib(32, 32, 4, 2), Dib(32, 32, 8, 3)};
+    const std::vector<IcoEntry> images = {SeededDib(16, 16, 4, 1), SeededDib(32, 32, 4, 2),
+                                          SeededDib(32, 32, 8, 3)};
     const QString path = write(IcoFile(images), "three.ico");
     const struct {
         int depth;
@@ -302,7 +257,7 @@ TEST_F(ExtractIconFiles, ExtractsTheBestImageOfAnIconFile) {
         ScopedDisplayDepth depth(c.depth);
         const platform::Icon icon = ExtractIcon(path.toStdString(), 0);
         ASSERT_FALSE(icon.isNull()) << "depth " << c.depth;
-        EXPECT_EQ(platform::DisplayImage(icon), Picture(images[c.image].bytes))
+        EXPECT_EQ(platform::DisplayImage(icon), Picture(images[c.image].image))
             << "depth " << c.depth;
     }
     // The chosen entry pointing past the end of the file gives nothing.

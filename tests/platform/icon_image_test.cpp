@@ -19,13 +19,18 @@
 #include <vector>
 
 #include "support/decoded_image.h"
-#include "tests/support/dib_builder.h"
+#include "support/ico_builder.h"
 #include "tests/support/test_files.h"
 #include "tests/support/tools.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using glyph::test::BuildDib;
+using glyph::test::Dib;
+using glyph::test::IcoFile;
+using glyph::test::kBiBitfields;
+using glyph::test::kBiRgb;
 using glyph::test::ToolOutput;
 using glyph::test::WriteBytes;
 
@@ -48,8 +53,7 @@ std::uint8_t Widen(std::uint32_t v, std::uint32_t max) {
 // Fills the image's pixels and mask from pixel(x, y) -> {stored value, expected colour};
 // the mask decides the expected alpha unless the image carries its own.
 template <typename PixelFn>
-Fixture Make(std::string name, dib::DibImage d, PixelFn pixel, bool ownAlpha = false,
-             int tolerance = 0) {
+Fixture Make(std::string name, Dib d, PixelFn pixel, bool ownAlpha = false, int tolerance = 0) {
     QImage expected(d.width, d.height, QImage::Format_ARGB32);
     for (int y = 0; y < d.height; ++y) {
         for (int x = 0; x < d.width; ++x) {
@@ -61,7 +65,7 @@ Fixture Make(std::string name, dib::DibImage d, PixelFn pixel, bool ownAlpha = f
             expected.setPixel(x, y, want);
         }
     }
-    return {std::move(name), dib::Build(d), expected, d.bitCount, tolerance};
+    return {std::move(name), BuildDib(d), expected, d.bitCount, tolerance};
 }
 
 std::vector<std::uint32_t> Palette(int n) {
@@ -74,7 +78,7 @@ std::vector<std::uint32_t> Palette(int n) {
 
 Fixture Indexed(std::string name, int bits, int width, std::uint32_t clrUsed = 0) {
     const int entries = (clrUsed > 0 && clrUsed <= (1u << bits)) ? clrUsed : 1 << bits;
-    dib::DibImage d(width, 5, bits);
+    Dib d(width, 5, bits);
     d.clrUsed = clrUsed;
     d.palette = Palette(entries);
     const auto index = [&](int x, int y) {
@@ -89,12 +93,12 @@ Fixture Indexed(std::string name, int bits, int width, std::uint32_t clrUsed = 0
     return f;
 }
 
-void SetMasks(dib::DibImage& d, std::array<std::uint32_t, 4> masks) {
+void SetMasks(Dib& d, std::array<std::uint32_t, 4> masks) {
     std::copy(masks.begin(), masks.end(), d.masks);
 }
 
 Fixture Rgb555(int width) {
-    dib::DibImage d(width, 5, 16);
+    Dib d(width, 5, 16);
     return Make(
         "16-bit 5-5-5", d,
         [](int x, int y) {
@@ -106,8 +110,8 @@ Fixture Rgb555(int width) {
 }
 
 Fixture Rgb565(int width, std::uint32_t headerSize) {
-    dib::DibImage d(width, 5, 16);
-    d.compression = dib::kBiBitfields;
+    Dib d(width, 5, 16);
+    d.compression = kBiBitfields;
     d.headerSize = headerSize;
     SetMasks(d, {0xF800, 0x07E0, 0x001F, 0});
     return Make(
@@ -121,7 +125,7 @@ Fixture Rgb565(int width, std::uint32_t headerSize) {
 }
 
 Fixture Rgb24(int width) {
-    dib::DibImage d(width, 5, 24);
+    Dib d(width, 5, 24);
     return Make("24-bit", d, [](int x, int y) {
         const QRgb c = qRgb(x * 19 + 3, y * 47 + 1, (x * y * 29) & 0xFF) & 0xFFFFFFu;
         return std::pair{std::uint32_t{c}, c};
@@ -132,7 +136,7 @@ Fixture Rgb24(int width) {
 // rgbaOrder stores red in the lowest byte, which only bit fields can say.
 Fixture Argb32(std::string name, int width, std::uint32_t compression, std::uint32_t headerSize,
                bool rgbaOrder = false) {
-    dib::DibImage d(width, 5, 32);
+    Dib d(width, 5, 32);
     d.compression = compression;
     d.headerSize = headerSize;
     if (rgbaOrder) {
@@ -152,7 +156,7 @@ Fixture Argb32(std::string name, int width, std::uint32_t compression, std::uint
 }
 
 Fixture Rgb32MaskOnly(int width) {
-    dib::DibImage d(width, 5, 32);
+    Dib d(width, 5, 32);
     return Make("32-bit, alpha from mask", d, [](int x, int y) {
         const QRgb c = qRgb(x * 17, 250 - y * 31, x * y * 3) & 0xFFFFFFu;
         return std::pair{std::uint32_t{c}, c};
@@ -170,10 +174,10 @@ std::vector<Fixture> DibFixtures() {
     f.push_back(Rgb565(13, 40));
     f.push_back(Rgb565(13, 108));
     f.push_back(Rgb24(13));
-    f.push_back(Argb32("32-bit with alpha", 13, dib::kBiRgb, 40));
-    f.push_back(Argb32("32-bit bit fields with alpha", 13, dib::kBiBitfields, 40));
-    f.push_back(Argb32("32-bit with alpha, V5 header", 13, dib::kBiRgb, 124));
-    f.push_back(Argb32("32-bit R-G-B-A bit fields, V4 header", 13, dib::kBiBitfields, 108, true));
+    f.push_back(Argb32("32-bit with alpha", 13, kBiRgb, 40));
+    f.push_back(Argb32("32-bit bit fields with alpha", 13, kBiBitfields, 40));
+    f.push_back(Argb32("32-bit with alpha, V5 header", 13, kBiRgb, 124));
+    f.push_back(Argb32("32-bit R-G-B-A bit fields, V4 header", 13, kBiBitfields, 108, true));
     f.push_back(Rgb32MaskOnly(13));
     return f;
 }
@@ -265,11 +269,11 @@ TEST(DecodeIconImage, DecodesEveryDepthAndPngKind) {
 }
 
 TEST(DecodeIconImage, ImageEndingAfterColourBitmapIsOpaque) {
-    dib::DibImage d(13, 5, 4);
+    Dib d(13, 5, 4);
     d.palette = Palette(16);
     d.withMask = false;
     d.pixels.assign(13 * 5, 3);
-    const QImage image = DecodedImage(dib::Build(d));
+    const QImage image = DecodedImage(BuildDib(d));
     ASSERT_FALSE(image.isNull());
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 13; ++x) ASSERT_EQ(image.pixel(x, y), d.palette[3] | 0xFF000000u);
@@ -277,7 +281,7 @@ TEST(DecodeIconImage, ImageEndingAfterColourBitmapIsOpaque) {
 
 TEST(DecodeIconImage, SkipsOptionalColourTableOfDeepImages) {
     const Fixture plain = Rgb24(13);
-    dib::DibImage d(13, 5, 24);
+    Dib d(13, 5, 24);
     d.clrUsed = 3;
     d.palette = {0x112233, 0x445566, 0x778899};
     for (int y = 0; y < 5; ++y)
@@ -285,7 +289,7 @@ TEST(DecodeIconImage, SkipsOptionalColourTableOfDeepImages) {
             d.pixels.push_back(plain.expected.pixel(x, y) & 0xFFFFFFu);
             d.transparent.push_back(Hole(x, y));
         }
-    EXPECT_EQ(Mismatch(DecodedImage(dib::Build(d)), plain.expected, 0), "");
+    EXPECT_EQ(Mismatch(DecodedImage(BuildDib(d)), plain.expected, 0), "");
 }
 
 TEST(DecodeIconImage, RejectsMalformedHeadersAndShortData) {
@@ -460,14 +464,14 @@ TEST(DecodeIconImage, SurvivesTruncationAndCorruption) {
 }
 
 TEST(CreateIconFromResource, MakesLargeIcons) {
-    dib::DibImage solid(48, 48, 24);
+    Dib solid(48, 48, 24);
     solid.pixels.assign(48 * 48, 0x405060);
     const struct {
         const char* what;
         Bytes bytes;
         QRgb colour;
     } large[] = {{"48x48 PNG", PngFixtures().back().bytes, qRgba(40, 80, 120, 200)},
-                 {"48x48 DIB", dib::Build(solid), qRgb(0x40, 0x50, 0x60)}};
+                 {"48x48 DIB", BuildDib(solid), qRgb(0x40, 0x50, 0x60)}};
     for (const auto& c : large) {
         SCOPED_TRACE(c.what);
         const platform::Icon scaled = platform::CreateIconFromResource(c.bytes);
@@ -477,13 +481,13 @@ TEST(CreateIconFromResource, MakesLargeIcons) {
         EXPECT_EQ(platform::DisplayImage(scaled).pixel(16, 16), c.colour);
     }
 
-    dib::DibImage d(32, 32, 4);
+    Dib d(32, 32, 4);
     d.palette = Palette(16);
     for (int i = 0; i < 32 * 32; ++i) {
         d.pixels.push_back(i % 16);
         d.transparent.push_back(i % 3 == 0);
     }
-    const Bytes bits32 = dib::Build(d);
+    const Bytes bits32 = BuildDib(d);
     const platform::Icon exact = platform::CreateIconFromResource(bits32);
     ASSERT_FALSE(exact.isNull());
     EXPECT_EQ(platform::DisplayImage(exact), DecodedImage(bits32)) << "32x32 is not resampled";
@@ -527,8 +531,8 @@ QStringList WriteIcoFiles(const QTemporaryDir& dir, const std::vector<Fixture>& 
     for (std::size_t i = 0; i < fixtures.size(); ++i) {
         const Fixture& f = fixtures[i];
         const QString path = dir.filePath(QString("fixture%1.ico").arg(i));
-        if (!WriteBytes(path, dib::WrapInIcoFile(f.bytes, f.expected.width(), f.expected.height(),
-                                                 f.bitCount)))
+        if (!WriteBytes(path,
+                        IcoFile({{f.bytes, f.expected.width(), f.expected.height(), f.bitCount}})))
             return {};
         paths << path;
     }

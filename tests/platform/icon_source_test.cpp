@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "platform/extract_icon.h"
-#include "support/dib_builder.h"
+#include "support/ico_builder.h"
 #include "support/ne_builder.h"
 #include "support/test_files.h"
 
@@ -20,10 +20,10 @@ TEST(IconSource, GivesWhatExtractingByPathGives) {
     const QString ne = dir.filePath("lib.icl");
     ASSERT_TRUE(WriteBytes(
         ne, BuildNeModule(NeIconTypes({{{32, 32, 4}}, {{32, 32, 8}}, {{16, 16, 4}}})).bytes));
-    dib::DibImage image(32, 32, 24);
+    Dib image(32, 32, 24);
     image.pixels.assign(32 * 32, 0x336699);
     const QString ico = dir.filePath("one.ico");
-    ASSERT_TRUE(WriteBytes(ico, dib::WrapInIcoFile(dib::Build(image), 32, 32, 24)));
+    ASSERT_TRUE(WriteBytes(ico, IcoFile({image})));
     const QString junk = dir.filePath("junk.exe");
     ASSERT_TRUE(WriteBytes(junk, std::vector<std::uint8_t>(100, 0x4D)));
 

@@ -174,7 +174,7 @@ TEST_F(NeFiles, ReadsTheTableOfTenThousandIcons) {
     // All groups share one block and all images another: the table is what is read here.
     constexpr std::uint16_t kIcons = 10000;
     NeTypeDef groups(0x800E, {NeResourceDef(0x8001, IconGroupBytes({IconGroupEntryDef{}}))});
-    NeTypeDef images(0x8003, {NeResourceDef(0x8001, DibIconBytes(32, 32, 4))});
+    NeTypeDef images(0x8003, {NeResourceDef(0x8001, BuildDib(SeededDib(32, 32, 4)))});
     NeOptions options;
     options.alignShift = 12;  // the blocks lie beyond the 240 KB table
     for (std::uint16_t i = 1; i < kIcons; ++i) {

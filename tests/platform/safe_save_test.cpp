@@ -33,8 +33,9 @@ Bytes Content(std::size_t size) {
 }
 
 // Writes the content the way the writers do: small pieces and runs of zeros mixed.
-bool Save(const QString& path, const Bytes& content) {
-    platform::SafeSave file(path.toStdString());
+bool Save(const QString& path, const Bytes& content,
+          platform::NewTarget newTarget = platform::NewTarget::Safe) {
+    platform::SafeSave file(path.toStdString(), newTarget);
     if (!file.open()) return false;
     std::size_t at = 0;
     bool ok = true;
@@ -46,6 +47,16 @@ bool Save(const QString& path, const Bytes& content) {
         at += n;
     }
     return file.commit();
+}
+
+// Each case once for either road a new target may take.
+template <typename Case, std::size_t N>
+std::vector<std::pair<Case, platform::NewTarget>> WithBothRoads(const Case (&cases)[N]) {
+    std::vector<std::pair<Case, platform::NewTarget>> out;
+    for (const Case& c : cases)
+        for (const auto road : {platform::NewTarget::Safe, platform::NewTarget::Direct})
+            out.emplace_back(c, road);
+    return out;
 }
 
 QStringList Entries(const QString& dir) {
@@ -72,21 +83,31 @@ TEST(SafeSave, AFailedWriteFailsEveryLaterWriteAndTheCommit) {
     EXPECT_FALSE(unopened.write(Content(10)));
     EXPECT_FALSE(unopened.commit());
 
-    const QString target = dir.filePath("kept.bin");
-    ASSERT_TRUE(glyph::test::WriteBytes(target, Content(100)));
-    platform::SafeSave file(target.toStdString());
-    ASSERT_TRUE(file.open());
-    ASSERT_TRUE(file.write(Content(1000)));
-    file.cancel();
-    EXPECT_FALSE(file.write(Content(10)));
-    EXPECT_FALSE(file.commit());
-    EXPECT_EQ(ReadBytes(target), Content(100));
-    EXPECT_EQ(Entries(dir.path()), QStringList{"kept.bin"});
+    // A file that stands there is never written directly, so a cancel leaves it whole; a new
+    // one written directly is gone again.
+    for (const auto newTarget : {platform::NewTarget::Safe, platform::NewTarget::Direct}) {
+        const QString target = dir.filePath("kept.bin");
+        ASSERT_TRUE(glyph::test::WriteBytes(target, Content(100)));
+        platform::SafeSave file(target.toStdString(), newTarget);
+        ASSERT_TRUE(file.open());
+        ASSERT_TRUE(file.write(Content(1000)));
+        file.cancel();
+        EXPECT_FALSE(file.write(Content(10)));
+        EXPECT_FALSE(file.commit());
+        EXPECT_EQ(ReadBytes(target), Content(100));
+
+        platform::SafeSave fresh(dir.filePath("fresh.bin").toStdString(), newTarget);
+        ASSERT_TRUE(fresh.open());
+        ASSERT_TRUE(fresh.write(Content(70000)));
+        fresh.cancel();
+        EXPECT_EQ(Entries(dir.path()), QStringList{"kept.bin"});
+    }
 }
 
 #ifdef __linux__
 // A full disk wherever the file meets it: nothing free, less than the file, less than the
-// file's last buffer, half of it. Exactly enough is the control.
+// file's last buffer, half of it. Exactly enough is the control. A previous file stays as it
+// was, a new one written directly is removed again.
 TEST(SafeSave, FullDiskAtEveryBoundaryKeepsThePreviousFile) {
     const Bytes old = Content(5000);
     struct Case {
@@ -107,17 +128,29 @@ TEST(SafeSave, FullDiskAtEveryBoundaryKeepsThePreviousFile) {
         cases.push_back({size, pages, true});
     }
     for (const Case& c : cases) {
-        SmallDisk disk;
-        if (!disk.mount(1024 * 1024)) GTEST_SKIP() << disk.whyNot().toStdString();
-        const QString target = disk.filePath("lib.icl");
-        ASSERT_TRUE(glyph::test::WriteBytes(target, old));
-        ASSERT_TRUE(disk.leaveFree(c.freePages * SmallDisk::kPage));
-        const Bytes content = Content(c.size);
-        const std::string name =
-            std::to_string(c.size) + " bytes, " + std::to_string(c.freePages) + " pages free";
-        EXPECT_EQ(Save(target, content), c.fits) << name;
-        EXPECT_EQ(ReadBytes(target), c.fits ? content : old) << name;
-        EXPECT_EQ(disk.entries(), QStringList{"lib.icl"}) << name;
+        for (const bool existed : {true, false}) {
+            for (const auto newTarget : {platform::NewTarget::Safe, platform::NewTarget::Direct}) {
+                SmallDisk disk;
+                if (!disk.mount(1024 * 1024)) GTEST_SKIP() << disk.whyNot().toStdString();
+                const QString target = disk.filePath("lib.icl");
+                if (existed) {
+                    ASSERT_TRUE(glyph::test::WriteBytes(target, old));
+                }
+                ASSERT_TRUE(disk.leaveFree(c.freePages * SmallDisk::kPage));
+                const Bytes content = Content(c.size);
+                const std::string name =
+                    std::to_string(c.size) + " bytes, " + std::to_string(c.freePages) +
+                    " pages free" + (existed ? ", replacing" : ", new") +
+                    (newTarget == platform::NewTarget::Direct ? ", direct" : "");
+                EXPECT_EQ(Save(target, content, newTarget), c.fits) << name;
+                if (c.fits || existed) {
+                    EXPECT_EQ(ReadBytes(target), c.fits ? content : old) << name;
+                    EXPECT_EQ(disk.entries(), QStringList{"lib.icl"}) << name;
+                } else {
+                    EXPECT_EQ(disk.entries(), QStringList{}) << name;
+                }
+            }
+        }
     }
 }
 #endif
@@ -182,12 +215,12 @@ TEST(SafeSave, ATargetThatIsNotAFileIsLeftAlone) {
          [](const QFileInfo& i) { return i.exists() && !i.isFile() && !i.isDir(); }},
 #endif
     };
-    for (const Case& c : cases) {
+    for (const auto& [c, newTarget] : WithBothRoads(cases)) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
         const QString target = dir.filePath("out.ico");
         ASSERT_TRUE(c.make(target));
-        platform::SafeSave file(target.toStdString());
+        platform::SafeSave file(target.toStdString(), newTarget);
         EXPECT_FALSE(file.open() && file.write(Content(10)) && file.commit());
         EXPECT_TRUE(c.still(QFileInfo(target)));
         EXPECT_EQ(Entries(dir.path()), QStringList{"out.ico"});
@@ -210,7 +243,7 @@ TEST(SafeSave, KeepsThePermissionsAndLinksOfTheTarget) {
         {"file behind a link", 0640, true, 0640},
         {"new file behind a dangling link", -1, true, 0644},
     };
-    for (const Case& c : cases) {
+    for (const auto& [c, newTarget] : WithBothRoads(cases)) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
         const QString file = dir.filePath("lib.icl");
@@ -222,7 +255,7 @@ TEST(SafeSave, KeepsThePermissionsAndLinksOfTheTarget) {
         if (c.throughLink) {
             ASSERT_EQ(::symlink("lib.icl", QFile::encodeName(name).constData()), 0);
         }
-        ASSERT_TRUE(Save(name, Content(900)));
+        ASSERT_TRUE(Save(name, Content(900), newTarget));
         EXPECT_EQ(ReadBytes(file), Content(900));
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);

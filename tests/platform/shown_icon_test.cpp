@@ -20,8 +20,8 @@ QString Fixture(const char* name) { return QStringLiteral(GLYPH_FIXTURES "/pe/")
 TEST(ShownIconPicture, TheImageFittingTheSizeAndNeverASmallerOneWhenALargerExists) {
     QTemporaryDir dir;
     const QString ico = dir.filePath("sizes.ico");
-    ASSERT_TRUE(WriteBytes(ico, MakeIconFile({Entry(16, 16, 4), Entry(48, 48, 8), Entry(32, 32, 4),
-                                              Entry(32, 32, 8)})));
+    ASSERT_TRUE(WriteBytes(ico, IcoFile({FilledDib(16, 16, 4), FilledDib(48, 48, 8),
+                                         FilledDib(32, 32, 4), FilledDib(32, 32, 8)})));
     const QString library = dir.filePath("one.icl");
     ASSERT_TRUE(WriteBytes(
         library, BuildNeModule(NeIconTypes({{{16, 16, 4}, {32, 32, 4}}, {{48, 48, 8}}})).bytes));
@@ -52,18 +52,18 @@ TEST(ShownIconPicture, TheImageFittingTheSizeAndNeverASmallerOneWhenALargerExist
 
 TEST(ShownIconPicture, DamagedFilesShowNothing) {
     QTemporaryDir dir;
-    Bytes ico = MakeIconFile({Entry(32, 32, 4)});
+    Bytes ico = IcoFile({FilledDib(32, 32, 4)});
     const struct {
         const char* what;
         Bytes bytes;
     } cases[] = {
         {"directory cut short", Bytes(ico.begin(), ico.begin() + 12)},
         {"image cut short", Bytes(ico.begin(), ico.begin() + 100)},
-        {"no images", MakeIconFile({})},
-        {"cursor file", MakeIconFile({Entry(32, 32, 4)}, 2)},
+        {"no images", IcoFile({})},
+        {"cursor file", IcoFile({FilledDib(32, 32, 4)}, 2)},
         {"65535 entries past the end",
          [] {
-             Bytes b = MakeIconFile({Entry(32, 32, 4)});
+             Bytes b = IcoFile({FilledDib(32, 32, 4)});
              b[4] = b[5] = 0xFF;
              return b;
          }()},

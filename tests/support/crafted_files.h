@@ -59,7 +59,7 @@ inline platform::Bytes NeOverlappingGroups(std::size_t groups) {
     std::vector<NeResourceDef> groupDefs;
     NeResourceDef block(0x8001, platform::Bytes(blockBytes, 0xFF));
     groupDefs.push_back(block);
-    NeTypeDef images{0x8003, {NeResourceDef(0xFFFF, DibIconBytes(32, 32, 4, 7))}};
+    NeTypeDef images{0x8003, {NeResourceDef(0xFFFF, BuildDib(SeededDib(32, 32, 4, 7)))}};
     // Lay out once to learn where the block went, then point every group into it.
     const NeModuleBytes first = BuildNeModule({NeTypeDef{0x800E, groupDefs}, images});
     const auto unit = static_cast<std::uint16_t>(first.blockOffsets[0][0] / 16);

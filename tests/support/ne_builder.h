@@ -19,6 +19,8 @@
 
 #include "platform/byte_reader.h"
 #include "platform/input_file.h"
+#include "support/dib_builder.h"
+#include "support/icon_group_builder.h"
 #include "support/test_files.h"
 
 namespace glyph::test {
@@ -152,94 +154,20 @@ inline NeModuleBytes BuildNeModule(const std::vector<NeTypeDef>& types,
     return m;
 }
 
-// One 14-byte entry of an icon group resource.
-struct IconGroupEntryDef {
-    std::uint8_t width = 32;  // 0 means 256
-    std::uint8_t height = 32;
-    std::uint8_t colorCount = 0;
-    std::uint16_t planes = 1;
-    std::uint16_t bitCount = 0;
-    std::uint32_t bytesInImage = 0;
-    std::uint16_t id = 0;
-};
-
-inline platform::Bytes IconGroupBytes(const std::vector<IconGroupEntryDef>& entries,
-                                      std::uint16_t type = 1) {
-    platform::Bytes out;
-    platform::PutU16(out, 0);
-    platform::PutU16(out, type);
-    platform::PutU16(out, static_cast<std::uint16_t>(entries.size()));
-    for (const auto& e : entries) {
-        out.push_back(e.width);
-        out.push_back(e.height);
-        out.push_back(e.colorCount);
-        out.push_back(0);
-        platform::PutU16(out, e.planes);
-        platform::PutU16(out, e.bitCount);
-        platform::PutU32(out, e.bytesInImage);
-        platform::PutU16(out, e.id);
-    }
-    return out;
-}
-
-// A DIB icon image (BITMAPINFOHEADER with the height of both bitmaps, full colour table
-// for 1 to 8 bits, colour bitmap, all-opaque AND mask). Pixel values follow seed, so
-// images with different seeds differ.
-inline platform::Bytes DibIconBytes(int width, int height, int bitCount, std::uint8_t seed = 0) {
-    const std::uint32_t stride = (static_cast<std::uint32_t>(width) * bitCount + 31) / 32 * 4;
-    const std::uint32_t maskStride = (static_cast<std::uint32_t>(width) + 31) / 32 * 4;
-    const std::uint32_t colours = bitCount <= 8 ? (1u << bitCount) : 0;
-    platform::Bytes out;
-    platform::PutU32(out, 40);
-    platform::PutU32(out, static_cast<std::uint32_t>(width));
-    platform::PutU32(out, static_cast<std::uint32_t>(2 * height));
-    platform::PutU16(out, 1);
-    platform::PutU16(out, static_cast<std::uint16_t>(bitCount));
-    platform::PutU32(out, 0);
-    platform::PutU32(out, (stride + maskStride) * static_cast<std::uint32_t>(height));
-    for (int i = 0; i < 4; ++i) platform::PutU32(out, 0);
-    for (std::uint32_t i = 0; i < colours; ++i) {
-        platform::PutU32(out, (i * 0x00251A0Bu + seed * 0x00010101u) & 0x00FFFFFFu);
-    }
-    for (int y = 0; y < height; ++y) {
-        for (std::uint32_t b = 0; b < stride; ++b) {
-            out.push_back(
-                static_cast<std::uint8_t>(b * 7 + static_cast<std::uint32_t>(y) * 3 + seed));
-        }
-    }
-    out.resize(out.size() + std::size_t{maskStride} * static_cast<std::uint32_t>(height), 0);
-    return out;
-}
-
 // The types of an icon module: one RT_GROUP_ICON resource per group (ids 0x8001 ...) and
-// one RT_ICON resource per image (ids 0x8001 ... in group order, each a DibIconBytes image
-// seeded by its number), the group type first unless imagesFirst.
-struct NeIconImageDef {
-    int width = 32;
-    int height = 32;
-    int bitCount = 4;
-};
-
-inline std::vector<NeTypeDef> NeIconTypes(const std::vector<std::vector<NeIconImageDef>>& groups,
+// one RT_ICON resource per image (ids 0x8001 ... in group order), the group type first
+// unless imagesFirst.
+inline std::vector<NeTypeDef> NeIconTypes(const std::vector<std::vector<IcoEntry>>& groups,
                                           bool imagesFirst = false) {
     NeTypeDef groupType(0x800E, {});
     NeTypeDef imageType(0x8003, {});
     std::uint16_t next = 1;
     for (std::size_t g = 0; g < groups.size(); ++g) {
         std::vector<IconGroupEntryDef> entries;
-        for (const auto& image : groups[g]) {
-            platform::Bytes bits = DibIconBytes(image.width, image.height, image.bitCount,
-                                                static_cast<std::uint8_t>(next));
-            IconGroupEntryDef e;
-            e.width = static_cast<std::uint8_t>(image.width);
-            e.height = static_cast<std::uint8_t>(image.height);
-            e.colorCount = image.bitCount == 1 ? 2 : image.bitCount == 4 ? 16 : 0;
-            e.bitCount = static_cast<std::uint16_t>(image.bitCount);
-            e.bytesInImage = static_cast<std::uint32_t>(bits.size());
-            e.id = next;
-            entries.push_back(e);
+        for (const IcoEntry& image : groups[g]) {
+            entries.push_back(GroupEntryOf(image, next));
             imageType.resources.emplace_back(static_cast<std::uint16_t>(0x8000 | next),
-                                             std::move(bits));
+                                             image.image);
             ++next;
         }
         groupType.resources.emplace_back(static_cast<std::uint16_t>(0x8001 + g),
@@ -247,6 +175,25 @@ inline std::vector<NeTypeDef> NeIconTypes(const std::vector<std::vector<NeIconIm
     }
     if (imagesFirst) return {imageType, groupType};
     return {groupType, imageType};
+}
+
+// The same of images of the given sizes, each a SeededDib seeded by its number.
+struct NeIconImageDef {
+    int width = 32;
+    int height = 32;
+    int bitCount = 4;
+};
+
+inline std::vector<NeTypeDef> NeIconTypes(const std::vector<std::vector<NeIconImageDef>>& sizes,
+                                          bool imagesFirst = false) {
+    std::vector<std::vector<IcoEntry>> groups;
+    std::uint8_t seed = 1;
+    for (const auto& sizesOfGroup : sizes) {
+        auto& group = groups.emplace_back();
+        for (const auto& s : sizesOfGroup)
+            group.emplace_back(SeededDib(s.width, s.height, s.bitCount, seed++));
+    }
+    return NeIconTypes(groups, imagesFirst);
 }
 
 }  // namespace glyph::test

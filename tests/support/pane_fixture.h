@@ -36,7 +36,8 @@ class PaneTest : public GuiAppTest {
     // Loads the given images into a pane, in order, through an icon library.
     void FillWith(int pane, const std::vector<QByteArray>& images) {
         IconVectorPane library;
-        for (const QByteArray& image : images) library.m_records.push_back(MakeRecord(image));
+        for (const QByteArray& image : images)
+            library.m_records.push_back(MakeRecord(ToBytes(image)));
         const QString path = Path(QStringLiteral("images%1.icl").arg(pane));
         ASSERT_TRUE(WriteIconLibrary(library, path.toStdString()));
         doc()->SetPaneModified(pane - 1, false);

@@ -14,6 +14,7 @@
 
 #include "platform/input_file.h"
 #include "support/display_depth_scope.h"
+#include "support/qt_bytes.h"
 #include "support/tools.h"
 
 namespace glyph::test {
@@ -25,11 +26,6 @@ inline QString PeFixture(const char* name) {
 inline const std::vector<const char*>& PeFixtureNames() {
     static const std::vector<const char*> names = {"icons32.dll", "icons64.dll", "noicons.dll"};
     return names;
-}
-
-inline platform::Bytes ToBytes(const QByteArray& a) {
-    return platform::Bytes(reinterpret_cast<const std::uint8_t*>(a.constData()),
-                           reinterpret_cast<const std::uint8_t*>(a.constData()) + a.size());
 }
 
 // A deterministic series of damaged copies: each has 1 to 4 bytes changed, half of the

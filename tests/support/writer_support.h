@@ -16,20 +16,13 @@
 
 #include "core/icon_pane.h"
 #include "support/child_process.h"
+#include "support/record_maker.h"
 #include "support/test_files.h"
 #include "support/tools.h"
 
 namespace glyph::test {
 
 using ByteVector = std::vector<std::uint8_t>;
-
-inline std::unique_ptr<CIconEntry> MakeRecord(const ByteVector& bytes, const QString& file = {},
-                                              int index = -1) {
-    auto block = std::make_unique<std::uint8_t[]>(bytes.size());
-    std::copy(bytes.begin(), bytes.end(), block.get());
-    return std::make_unique<CIconEntry>(std::move(block), static_cast<std::uint32_t>(bytes.size()),
-                                        file.toStdString(), index);
-}
 
 inline void FillPane(IconVectorPane& pane, const std::vector<ByteVector>& images) {
     for (const auto& image : images) pane.records().push_back(MakeRecord(image));

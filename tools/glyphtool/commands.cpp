@@ -139,12 +139,12 @@ namespace {
 
 // Writes one record; the writers report their own failures.
 bool WriteRecord(const CIconEntry& record, const std::string& out, glyph::ExportKind kind,
-                 const QString& file) {
+                 const QString& file, platform::NewTarget newTarget) {
     switch (kind) {
         case glyph::ExportKind::Bitmap:
-            return glyph::WriteBitmapFile(out, record.bits());
+            return glyph::WriteBitmapFile(out, record.bits(), newTarget);
         case glyph::ExportKind::Icon:
-            return glyph::WriteIconFile(out, record.bits());
+            return glyph::WriteIconFile(out, record.bits(), newTarget);
         case glyph::ExportKind::Png:
             break;
     }
@@ -155,7 +155,7 @@ bool WriteRecord(const CIconEntry& record, const std::string& out, glyph::Export
                           .arg(file));
         return false;
     }
-    platform::SafeSave target(out);
+    platform::SafeSave target(out, newTarget);
     if (!target.open()) {
         glyph::ReportFileError(glyph::kMsgCannotOpen, out);
         return false;
@@ -227,7 +227,9 @@ int RunExportAll(const Options& options) {
                 break;
             }
             const QString out = stem + QString::number(record->m_nIndex + 1) + suffix;
-            if (WriteRecord(*record, out.toStdString(), kind, file))
+            // New files of a whole export are not synced one by one; a file there already
+            // is still replaced only once the new one is on disk.
+            if (WriteRecord(*record, out.toStdString(), kind, file, platform::NewTarget::Direct))
                 ++written;
             else
                 ok = false;
@@ -269,7 +271,8 @@ int RunExport(const Options& options) {
         return kExitFileFailed;
     }
     // The rule of Glyphary's export dialog, by the name's extension.
-    ok = WriteRecord(**found, out.toStdString(), glyph::ExportKindOf(out.toStdString()), file);
+    ok = WriteRecord(**found, out.toStdString(), glyph::ExportKindOf(out.toStdString()), file,
+                     platform::NewTarget::Safe);
     return ok && messages.count() == 0 ? kExitOk : kExitFileFailed;
 }
 
