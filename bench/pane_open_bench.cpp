@@ -117,10 +117,10 @@ bool WriteLibraries(const QDir& dir) {
             auto block = std::make_unique<std::uint8_t[]>(img.size());
             std::memcpy(block.get(), img.data(), img.size());
             pane.m_records.push_back(std::make_unique<glyph::CIconEntry>(
-                std::move(block), static_cast<std::uint32_t>(img.size()), QString(), -1));
+                std::move(block), static_cast<std::uint32_t>(img.size()), std::string(), -1));
         }
         const QString path = dir.filePath(QStringLiteral("lib%1.icl").arg(f));
-        if (!glyph::WriteIconLibrary(pane, path)) return false;
+        if (!glyph::WriteIconLibrary(pane, path.toStdString())) return false;
         g_paths.push_back(path);
     }
     return true;

@@ -13,7 +13,7 @@ constexpr std::uint64_t kImageHeadBytes = 8 + 8 + 13;
 
 }  // namespace
 
-IconSource::IconSource(const QString& path) : m_path(path), m_module(PeModule::open(path)) {
+IconSource::IconSource(const std::string& path) : m_path(path), m_module(PeModule::open(path)) {
     if (m_module) {
         m_count = static_cast<int>(m_module->resourceCount(kRtGroupIcon));
         return;
