@@ -2,8 +2,8 @@
 // a command can tell whether any file failed.
 #pragma once
 
-#include <QString>
 #include <cstdio>
+#include <string>
 
 #include "core/messages.h"
 
@@ -17,8 +17,7 @@ class StderrMessages : public glyph::MessageSink {
     StderrMessages& operator=(const StderrMessages&) = delete;
 
     void show(int, const std::string& text) override {
-        std::fprintf(stderr, "glyphtool: %s\n",
-                     QString::fromStdString(text).toLocal8Bit().constData());
+        std::fprintf(stderr, "glyphtool: %s\n", text.c_str());
         ++m_count;
     }
     int count() const { return m_count; }
