@@ -13,7 +13,6 @@
 namespace {
 
 using platform::Bytes;
-using platform::ResourceName;
 
 constexpr int kIcons = 2000;
 
@@ -24,20 +23,12 @@ QTemporaryDir& Folder() {
 
 QString PeLibrary() {
     static const QString path = [] {
-        std::vector<glyph::test::PeResourceDef> groups, images;
-        for (int i = 1; i <= kIcons; ++i) {
-            const auto id = static_cast<std::uint16_t>(i);
-            Bytes image = glyph::test::BuildDib(
-                glyph::test::SeededDib(32, 32, 4, static_cast<std::uint8_t>(i)));
-            const auto size = static_cast<std::uint32_t>(image.size());
-            groups.push_back({ResourceName::fromId(id),
-                              glyph::test::IconGroupBytes({{32, 32, 16, 1, 4, size, id}})});
-            images.push_back({ResourceName::fromId(id), std::move(image)});
-        }
+        std::vector<std::vector<glyph::test::IcoEntry>> groups;
+        for (int i = 1; i <= kIcons; ++i)
+            groups.push_back({glyph::test::SeededDib(32, 32, 4, static_cast<std::uint8_t>(i))});
         const QString p = Folder().filePath("big.dll");
-        glyph::test::WriteBytes(
-            p, glyph::test::BuildPeImage(glyph::test::PeResourceSection(
-                   {{platform::kRtIcon, images}, {platform::kRtGroupIcon, groups}})));
+        glyph::test::WriteBytes(p, glyph::test::BuildPeImage(glyph::test::PeResourceSection(
+                                       glyph::test::PeIconTypes(groups, true))));
         return p;
     }();
     return path;

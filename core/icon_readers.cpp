@@ -8,6 +8,7 @@
 #include "core/module_reader.h"
 #include "core/path_kind.h"
 #include "platform/byte_reader.h"
+#include "platform/icon_directory.h"
 #include "platform/icon_image.h"
 #include "platform/input_file.h"
 
@@ -19,8 +20,6 @@ using platform::InputFile;
 
 namespace {
 
-constexpr std::uint64_t kIconDirHeader = 6;
-constexpr std::uint64_t kIconDirEntry = 16;
 constexpr std::uint64_t kBmpFileHeader = 14;
 constexpr std::uint64_t kBmpInfoHeader = 40;
 constexpr std::uint32_t kMaskBytes32 = 32 * 4;
@@ -65,28 +64,20 @@ std::optional<ImageBlock> ReadIconFile(const QString& path, InputFile& file) {
         return std::nullopt;
     };
 
-    Bytes header;
-    if (!file.readAt(0, kIconDirHeader, header)) return notIconFile();
-    const ByteReader h(header);
-    const std::uint16_t type = *h.u16(2);
-    const std::uint16_t count = *h.u16(4);
-    if (type != 1 || count == 0) return notIconFile();
-
-    Bytes dir;
-    if (!file.readAt(kIconDirHeader, kIconDirEntry * count, dir)) return notIconFile();
-    const ByteReader d(dir);
+    // The reserved word is not tested.
+    const auto dir = platform::ReadIcoDirectory(file);
+    if (!dir) return notIconFile();
 
     // The first entry of the highest colour count wins; a 16-pixel-high image counts as 0.
-    auto colourCount = [&](std::uint64_t i) {
-        const std::uint64_t e = i * kIconDirEntry;
-        return *d.u8(e + 1) == 16 ? 0 : *d.u8(e + 2);
+    auto colourCount = [](const platform::IconDirEntry& e) {
+        return e.info.height == 16 ? 0 : e.info.colorCount;
     };
-    std::uint64_t chosen = 0;
-    for (std::uint64_t i = 1; i < count; ++i)
-        if (colourCount(i) > colourCount(chosen)) chosen = i;
+    const platform::IconDirEntry* chosen = &dir->entries.front();
+    for (const auto& e : dir->entries)
+        if (colourCount(e) > colourCount(*chosen)) chosen = &e;
 
-    const std::uint32_t bytesInImage = *d.u32(chosen * kIconDirEntry + 8);
-    const std::uint32_t imageOffset = *d.u32(chosen * kIconDirEntry + 12);
+    const std::uint32_t bytesInImage = chosen->bytes;
+    const std::uint32_t imageOffset = chosen->offset;
     if (imageOffset > file.size() || bytesInImage > file.size() - imageOffset) return notIconFile();
 
     Bytes image;

@@ -4,7 +4,9 @@
 #include "core/path_kind.h"
 #include "platform/byte_reader.h"
 #include "platform/display_depth.h"
+#include "platform/icon_directory.h"
 #include "platform/icon_image.h"
+#include "platform/resource_types.h"
 
 namespace glyph {
 
@@ -16,10 +18,10 @@ using platform::NeResourceType;
 
 namespace {
 
-constexpr std::uint16_t kTypeIcon = 3;
-constexpr std::uint16_t kTypeGroupIcon = 14;
-constexpr std::uint64_t kGroupHeader = 6;
-constexpr std::uint64_t kGroupEntry = 14;
+using platform::kGroupEntryBytes;
+using platform::kIconDirHeaderBytes;
+using platform::kRtGroupIcon;
+using platform::kRtIcon;
 
 const NeResourceType* FindType(const NeResourceTable& table, std::uint16_t type) {
     for (const auto& t : table.types)
@@ -48,20 +50,20 @@ int ModuleIconReader::Count() const {
     // The first icon-group or icon-image type gives the count.
     for (const auto& t : m_table.types) {
         const std::uint16_t type = platform::NeIdValue(t.typeId);
-        if (type == kTypeGroupIcon || type == kTypeIcon) return t.count;
+        if (type == kRtGroupIcon || type == kRtIcon) return t.count;
     }
     return 0;
 }
 
 int ModuleIconReader::GroupCount() const {
-    const NeResourceType* groups = m_file ? FindType(m_table, kTypeGroupIcon) : nullptr;
+    const NeResourceType* groups = m_file ? FindType(m_table, kRtGroupIcon) : nullptr;
     return groups ? static_cast<int>(groups->entries.size()) : 0;
 }
 
 std::optional<ImageBlock> ModuleIconReader::Read(int index, ReadBudget* budget) {
     m_cut = false;
     if (!m_file || index < 0) return std::nullopt;
-    const NeResourceType* groups = FindType(m_table, kTypeGroupIcon);
+    const NeResourceType* groups = FindType(m_table, kRtGroupIcon);
     if (!groups || static_cast<std::size_t>(index) >= groups->entries.size()) return std::nullopt;
 
     // The group: its header and entries. The first entry is chosen; a later one replaces it
@@ -75,33 +77,38 @@ std::optional<ImageBlock> ModuleIconReader::Read(int index, ReadBudget* budget) 
         imageId = known->second;
     } else {
         // The header and the first entry in one read; most groups hold one image.
-        std::uint8_t head[kGroupHeader + kGroupEntry];
-        if (!m_file->readInto(groupOffset, kGroupHeader, head)) return std::nullopt;
-        const std::uint16_t count = *ByteReader(head, kGroupHeader).u16(4);
-        const std::uint64_t entryBytes = kGroupEntry * std::max<std::uint16_t>(count, 1);
+        std::uint8_t head[kIconDirHeaderBytes + kGroupEntryBytes];
+        if (!m_file->readInto(groupOffset, kIconDirHeaderBytes, head)) return std::nullopt;
+        const std::uint16_t count =
+            platform::ReadIconDirHeader(std::span(head, kIconDirHeaderBytes))->count;
+        const std::uint64_t entryBytes = kGroupEntryBytes * std::max<std::uint16_t>(count, 1);
         // Many overlapping groups of many entries cost as copying them would.
-        if (budget && !budget->take(kGroupHeader + entryBytes)) return std::nullopt;
+        if (budget && !budget->take(kIconDirHeaderBytes + entryBytes)) return std::nullopt;
         Bytes more;
-        ByteReader group;
-        if (entryBytes == kGroupEntry) {
-            if (!m_file->readInto(groupOffset + kGroupHeader, kGroupEntry, head + kGroupHeader))
+        std::span<const std::uint8_t> group;
+        if (entryBytes == kGroupEntryBytes) {
+            if (!m_file->readInto(groupOffset + kIconDirHeaderBytes, kGroupEntryBytes,
+                                  head + kIconDirHeaderBytes))
                 return std::nullopt;
-            group = ByteReader(head + kGroupHeader, kGroupEntry);
+            group = std::span(head + kIconDirHeaderBytes, kGroupEntryBytes);
         } else {
-            if (!m_file->readAt(groupOffset + kGroupHeader, entryBytes, more)) return std::nullopt;
-            group = ByteReader(more);
+            if (!m_file->readAt(groupOffset + kIconDirHeaderBytes, entryBytes, more))
+                return std::nullopt;
+            group = more;
         }
+        // Every entry read is there.
+        auto entry = [&](std::uint64_t i) { return *platform::ReadGroupEntry(group, i); };
         std::uint64_t chosen = 0;
         for (std::uint64_t i = 1; i < count; ++i) {
-            const int c = *group.u8(i * kGroupEntry + 2);
-            const int chosenColours = *group.u8(chosen * kGroupEntry + 2);
+            const int c = entry(i).info.colorCount;
+            const int chosenColours = entry(chosen).info.colorCount;
             if (c <= limit && (chosenColours < c || chosenColours > limit)) chosen = i;
         }
-        imageId = platform::NeIdValue(*group.u16(chosen * kGroupEntry + 12));
+        imageId = platform::NeIdValue(entry(chosen).id);
         m_choiceByGroup.emplace(choiceKey, imageId);
     }
 
-    const NeResourceType* images = FindType(m_table, kTypeIcon);
+    const NeResourceType* images = FindType(m_table, kRtIcon);
     if (!images) return std::nullopt;
     if (!m_imageById) {
         auto& byId = m_imageById.emplace();

@@ -169,16 +169,12 @@ void PeModules() {
     Put(h, "built64.dll", BuildPeImage(section, true));
     Put(h, "shared_names.dll", BuildPeImage(PeSharedNameSection(40, 12, group)));
     const Bytes png = Png(48, 48);
-    const Bytes pngGroup =
-        IconGroupBytes({{0, 0, 0, 1, 32, static_cast<std::uint32_t>(png.size()), 1},
-                        {32, 32, 16, 1, 4, static_cast<std::uint32_t>(image.size()), 2}});
     Put(h, "png_group.dll",
-        BuildPeImage(PeResourceSection(
-            {{3, {{fromId(1), png}, {fromId(2), image}}}, {14, {{fromId(1), pngGroup}}}})));
+        BuildPeImage(
+            PeResourceSection(PeIconTypes({{{0, 0, 0, 32, png}, FilledDib(32, 32, 4)}}, true))));
     std::vector<PeSectionDef> two = {
         {".text", 0x1000, Bytes(0x200, 0xCC)},
-        {".rsrc", 0x2000,
-         PeResourceSection({{3, {{fromId(1), image}}}, {14, {{fromId(1), group}}}}, 0x2000)}};
+        {".rsrc", 0x2000, PeResourceSection(PeIconTypes({{FilledDib(32, 32, 4)}}, true), 0x2000)}};
     Put(h, "two_sections.dll", BuildPeImageSections(two, 1));
     Put(h, "truncated.dll", Truncated(Fixture("icons32.dll"), 1200));
 }

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/byte_reader.h"
 #include "platform/display_depth.h"
 
 namespace platform {
@@ -13,8 +12,6 @@ namespace {
 // A PNG header may claim any size up to 2^31; beyond this every size is as bad, and the
 // sums below stay far from overflow.
 constexpr int kLargestSide = 1 << 16;
-constexpr std::uint64_t kGroupHeaderSize = 6;
-constexpr std::uint64_t kGroupEntrySize = 14;
 
 struct Candidate {
     int distance = 0;  // |w - size| + |h - size|
@@ -87,28 +84,22 @@ std::uint16_t LookupIconIdFromDirectory(std::span<const std::uint8_t> group, boo
 
 std::uint16_t LookupIconIdFromDirectory(std::span<const std::uint8_t> group, bool isIcon,
                                         const IconImageInfoLookup& imageInfo) {
-    const ByteReader r(group);
-    const auto reserved = r.u16(0);
-    const auto type = r.u16(2);
-    const auto count = r.u16(4);
-    if (!reserved || !type || !count || *reserved != 0 || *type != (isIcon ? 1 : 2)) return 0;
-    if (!r.has(kGroupHeaderSize, kGroupEntrySize * *count)) return 0;
+    const auto dir = ReadGroupDirectory(group, isIcon ? 1 : 2);
+    if (!dir) return 0;
 
     std::vector<IconDirEntryInfo> infos;
     std::vector<std::uint16_t> ids;
-    for (std::uint64_t i = 0; i < *count; ++i) {
-        const std::uint64_t e = kGroupHeaderSize + kGroupEntrySize * i;
-        const std::uint16_t id = *r.u16(e + 12);
-        if (id == 0) continue;
-        IconDirEntryInfo info{*r.u8(e), *r.u8(e + 1), *r.u8(e + 2), *r.u16(e + 6)};
+    for (const IconDirEntry& e : dir->entries) {
+        if (e.id == 0) continue;
+        IconDirEntryInfo info = e.info;
         if (imageInfo) {
-            if (const auto image = imageInfo(id); image && image->isPng) {
+            if (const auto image = imageInfo(e.id); image && image->isPng) {
                 info.imageWidth = image->width;
                 info.imageHeight = image->height;
             }
         }
         infos.push_back(info);
-        ids.push_back(id);
+        ids.push_back(e.id);
     }
     const int best = BestIconEntry(infos, DisplayColorDepth());
     return best < 0 ? 0 : ids[static_cast<std::size_t>(best)];

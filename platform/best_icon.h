@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 
+#include "platform/icon_directory.h"
 #include "platform/icon_image.h"
 
 namespace platform {
@@ -25,19 +26,6 @@ using IconImageInfoLookup = std::function<std::optional<IconImageInfo>(std::uint
 // 256 up) and which may disagree with them. Every other entry counts as the group says.
 std::uint16_t LookupIconIdFromDirectory(std::span<const std::uint8_t> group, bool isIcon,
                                         const IconImageInfoLookup& imageInfo);
-
-// One image as an icon directory (of a group resource or an icon file) describes it, the
-// fields as stored.
-struct IconDirEntryInfo {
-    std::uint8_t width = 0;  // 0 means 256
-    std::uint8_t height = 0;
-    std::uint8_t colorCount = 0;
-    std::uint16_t bitCount = 0;  // 0: derived from colorCount
-    // The image's own size when it is known to differ from the stored bytes (a PNG
-    // image's header); 0 takes width and height.
-    int imageWidth = 0;
-    int imageHeight = 0;
-};
 
 // The index of the best entry for a 32x32 icon at displayDepth bits, by the rule of
 // LookupIconIdFromDirectory; -1 for an empty list.

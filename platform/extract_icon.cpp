@@ -4,16 +4,14 @@
 #include <vector>
 
 #include "platform/best_icon.h"
-#include "platform/byte_reader.h"
 #include "platform/display_depth.h"
+#include "platform/icon_directory.h"
 #include "platform/input_file.h"
 #include "platform/ne_module.h"
 
 namespace platform {
 namespace {
 
-constexpr std::uint64_t kIcoHeaderSize = 6;
-constexpr std::uint64_t kIcoEntrySize = 16;
 // No icon image comes near this; a larger claimed length is a damaged file.
 constexpr std::uint64_t kMaxImageBytes = 64u << 20;
 // Enough of an image for ReadIconImageInfo to give a PNG image's size: the signature and
@@ -57,37 +55,25 @@ Icon ExtractNeIcon(InputFile& file, const NeResourceTable& table, int index) {
     return CreateIconFromResource(bits);
 }
 
-struct IcoDirectory {
-    std::vector<IconDirEntryInfo> infos;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges;  // (bytes, offset)
-};
-
 // An icon file by its content: reserved 0, type 1, at least one entry, and the whole
 // directory present.
-std::optional<IcoDirectory> ReadIcoDirectory(InputFile& file) {
-    Bytes head;
-    if (!file.readAt(0, kIcoHeaderSize, head)) return std::nullopt;
-    const ByteReader h(head);
-    const std::uint16_t count = *h.u16(4);
-    if (*h.u16(0) != 0 || *h.u16(2) != 1 || count == 0) return std::nullopt;
-    Bytes entries;
-    if (!file.readAt(kIcoHeaderSize, kIcoEntrySize * count, entries)) return std::nullopt;
-    const ByteReader r(entries);
-    IcoDirectory dir;
-    for (std::uint64_t i = 0; i < count; ++i) {
-        const std::uint64_t e = kIcoEntrySize * i;
-        dir.infos.push_back({*r.u8(e), *r.u8(e + 1), *r.u8(e + 2), *r.u16(e + 6)});
-        dir.ranges.emplace_back(*r.u32(e + 8), *r.u32(e + 12));
-    }
+std::optional<IconDirectory> ReadIconFileDirectory(InputFile& file) {
+    auto dir = ReadIcoDirectory(file);
+    if (!dir || dir->header.reserved != 0) return std::nullopt;
     return dir;
 }
 
-Icon ExtractIcoIcon(InputFile& file, const IcoDirectory& dir) {
-    const int best = BestIconEntry(dir.infos, DisplayColorDepth());
+Icon ExtractIcoIcon(InputFile& file, const IconDirectory& dir) {
+    std::vector<IconDirEntryInfo> infos;
+    infos.reserve(dir.entries.size());
+    for (const IconDirEntry& e : dir.entries) infos.push_back(e.info);
+    const int best = BestIconEntry(infos, DisplayColorDepth());
     if (best < 0) return {};
-    const auto [bytes, offset] = dir.ranges[static_cast<std::size_t>(best)];
+    const IconDirEntry& chosen = dir.entries[static_cast<std::size_t>(best)];
     Bytes bits;
-    if (bytes == 0 || bytes > kMaxImageBytes || !file.readAt(offset, bytes, bits)) return {};
+    if (chosen.bytes == 0 || chosen.bytes > kMaxImageBytes ||
+        !file.readAt(chosen.offset, chosen.bytes, bits))
+        return {};
     return CreateIconFromResource(bits);
 }
 
@@ -107,7 +93,7 @@ int ExtractIconCount(InputFile& file) {
         const auto* groups = NeEntries(*table, kRtGroupIcon);
         return groups ? static_cast<int>(groups->size()) : 0;
     }
-    return ReadIcoDirectory(file) ? 1 : 0;
+    return ReadIconFileDirectory(file) ? 1 : 0;
 }
 
 std::uint16_t LookupModuleIconId(const PeModule& module, std::span<const std::uint8_t> group) {
@@ -139,7 +125,7 @@ Icon ExtractIcon(const QString& path, int index) {
     if (const auto module = PeModule::open(file)) return ExtractModuleIcon(*module, index);
     if (const auto table = ReadNeResourceTable(file)) return ExtractNeIcon(file, *table, index);
     if (index != 0) return {};
-    if (const auto dir = ReadIcoDirectory(file)) return ExtractIcoIcon(file, *dir);
+    if (const auto dir = ReadIconFileDirectory(file)) return ExtractIcoIcon(file, *dir);
     return {};
 }
 

@@ -17,11 +17,9 @@
 
 #include "platform/byte_reader.h"
 #include "platform/input_file.h"
+#include "platform/resource_types.h"
 
 namespace platform {
-
-constexpr std::uint16_t kRtIcon = 3;
-constexpr std::uint16_t kRtGroupIcon = 14;
 
 // A resource type or name: an integer identifier or a (UTF-16) string.
 struct ResourceName {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/best_icon.h"
-#include "platform/byte_reader.h"
+#include "platform/icon_directory.h"
 #include "platform/icon_image.h"
 #include "platform/input_file.h"
 #include "platform/ne_module.h"
@@ -13,9 +13,6 @@
 namespace platform {
 namespace {
 
-constexpr std::uint64_t kDirHeader = 6;
-constexpr std::uint64_t kGroupEntry = 14;
-constexpr std::uint64_t kIcoEntry = 16;
 // Enough of an image for its header: a PNG's signature and IHDR, a DIB's BITMAPINFOHEADER.
 constexpr std::uint64_t kImageHead = 40;
 // No icon image is larger; a bigger claim is not read.
@@ -62,20 +59,17 @@ int Choose(std::vector<Candidate>& candidates, int size, int depth) {
     return BestIconEntryForSize(all, depth, size);
 }
 
-// The entries of a group resource (reserved 0, type 1, the entries all there).
+// The entries of a group resource (reserved 0, type 1, the entries all there) that name an
+// image.
 std::vector<Candidate> GroupEntries(std::span<const std::uint8_t> group) {
-    const ByteReader r(group);
     std::vector<Candidate> out;
-    const auto count = r.u16(4);
-    if (r.u16(0) != std::uint16_t{0} || r.u16(2) != std::uint16_t{1} || !count ||
-        !r.has(kDirHeader, kGroupEntry * *count))
-        return out;
-    out.reserve(*count);
-    for (std::uint64_t i = 0; i < *count; ++i) {
-        const std::uint64_t e = kDirHeader + kGroupEntry * i;
+    const auto dir = ReadGroupDirectory(group);
+    if (!dir) return out;
+    out.reserve(dir->entries.size());
+    for (const IconDirEntry& e : dir->entries) {
         Candidate c;
-        c.info = {*r.u8(e), *r.u8(e + 1), *r.u8(e + 2), *r.u16(e + 6)};
-        c.id = *r.u16(e + 12);
+        c.info = e.info;
+        c.id = e.id;
         if (c.id != 0) out.push_back(c);
     }
     return out;
@@ -150,21 +144,14 @@ PixelBuffer FromNe(InputFile& file, const NeResourceTable& table, int size, int 
 }
 
 PixelBuffer FromIcoFile(InputFile& file, int size, int depth) {
-    Bytes head;
-    if (!file.readAt(0, kDirHeader, head)) return {};
-    const ByteReader h(head);
-    const std::uint16_t count = *h.u16(4);
-    if (*h.u16(0) != 0 || *h.u16(2) != 1 || count == 0) return {};
-    Bytes dir;
-    if (!file.readAt(kDirHeader, kIcoEntry * count, dir)) return {};
-    const ByteReader r(dir);
+    const auto dir = ReadIcoDirectory(file);
+    if (!dir || dir->header.reserved != 0) return {};
     std::vector<Candidate> candidates;
-    for (std::uint64_t i = 0; i < count; ++i) {
-        const std::uint64_t e = kIcoEntry * i;
+    for (const IconDirEntry& e : dir->entries) {
         Candidate c;
-        c.info = {*r.u8(e), *r.u8(e + 1), *r.u8(e + 2), *r.u16(e + 6)};
-        c.length = *r.u32(e + 8);
-        c.offset = *r.u32(e + 12);
+        c.info = e.info;
+        c.length = e.bytes;
+        c.offset = e.offset;
         candidates.push_back(c);
     }
     return FromCandidates(file, candidates, size, depth);

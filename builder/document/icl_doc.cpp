@@ -274,6 +274,7 @@ void CIclDoc::LoadFileList(CIclView* view, bool add, bool recordRecent) {
     if (total > 0) {
         // Every icon is stepped twice: once read, once listed.
         view->BeginLoadProgress(static_cast<int>(std::min<qint64>(total * 2, INT_MAX)));
+        QStringList recorded;
         for (const QString& path : paths) {
             view->AddIconsFromFile(path, IsBitmapPath(path));
             if (view->m_bCancel) {
@@ -282,8 +283,10 @@ void CIclDoc::LoadFileList(CIclView* view, bool add, bool recordRecent) {
                 if (view->GetItemCount() > 0 || !view->records().empty()) view->RemoveAllIcons();
                 break;
             }
-            if (recordRecent) AddRecentFile(paneIndex, path);
+            if (recordRecent) recorded << path;
         }
+        // The recent-file list in one write for the whole load, in the order of loading.
+        if (!recorded.isEmpty()) m_recentFiles.Add(paneIndex + 1, recorded);
         // A stopped Add File leaves the pane as it was.
         if (add && !view->m_bCancel) SetPaneModified(paneIndex, true);
     }

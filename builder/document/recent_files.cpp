@@ -52,27 +52,36 @@ void CRecentFiles::AttachMenus(QMenu* pane1, QMenu* pane2, ActionOf actionOf) {
     }
 }
 
-void CRecentFiles::Add(int pane, const QString& path) {
-    if (path.isEmpty()) return;
+void CRecentFiles::Add(int pane, const QString& path) { Add(pane, QStringList{path}); }
+
+void CRecentFiles::Add(int pane, const QStringList& paths) {
     SettingsStore& settings = AppSettings();
-    QStringList list{path};
-    for (int k = 1; k <= kEntries; ++k) {
-        const QString stored = settings.ReadString(RecentFile(pane, k));
-        if (!stored.isEmpty() && !SamePath(stored, path)) list << stored;
+    std::array<QString, kEntries> entries;
+    for (int k = 1; k <= kEntries; ++k) entries[k - 1] = settings.ReadString(RecentFile(pane, k));
+    // The list as each path leaves it; the settings are written once, at the end: a file
+    // store is rewritten whole at every write.
+    std::array<bool, kEntries> written{};
+    bool added = false;
+    for (const QString& path : paths) {
+        if (path.isEmpty()) continue;
+        added = true;
+        QStringList list{path};
+        for (const QString& stored : entries)
+            if (!stored.isEmpty() && !SamePath(stored, path)) list << stored;
+        for (int k = 0; k < kEntries; ++k) {
+            // Only a list with gaps or repeats empties an entry: nothing may stay behind the end.
+            const QString entry = list.value(k);
+            if (entry.isEmpty() && entries[k].isEmpty()) continue;
+            entries[k] = entry;
+            written[k] = true;
+        }
     }
+    if (!added) return;
     ClearMenu(pane);
-    // The whole list in one write: a file store is rewritten at every write.
     std::vector<std::pair<Setting, QVariant>> values;
     for (int k = 1; k <= kEntries; ++k) {
-        const QString entry = list.value(k - 1);
-        if (!entry.isEmpty()) {
-            values.emplace_back(RecentFile(pane, k), entry);
-            Show(pane, k, entry);
-        } else if (settings.Contains(RecentFile(pane, k)) &&
-                   !settings.ReadString(RecentFile(pane, k)).isEmpty()) {
-            // Only a list with gaps or repeats gets here: nothing may stay behind the end.
-            values.emplace_back(RecentFile(pane, k), QString());
-        }
+        if (!entries[k - 1].isEmpty()) Show(pane, k, entries[k - 1]);
+        if (written[k - 1]) values.emplace_back(RecentFile(pane, k), entries[k - 1]);
     }
     settings.WriteAll(values);
 }

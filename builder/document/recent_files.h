@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 
@@ -27,6 +28,8 @@ class CRecentFiles {
     // The path goes on top of the pane's list (pane 1 or 2); an equal stored path is
     // removed, a fifth entry drops off.
     void Add(int pane, const QString& path);
+    // Each path in turn, as Add does, with one write of the settings for all of them.
+    void Add(int pane, const QStringList& paths);
 
     // The full path of the entry shown as k (1 to 4); empty when none.
     QString Entry(int pane, int k) const;

@@ -86,27 +86,36 @@ class RecentFilesTest : public GuiAppTest {
 
 TEST_F(RecentFilesTest, EachLoadPutsItsFileOnTopOfItsOwnPanesList) {
     MakeLibraries({"A.icl", "B.icl", "P.icl", "Q.icl", "R.icl", "S.icl", "T.icl"});
-    // Each case starts from a stored list of pane 1 and opens one file into it.
+    // Each case starts from a stored list of pane 1 and opens files into it at once.
     struct Case {
         const char* what;
         QStringList before;
-        const char* opened;
+        QStringList opened;
         QStringList after;
     } cases[] = {
-        {"first file of a pane", {}, "A.icl", {"A.icl"}},
-        {"again on top", {"B.icl", "A.icl"}, "A.icl", {"A.icl", "B.icl"}},
+        {"first file of a pane", {}, {"A.icl"}, {"A.icl"}},
+        {"again on top", {"B.icl", "A.icl"}, {"A.icl"}, {"A.icl", "B.icl"}},
         {"a full list drops its last",
          {"P.icl", "Q.icl", "R.icl", "S.icl"},
-         "T.icl",
+         {"T.icl"},
          {"T.icl", "P.icl", "Q.icl", "R.icl"}},
         {"an entry in the middle moves up",
          {"P.icl", "Q.icl", "R.icl", "S.icl"},
-         "R.icl",
+         {"R.icl"},
          {"R.icl", "P.icl", "Q.icl", "S.icl"}},
         {"the last entry moves up",
          {"P.icl", "Q.icl", "R.icl", "S.icl"},
-         "S.icl",
+         {"S.icl"},
          {"S.icl", "P.icl", "Q.icl", "R.icl"}},
+        // Several files go on top one after the other, in sorted order.
+        {"several files, one of them listed",
+         {"P.icl", "Q.icl", "R.icl", "S.icl"},
+         {"T.icl", "A.icl", "R.icl"},
+         {"T.icl", "R.icl", "A.icl", "P.icl"}},
+        {"several files, all of them listed",
+         {"B.icl", "A.icl"},
+         {"B.icl", "A.icl"},
+         {"B.icl", "A.icl"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,7 +123,9 @@ TEST_F(RecentFilesTest, EachLoadPutsItsFileOnTopOfItsOwnPanesList) {
         for (int k = 0; k < c.before.size(); ++k)
             AppSettings().Write(RecentFile(1, k + 1), Path(c.before[k]));
         ASSERT_TRUE(Start());
-        ASSERT_TRUE(Open(1, {Path(c.opened)}));
+        QStringList opened;
+        for (const QString& name : c.opened) opened << Path(name);
+        ASSERT_TRUE(Open(1, opened));
         QStringList after;
         for (const QString& name : c.after) after << Path(name);
         EXPECT_EQ(Stored(1), after);

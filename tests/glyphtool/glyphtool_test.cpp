@@ -27,6 +27,7 @@
 #include "support/crafted_files.h"
 #include "support/decoded_image.h"
 #include "support/ico_builder.h"
+#include "support/ne_builder.h"
 #include "support/recording_messages.h"
 #include "support/test_files.h"
 #include "support/writer_support.h"
@@ -46,55 +47,8 @@ struct ToolRun {
 // A 16-bit module whose one icon group holds a 16-colour and a 2-colour image, in that
 // order: which one is read depends on the display depth.
 ByteVector TwoImageModule(const ByteVector& image16, const ByteVector& image2) {
-    ByteVector out(0x80, 0);
-    out[0] = 'M';
-    out[1] = 'Z';
-    platform::SetU32(out, 0x3C, 0x40);
-    out[0x40] = 'N';
-    out[0x41] = 'E';
-    platform::SetU16(out, 0x40 + 0x24, 0x40);  // resource table at 0x80
-    out[0x40 + 0x36] = 2;
-    const std::size_t groupAt = 0x100, image16At = 0x140,
-                      image2At = (image16At + image16.size() + 15) / 16 * 16;
-    auto units = [](std::size_t bytes) { return static_cast<std::uint16_t>((bytes + 15) / 16); };
-    platform::PutU16(out, 4);
-    platform::PutU16(out, 0x800E);
-    platform::PutU16(out, 1);
-    platform::PutU32(out, 0);
-    for (std::uint16_t v : {std::uint16_t(groupAt / 16), std::uint16_t(2), std::uint16_t(0x1C30),
-                            std::uint16_t(0x8001), std::uint16_t(0), std::uint16_t(0)})
-        platform::PutU16(out, v);
-    platform::PutU16(out, 0x8003);
-    platform::PutU16(out, 2);
-    platform::PutU32(out, 0);
-    const std::pair<std::size_t, const ByteVector*> images[] = {{image16At, &image16},
-                                                                {image2At, &image2}};
-    for (std::size_t k = 0; k < 2; ++k)
-        for (std::uint16_t v :
-             {std::uint16_t(images[k].first / 16), units(images[k].second->size()),
-              std::uint16_t(0x1C30), std::uint16_t(0x8001 + k), std::uint16_t(0), std::uint16_t(0)})
-            platform::PutU16(out, v);
-    platform::PutU16(out, 0);
-    platform::SetU16(out, 0x40 + 0x26, static_cast<std::uint16_t>(out.size() - 0x40));
-    out.resize(groupAt, 0);
-    platform::PutU16(out, 0);
-    platform::PutU16(out, 1);
-    platform::PutU16(out, 2);
-    const std::uint8_t colours[] = {16, 2};
-    const std::uint16_t bits[] = {4, 1};
-    for (std::size_t k = 0; k < 2; ++k) {
-        out.insert(out.end(), {32, 32, colours[k], 0});
-        platform::PutU16(out, 1);
-        platform::PutU16(out, bits[k]);
-        platform::PutU32(out, static_cast<std::uint32_t>(images[k].second->size()));
-        platform::PutU16(out, static_cast<std::uint16_t>(k + 1));
-    }
-    for (const auto& [at, image] : images) {
-        out.resize(at, 0);
-        out.insert(out.end(), image->begin(), image->end());
-    }
-    out.resize((out.size() + 15) / 16 * 16, 0);
-    return out;
+    return test::BuildNeModule(test::NeIconTypes({{{image16, 32, 32, 4}, {image2, 32, 32, 1}}}))
+        .bytes;
 }
 
 class Glyphtool : public ::testing::Test {

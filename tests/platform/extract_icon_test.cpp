@@ -197,28 +197,14 @@ TEST_F(ExtractIconFiles, PngImagesOfModulesCountWithTheirRealSize) {
     // 48x48 image would be closer.
     const Bytes png = PngImage();
     const Bytes dib = BuildDib(SeededDib(48, 48, 32, 5));
-    IconGroupEntryDef pngEntry;
-    pngEntry.width = 0;
-    pngEntry.height = 0;
-    pngEntry.bitCount = 32;
-    pngEntry.bytesInImage = static_cast<std::uint32_t>(png.size());
-    pngEntry.id = 1;
-    IconGroupEntryDef dibEntry = pngEntry;
-    dibEntry.width = 48;
-    dibEntry.height = 48;
-    dibEntry.bytesInImage = static_cast<std::uint32_t>(dib.size());
-    dibEntry.id = 2;
-    const Bytes group = IconGroupBytes({pngEntry, dibEntry});
+    const std::vector<std::vector<IcoEntry>> images = {{{0, 0, 0, 32, png}, {48, 48, 0, 32, dib}}};
+    const std::vector<NeTypeDef> neTypes = NeIconTypes(images);
+    const Bytes& group = neTypes[0].resources[0].bytes;
     ASSERT_EQ(platform::LookupIconIdFromDirectory(group), 2);
     ASSERT_NE(Picture(png), Picture(dib));
 
-    const Bytes pe = BuildPeImage(PeResourceSection(
-        {{platform::kRtIcon,
-          {{platform::ResourceName::fromId(1), png}, {platform::ResourceName::fromId(2), dib}}},
-         {platform::kRtGroupIcon, {{platform::ResourceName::fromId(1), group}}}}));
-    const Bytes ne = BuildNeModule({NeTypeDef(0x800E, {NeResourceDef(0x8001, group)}),
-                                    NeTypeDef(0x8003, {{0x8001, png}, {0x8002, dib}})})
-                         .bytes;
+    const Bytes pe = BuildPeImage(PeResourceSection(PeIconTypes(images, true)));
+    const Bytes ne = BuildNeModule(neTypes).bytes;
     for (const auto& [bytes, name] : {std::pair{pe, "png.dll"}, std::pair{ne, "png.icl"}}) {
         SCOPED_TRACE(name);
         const QString path = write(bytes, name);

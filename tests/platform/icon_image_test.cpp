@@ -20,6 +20,7 @@
 
 #include "support/decoded_image.h"
 #include "support/ico_builder.h"
+#include "support/qt_bytes.h"
 #include "tests/support/test_files.h"
 #include "tests/support/tools.h"
 
@@ -31,6 +32,7 @@ using glyph::test::Dib;
 using glyph::test::IcoFile;
 using glyph::test::kBiBitfields;
 using glyph::test::kBiRgb;
+using glyph::test::ToBytes;
 using glyph::test::ToolOutput;
 using glyph::test::WriteBytes;
 
@@ -189,8 +191,6 @@ QByteArray SavePng(const QImage& image) {
     image.save(&buffer, "PNG");
     return out;
 }
-
-Bytes ToBytes(const QByteArray& a) { return Bytes(a.begin(), a.end()); }
 
 // PNG images of each kind the decoder has to expand, written by Qt only for the fixture.
 std::vector<Fixture> PngFixtures() {

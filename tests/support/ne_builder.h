@@ -20,7 +20,7 @@
 #include "platform/byte_reader.h"
 #include "platform/input_file.h"
 #include "support/dib_builder.h"
-#include "support/ico_builder.h"
+#include "support/icon_group_builder.h"
 #include "support/test_files.h"
 
 namespace glyph::test {
@@ -152,42 +152,6 @@ inline NeModuleBytes BuildNeModule(const std::vector<NeTypeDef>& types,
         }
     }
     return m;
-}
-
-// One 14-byte entry of an icon group resource.
-struct IconGroupEntryDef {
-    std::uint8_t width = 32;  // 0 means 256
-    std::uint8_t height = 32;
-    std::uint8_t colorCount = 0;
-    std::uint16_t planes = 1;
-    std::uint16_t bitCount = 0;
-    std::uint32_t bytesInImage = 0;
-    std::uint16_t id = 0;
-};
-
-inline platform::Bytes IconGroupBytes(const std::vector<IconGroupEntryDef>& entries,
-                                      std::uint16_t type = 1) {
-    platform::Bytes out;
-    platform::PutU16(out, 0);
-    platform::PutU16(out, type);
-    platform::PutU16(out, static_cast<std::uint16_t>(entries.size()));
-    for (const auto& e : entries) {
-        out.push_back(e.width);
-        out.push_back(e.height);
-        out.push_back(e.colorCount);
-        out.push_back(0);
-        platform::PutU16(out, e.planes);
-        platform::PutU16(out, e.bitCount);
-        platform::PutU32(out, e.bytesInImage);
-        platform::PutU16(out, e.id);
-    }
-    return out;
-}
-
-// The group entry of an icon file's image, naming image id.
-inline IconGroupEntryDef GroupEntryOf(const IcoEntry& e, std::uint16_t id) {
-    return {e.width, e.height, e.colours, 1, e.bitCount, static_cast<std::uint32_t>(e.image.size()),
-            id};
 }
 
 // The types of an icon module: one RT_GROUP_ICON resource per group (ids 0x8001 ...) and

@@ -12,6 +12,7 @@
 #include "platform/byte_reader.h"
 #include "platform/input_file.h"
 #include "platform/pe_module.h"
+#include "support/icon_group_builder.h"
 
 namespace glyph::test {
 
@@ -130,6 +131,29 @@ inline platform::Bytes PeResourceSection(const std::vector<PeTypeDef>& types,
 }
 
 inline platform::ResourceName PeName(std::u16string name) { return {false, 0, std::move(name)}; }
+
+// The types of an icon module: one RT_GROUP_ICON resource per group (ids 1 ...) and one
+// RT_ICON resource per image (ids 1 ... in group order), the group type first unless
+// imagesFirst.
+inline std::vector<PeTypeDef> PeIconTypes(const std::vector<std::vector<IcoEntry>>& groups,
+                                          bool imagesFirst = false) {
+    PeTypeDef groupType{14, {}};
+    PeTypeDef imageType{3, {}};
+    std::uint16_t next = 1;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        std::vector<IconGroupEntryDef> entries;
+        for (const IcoEntry& image : groups[g]) {
+            entries.push_back(GroupEntryOf(image, next));
+            imageType.resources.push_back({platform::ResourceName::fromId(next), image.image});
+            ++next;
+        }
+        groupType.resources.push_back(
+            {platform::ResourceName::fromId(static_cast<std::uint16_t>(g + 1)),
+             IconGroupBytes(entries)});
+    }
+    if (imagesFirst) return {imageType, groupType};
+    return {groupType, imageType};
+}
 
 // File offsets of the image built by BuildPeImage.
 constexpr std::uint32_t kPeHeaderOffset = 0x40;

@@ -1,0 +1,67 @@
+// The directories that list icon images: an icon file's (a 6-byte header, then 16-byte
+// entries giving each image's byte count and offset in the file) and an icon group
+// resource's (the same header, then 14-byte entries ending in the image's RT_ICON
+// identifier). The one place that reads either; which image to take is each reader's rule.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/input_file.h"
+
+namespace platform {
+
+constexpr std::uint64_t kIconDirHeaderBytes = 6;
+constexpr std::uint64_t kIcoEntryBytes = 16;
+constexpr std::uint64_t kGroupEntryBytes = 14;
+
+// One image as an icon directory (of a group resource or an icon file) describes it, the
+// fields as stored.
+struct IconDirEntryInfo {
+    std::uint8_t width = 0;  // 0 means 256
+    std::uint8_t height = 0;
+    std::uint8_t colorCount = 0;
+    std::uint16_t bitCount = 0;  // 0: derived from colorCount
+    // The image's own size when it is known to differ from the stored bytes (a PNG
+    // image's header); 0 takes width and height.
+    int imageWidth = 0;
+    int imageHeight = 0;
+};
+
+struct IconDirHeader {
+    std::uint16_t reserved = 0;
+    std::uint16_t type = 0;  // 1 icons, 2 cursors
+    std::uint16_t count = 0;
+};
+
+struct IconDirEntry {
+    IconDirEntryInfo info;
+    std::uint16_t planes = 0;
+    std::uint32_t bytes = 0;   // the image's byte count
+    std::uint32_t offset = 0;  // icon files: where the image starts in the file
+    std::uint16_t id = 0;      // group resources: the image's RT_ICON identifier
+};
+
+struct IconDirectory {
+    IconDirHeader header;
+    std::vector<IconDirEntry> entries;
+};
+
+// The header at the start of the bytes, nullopt when its 6 bytes are not all there.
+std::optional<IconDirHeader> ReadIconDirHeader(std::span<const std::uint8_t> bytes);
+// The index-th 14-byte group entry of entries (which begin with the first entry), nullopt
+// when it is not all there.
+std::optional<IconDirEntry> ReadGroupEntry(std::span<const std::uint8_t> entries,
+                                           std::uint64_t index);
+
+// An icon file's directory: type 1, at least one entry, every entry in the file. The
+// reserved word is the caller's to test.
+std::optional<IconDirectory> ReadIcoDirectory(InputFile& file);
+// A group resource's directory: reserved 0, the type asked for, every entry present (there
+// may be none).
+std::optional<IconDirectory> ReadGroupDirectory(std::span<const std::uint8_t> group,
+                                                std::uint16_t type = 1);
+
+}  // namespace platform
