@@ -16,7 +16,6 @@ namespace glyph {
 
 namespace {
 
-constexpr std::uint64_t kPreloadBytes = 32ull << 20;
 // What a record costs beyond its image bytes, counted with them: many groups naming one
 // tiny image still cost memory each.
 constexpr std::uint64_t kRecordCost = 128;
@@ -109,8 +108,8 @@ int LoadIcons(IconPane& pane, const std::string& path, bool isBitmap, const Load
         }
     }
 
-    // Everything of a file of ordinary size is read on this road: at once, not range by range.
-    if (load.opened) load.file.preload(kPreloadBytes);
+    // This road reads a file all over in small pieces: a read per window of it, not per piece.
+    if (load.opened) load.file.bufferReads();
 
     // Icon files and bitmaps by name, anything else as a 16-bit module, as ReadIconImage
     // decides; a module's table is read once, for the count and all of its indexes.

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/path_kind.h"
+#include "platform/byte_reader.h"
 #include "platform/display_depth.h"
 #include "platform/icon_directory.h"
 #include "platform/icon_image.h"
@@ -85,15 +86,23 @@ std::optional<ImageBlock> ModuleIconReader::Read(int index, ReadBudget* budget) 
                 return std::nullopt;
             group = more;
         }
-        // Every entry read is there.
-        auto entry = [&](std::uint64_t i) { return *platform::ReadGroupEntry(group, i); };
+        // Every entry read is there. A group may list tens of thousands of entries: the
+        // choice reads one byte of each, and only the chosen entry whole.
+        const platform::ByteReader entries(group);
+        auto colours = [&](std::uint64_t i) {
+            return static_cast<int>(
+                *entries.u8(i * kGroupEntryBytes + platform::kEntryColourCountAt));
+        };
         std::uint64_t chosen = 0;
+        int chosenColours = colours(0);
         for (std::uint64_t i = 1; i < count; ++i) {
-            const int c = entry(i).info.colorCount;
-            const int chosenColours = entry(chosen).info.colorCount;
-            if (c <= limit && (chosenColours < c || chosenColours > limit)) chosen = i;
+            const int c = colours(i);
+            if (c <= limit && (chosenColours < c || chosenColours > limit)) {
+                chosen = i;
+                chosenColours = c;
+            }
         }
-        imageId = platform::NeIdValue(entry(chosen).id);
+        imageId = platform::NeIdValue(platform::ReadGroupEntry(group, chosen)->id);
         m_choiceByGroup.emplace(choiceKey, imageId);
     }
 

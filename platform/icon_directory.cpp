@@ -9,7 +9,7 @@ namespace {
 // planes, bit count and the image's byte count.
 IconDirEntry ReadCommon(const ByteReader& r, std::uint64_t e) {
     IconDirEntry entry;
-    entry.info = {*r.u8(e), *r.u8(e + 1), *r.u8(e + 2), *r.u16(e + 6)};
+    entry.info = {*r.u8(e), *r.u8(e + 1), *r.u8(e + kEntryColourCountAt), *r.u16(e + 6)};
     entry.planes = *r.u16(e + 4);
     entry.bytes = *r.u32(e + 8);
     return entry;

@@ -16,6 +16,9 @@ namespace platform {
 constexpr std::uint64_t kIconDirHeaderBytes = 6;
 constexpr std::uint64_t kIcoEntryBytes = 16;
 constexpr std::uint64_t kGroupEntryBytes = 14;
+// Where both entry layouts keep the colour count, for a choice that looks at that field of
+// many entries and reads only the chosen entry whole.
+constexpr std::uint64_t kEntryColourCountAt = 2;
 
 // One image as an icon directory (of a group resource or an icon file) describes it, the
 // fields as stored.

@@ -41,9 +41,11 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
 #endif
     m_size = other.m_size;
     other.m_size = 0;
-    m_preloaded = std::move(other.m_preloaded);
-    m_isPreloaded = other.m_isPreloaded;
-    other.m_isPreloaded = false;
+    m_windows = std::move(other.m_windows);
+    other.m_windows.clear();
+    m_buffered = other.m_buffered;
+    other.m_buffered = false;
+    m_clock = other.m_clock;
     return *this;
 }
 
@@ -94,13 +96,7 @@ bool InputFile::open(const std::string& path) {
 
 bool InputFile::isOpen() const { return m_handle != nullptr; }
 
-bool InputFile::readInto(std::uint64_t offset, std::uint64_t length, std::uint8_t* out) {
-    if (!isOpen() || offset > m_size || length > m_size - offset) return false;
-    if (m_isPreloaded) {
-        if (length > 0)
-            std::memcpy(out, m_preloaded.get() + offset, static_cast<std::size_t>(length));
-        return true;
-    }
+bool InputFile::readDirect(std::uint64_t offset, std::uint64_t length, std::uint8_t* out) {
     // Positioned reads: on a handle opened for plain reading the OVERLAPPED structure only
     // gives the offset, and the call returns when the bytes are there.
     constexpr std::uint64_t kMaxRead = 1u << 30;
@@ -123,8 +119,8 @@ void InputFile::close() {
     if (m_handle) CloseHandle(static_cast<HANDLE>(m_handle));
     m_handle = nullptr;
     m_size = 0;
-    m_preloaded.reset();
-    m_isPreloaded = false;
+    m_windows.clear();
+    m_buffered = false;
 }
 
 #else
@@ -154,13 +150,7 @@ bool InputFile::open(const std::string& path) {
 
 bool InputFile::isOpen() const { return m_fd >= 0; }
 
-bool InputFile::readInto(std::uint64_t offset, std::uint64_t length, std::uint8_t* out) {
-    if (m_fd < 0 || offset > m_size || length > m_size - offset) return false;
-    if (m_isPreloaded) {
-        if (length > 0)
-            std::memcpy(out, m_preloaded.get() + offset, static_cast<std::size_t>(length));
-        return true;
-    }
+bool InputFile::readDirect(std::uint64_t offset, std::uint64_t length, std::uint8_t* out) {
     std::uint64_t done = 0;
     while (done < length) {
         const ssize_t got = ::pread(m_fd, out + done, static_cast<std::size_t>(length - done),
@@ -176,19 +166,46 @@ void InputFile::close() {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
     m_size = 0;
-    m_preloaded.reset();
-    m_isPreloaded = false;
+    m_windows.clear();
+    m_buffered = false;
 }
 
 #endif
 
-bool InputFile::preload(std::uint64_t maxBytes) {
-    if (m_isPreloaded) return true;
-    if (!isOpen() || m_size > maxBytes) return false;
-    std::unique_ptr<std::uint8_t[]> all(new (std::nothrow) std::uint8_t[m_size ? m_size : 1]);
-    if (!all || (m_size > 0 && !readInto(0, m_size, all.get()))) return false;
-    m_preloaded = std::move(all);
-    m_isPreloaded = true;
+void InputFile::bufferReads() { m_buffered = true; }
+
+bool InputFile::readInto(std::uint64_t offset, std::uint64_t length, std::uint8_t* out) {
+    if (!isOpen() || offset > m_size || length > m_size - offset) return false;
+    if (length == 0) return true;
+    if (!m_buffered || length > kWindowBytes) return readDirect(offset, length, out);
+    Window* window = nullptr;
+    for (Window& w : m_windows)
+        if (offset >= w.offset && offset + length <= w.offset + w.length) window = &w;
+    if (!window) {
+        if (m_windows.size() < kWindowCount) {
+            auto data =
+                std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[kWindowBytes]);
+            if (!data) return readDirect(offset, length, out);
+            m_windows.push_back(Window{0, 0, 0, std::move(data)});
+            window = &m_windows.back();
+        } else {
+            window = &*std::min_element(
+                m_windows.begin(), m_windows.end(),
+                [](const Window& a, const Window& b) { return a.used < b.used; });
+        }
+        // From the page the range starts in, unless the range would then not fit.
+        std::uint64_t start = offset & ~std::uint64_t{4095};
+        if (offset + length > start + kWindowBytes) start = offset;
+        const std::uint64_t there = std::min<std::uint64_t>(kWindowBytes, m_size - start);
+        window->length = 0;
+        // A file cut short since it was opened may still hold the range itself.
+        if (!readDirect(start, there, window->data.get())) return readDirect(offset, length, out);
+        window->offset = start;
+        window->length = there;
+    }
+    window->used = ++m_clock;
+    std::memcpy(out, window->data.get() + (offset - window->offset),
+                static_cast<std::size_t>(length));
     return true;
 }
 

@@ -1,6 +1,6 @@
 // Read-only access to a file by ranges, every range checked against the file's real size.
-// A file is opened and checked once; each range is one positioned read, with no buffer
-// of its own in between.
+// A file is opened and checked once; each range is one positioned read, unless the reader
+// asks for a few windows of the file to serve its many small ranges.
 #pragma once
 
 #include <cstdint>
@@ -34,10 +34,10 @@ class InputFile {
     bool readInto(std::uint64_t offset, std::uint64_t length, std::uint8_t* out);
     // The whole file; false on a read error.
     bool readAll(Bytes& out);
-    // Reads the whole file into memory when it is at most maxBytes long, and serves every
-    // later range from there: one read instead of one per range for a file read all over.
-    // False (nothing kept) when the file is longer or cannot be read.
-    bool preload(std::uint64_t maxBytes);
+    // Later ranges of up to 64 KiB are served through a few 64 KiB windows of the file, each
+    // filled by one read: a file read all over in small pieces costs a read per window, and
+    // the memory touched stays the same small amount whatever the file's size.
+    void bufferReads();
     void close();
 
   private:
@@ -47,8 +47,18 @@ class InputFile {
     int m_fd = -1;
 #endif
     std::uint64_t m_size = 0;
-    std::unique_ptr<std::uint8_t[]> m_preloaded;  // m_size bytes, not zero-filled first
-    bool m_isPreloaded = false;
+    struct Window {
+        std::uint64_t offset = 0;
+        std::uint64_t length = 0;  // 0: holds nothing
+        std::uint64_t used = 0;    // the clock at its last use; the least recent is refilled
+        std::unique_ptr<std::uint8_t[]> data;
+    };
+    static constexpr std::uint64_t kWindowBytes = 64 * 1024;
+    static constexpr std::size_t kWindowCount = 4;
+    bool readDirect(std::uint64_t offset, std::uint64_t length, std::uint8_t* out);
+    std::vector<Window> m_windows;
+    bool m_buffered = false;
+    std::uint64_t m_clock = 0;
 };
 
 // Reads a whole file; false when it cannot be opened or read.

@@ -1,0 +1,81 @@
+#include "platform/input_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "tests/support/test_files.h"
+
+namespace {
+
+using glyph::test::WriteBytes;
+using platform::Bytes;
+using platform::InputFile;
+
+Bytes Pattern(std::size_t size) {
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<std::uint8_t>((i * 131) ^ (i >> 9));
+    return bytes;
+}
+
+// Buffered reads give exactly the bytes unbuffered ones give, wherever the ranges fall:
+// inside one window, across two, at the end, larger than a window, after windows were
+// refilled, and ranges that are not all there.
+TEST(InputFile, BufferedReadsGiveTheFilesBytes) {
+    constexpr std::uint64_t K = 1024;
+    struct Case {
+        const char* name;
+        std::uint64_t fileSize;
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;  // offset, length
+    };
+    const std::vector<Case> cases = {
+        {"a file smaller than a window", 3000, {{0, 6}, {2990, 10}, {100, 2900}, {0, 3000}}},
+        {"ranges across a window's end",
+         300 * K,
+         {{10, 20}, {64 * K - 8, 16}, {4095, 64 * K}, {65 * K, 64 * K + 1}, {5, 5}}},
+        {"the end of the file",
+         200 * K + 7,
+         {{200 * K, 7}, {200 * K + 6, 1}, {190 * K, 10 * K + 7}}},
+        {"more windows than are kept, then the first again",
+         1024 * K,
+         {{0, 100}, {300 * K, 100}, {600 * K, 100}, {900 * K, 100}, {1000 * K, 100}, {50, 10}}},
+        {"an empty range", 5000, {{5000, 0}, {0, 0}}},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes whole = Pattern(c.fileSize);
+        const QString path = dir.filePath(QStringLiteral("f.bin"));
+        ASSERT_TRUE(WriteBytes(path, whole));
+        InputFile file;
+        ASSERT_TRUE(file.open(path.toStdString()));
+        file.bufferReads();
+        for (const auto& [offset, length] : c.ranges) {
+            Bytes got;
+            ASSERT_TRUE(file.readAt(offset, length, got)) << offset << "+" << length;
+            EXPECT_EQ(got, Bytes(whole.begin() + offset, whole.begin() + offset + length))
+                << offset << "+" << length;
+        }
+        Bytes none;
+        EXPECT_FALSE(file.readAt(c.fileSize - 1, 2, none));
+        EXPECT_FALSE(file.readAt(c.fileSize + 1, 0, none));
+    }
+}
+
+// A file cut short after it was opened: a window is never served past what was read.
+TEST(InputFile, BufferedReadsOfAFileCutShortFail) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cut.bin"));
+    const Bytes whole = Pattern(100 * 1024);
+    ASSERT_TRUE(WriteBytes(path, whole));
+    InputFile file;
+    ASSERT_TRUE(file.open(path.toStdString()));
+    file.bufferReads();
+    ASSERT_TRUE(WriteBytes(path, Bytes(whole.begin(), whole.begin() + 1000)));
+    Bytes got;
+    EXPECT_TRUE(file.readAt(0, 1000, got));
+    EXPECT_FALSE(file.readAt(50 * 1024, 10, got));
+}
+
+}  // namespace
