@@ -28,8 +28,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <array>
-#include <cstring>
 
 #include "builder/document/doc_dialogs.h"
 #include "builder/document/icl_doc.h"
@@ -40,7 +38,9 @@
 #include "builder/shell/main_frame.h"
 #include "builder/shell/settings_store.h"
 #include "core/library_writer.h"
+#include "support/dib_builder.h"
 #include "support/pe_builder.h"
+#include "support/record_maker.h"
 #include "support/recording_messages.h"
 
 namespace {
@@ -88,41 +88,28 @@ std::size_t HeapInUse() {
 #endif
 }
 
-// A 32x32 16-colour icon image: the standard palette, pixels and a transparent border that
-// follow seed, so that neighbouring icons look different.
+// A 32x32 16-colour icon image: the standard palette, pixels (counted from the bottom row)
+// and a transparent border that follow seed, so that neighbouring icons look different.
 std::vector<std::uint8_t> IconImage(int seed) {
-    std::vector<std::uint8_t> img(744, 0);
-    const std::uint8_t header[] = {40, 0, 0, 0, 32, 0, 0, 0, 64, 0, 0, 0, 1, 0, 4, 0};
-    std::memcpy(img.data(), header, sizeof header);
-    static constexpr std::array<std::uint32_t, 16> kPalette = {
-        0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-        0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-    for (std::size_t c = 0; c < 16; ++c)
-        for (int b = 0; b < 3; ++b)
-            img[40 + 4 * c + b] = static_cast<std::uint8_t>(kPalette[c] >> (8 * b));
+    glyph::test::Dib d(32, 32, 4);
+    d.sizeImage = 0;
+    for (int c = 0; c < 16; ++c) d.palette.push_back(glyph::test::VgaColour(c));
     const int border = seed % 5;
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
-            const int colour = ((x / 4 + y / 4 + seed) % 15) + 1;
-            std::uint8_t& px = img[104 + 16 * y + x / 2];
-            px =
-                static_cast<std::uint8_t>(x % 2 ? (px & 0xF0) | colour : (px & 0x0F) | colour << 4);
-            if (x < border || y < border || x >= 32 - border || y >= 32 - border)
-                img[616 + 4 * y + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            d.pixels.push_back(static_cast<std::uint32_t>((x / 4 + (31 - y) / 4 + seed) % 15 + 1));
+            d.transparent.push_back(x < border || y < border || x >= 32 - border ||
+                                    y >= 32 - border);
         }
     }
-    return img;
+    return glyph::test::BuildDib(d);
 }
 
 bool WriteLibraries(const QDir& dir) {
     for (int f = 0; f < kFiles; ++f) {
         glyph::IconVectorPane pane;
         for (int i = 0; i < kIconsPerFile; ++i) {
-            const auto img = IconImage(f * kIconsPerFile + i);
-            auto block = std::make_unique<std::uint8_t[]>(img.size());
-            std::memcpy(block.get(), img.data(), img.size());
-            pane.m_records.push_back(std::make_unique<glyph::CIconEntry>(
-                std::move(block), static_cast<std::uint32_t>(img.size()), QString(), -1));
+            pane.m_records.push_back(glyph::test::MakeRecord(IconImage(f * kIconsPerFile + i)));
         }
         const QString path = dir.filePath(QStringLiteral("lib%1.icl").arg(f));
         if (!glyph::WriteIconLibrary(pane, path)) return false;

@@ -2,7 +2,6 @@
 
 #include "core/messages.h"
 #include "core/path_kind.h"
-#include "platform/byte_reader.h"
 #include "platform/display_depth.h"
 #include "platform/icon_directory.h"
 #include "platform/icon_image.h"
@@ -10,11 +9,8 @@
 
 namespace glyph {
 
-using platform::ByteReader;
 using platform::Bytes;
 using platform::InputFile;
-using platform::NeResourceTable;
-using platform::NeResourceType;
 
 namespace {
 
@@ -23,12 +19,6 @@ using platform::kIconDirHeaderBytes;
 using platform::kRtGroupIcon;
 using platform::kRtIcon;
 
-const NeResourceType* FindType(const NeResourceTable& table, std::uint16_t type) {
-    for (const auto& t : table.types)
-        if (platform::NeIdValue(t.typeId) == type) return &t;
-    return nullptr;
-}
-
 // 16 colours on a display of 4 or more bits per pixel, else 2.
 int DisplayColourLimit() { return platform::DisplayColorDepth() >= 4 ? 16 : 2; }
 
@@ -36,11 +26,10 @@ int DisplayColourLimit() { return platform::DisplayColorDepth() >= 4 ? 16 : 2; }
 
 bool ModuleIconReader::Open(InputFile& file) {
     m_file = nullptr;
-    m_imageById.reset();
     m_choiceByGroup.clear();
     auto table = platform::ReadNeResourceTable(file);
     if (!table) return false;
-    m_table = std::move(*table);
+    m_icons = platform::NeIconTable(std::move(*table));
     m_file = &file;
     return true;
 }
@@ -48,7 +37,7 @@ bool ModuleIconReader::Open(InputFile& file) {
 int ModuleIconReader::Count() const {
     if (!m_file) return 0;
     // The first icon-group or icon-image type gives the count.
-    for (const auto& t : m_table.types) {
+    for (const auto& t : m_icons.table().types) {
         const std::uint16_t type = platform::NeIdValue(t.typeId);
         if (type == kRtGroupIcon || type == kRtIcon) return t.count;
     }
@@ -56,20 +45,20 @@ int ModuleIconReader::Count() const {
 }
 
 int ModuleIconReader::GroupCount() const {
-    const NeResourceType* groups = m_file ? FindType(m_table, kRtGroupIcon) : nullptr;
-    return groups ? static_cast<int>(groups->entries.size()) : 0;
+    const auto* groups = m_file ? m_icons.groups() : nullptr;
+    return groups ? static_cast<int>(groups->size()) : 0;
 }
 
 std::optional<ImageBlock> ModuleIconReader::Read(int index, ReadBudget* budget) {
     m_cut = false;
     if (!m_file || index < 0) return std::nullopt;
-    const NeResourceType* groups = FindType(m_table, kRtGroupIcon);
-    if (!groups || static_cast<std::size_t>(index) >= groups->entries.size()) return std::nullopt;
+    const auto* groups = m_icons.groups();
+    if (!groups || static_cast<std::size_t>(index) >= groups->size()) return std::nullopt;
 
     // The group: its header and entries. The first entry is chosen; a later one replaces it
     // when its colour count fits the display and is more than the chosen one's, or when the
     // chosen one's does not fit.
-    const std::uint64_t groupOffset = groups->entries[static_cast<std::size_t>(index)].offset;
+    const std::uint64_t groupOffset = (*groups)[static_cast<std::size_t>(index)].offset;
     const int limit = DisplayColourLimit();
     const std::uint64_t choiceKey = (groupOffset << 8) | static_cast<std::uint64_t>(limit);
     std::uint16_t imageId = 0;
@@ -108,16 +97,7 @@ std::optional<ImageBlock> ModuleIconReader::Read(int index, ReadBudget* budget) 
         m_choiceByGroup.emplace(choiceKey, imageId);
     }
 
-    const NeResourceType* images = FindType(m_table, kRtIcon);
-    if (!images) return std::nullopt;
-    if (!m_imageById) {
-        auto& byId = m_imageById.emplace();
-        for (std::size_t i = 0; i < images->entries.size(); ++i)
-            byId.emplace(platform::NeIdValue(images->entries[i].id), i);  // the first one wins
-    }
-    const auto found = m_imageById->find(imageId);
-    const platform::NeResource* image =
-        found == m_imageById->end() ? nullptr : &images->entries[found->second];
+    const platform::NeResource* image = m_icons.image(imageId);
     if (!image || image->length == 0 || image->length > UINT32_MAX) return std::nullopt;
     // The last block may lose some of its padding to the end of the file: what is there is
     // read when the image itself is whole, as the display path reads it. An image cut short

@@ -34,10 +34,9 @@ class ModuleIconReader {
 
   private:
     platform::InputFile* m_file = nullptr;
-    platform::NeResourceTable m_table;
-    // The first icon image of each identifier, built on first use, and the image chosen
-    // from each group block at each colour limit (many entries may share one block).
-    std::optional<std::unordered_map<std::uint16_t, std::size_t>> m_imageById;
+    platform::NeIconTable m_icons;
+    // The image chosen from each group block at each colour limit (many entries may share
+    // one block).
     std::unordered_map<std::uint64_t, std::uint16_t> m_choiceByGroup;
     bool m_cut = false;
 };

@@ -14,46 +14,6 @@ namespace {
 
 // No icon image comes near this; a larger claimed length is a damaged file.
 constexpr std::uint64_t kMaxImageBytes = 64u << 20;
-// Enough of an image for ReadIconImageInfo to give a PNG image's size: the signature and
-// the IHDR chunk.
-constexpr std::uint64_t kImageHeadBytes = 8 + 8 + 13;
-
-Icon ExtractNeIcon(InputFile& file, const NeResourceTable& table, int index) {
-    const auto* groups = NeEntries(table, kRtGroupIcon);
-    if (!groups || index < 0 || static_cast<std::size_t>(index) >= groups->size()) return {};
-    Bytes group;
-    if (!ReadNeBlock(file, (*groups)[static_cast<std::size_t>(index)], group)) return {};
-    const auto* images = NeEntries(table, kRtIcon);
-    if (!images) return {};
-
-    // The images by identifier (low 15 bits), the first of equal ones in table order.
-    std::vector<std::pair<std::uint16_t, std::size_t>> byId;
-    byId.reserve(images->size());
-    for (std::size_t i = 0; i < images->size(); ++i) {
-        byId.emplace_back(NeIdValue((*images)[i].id), i);
-    }
-    std::sort(byId.begin(), byId.end());
-    auto image = [&](std::uint16_t id) -> const NeResource* {
-        const auto it = std::lower_bound(byId.begin(), byId.end(),
-                                         std::pair<std::uint16_t, std::size_t>{NeIdValue(id), 0});
-        if (it == byId.end() || it->first != NeIdValue(id)) return nullptr;
-        return &(*images)[it->second];
-    };
-
-    const std::uint16_t id = LookupIconIdFromDirectory(group, true, [&](std::uint16_t entryId) {
-        std::optional<IconImageInfo> info;
-        Bytes head;
-        if (const NeResource* res = image(entryId);
-            res && ReadNeBlock(file, *res, head, kImageHeadBytes)) {
-            info = ReadIconImageInfo(head);
-        }
-        return info;
-    });
-    const NeResource* chosen = id == 0 ? nullptr : image(id);
-    Bytes bits;
-    if (!chosen || !ReadNeBlock(file, *chosen, bits)) return {};
-    return CreateIconFromResource(bits);
-}
 
 // An icon file by its content: reserved 0, type 1, at least one entry, and the whole
 // directory present.
@@ -118,12 +78,34 @@ Icon ExtractModuleIcon(const PeModule& module, int index) {
     return CreateIconFromResource(*bits);
 }
 
+Icon ExtractNeIcon(InputFile& file, const NeIconTable& icons, int index) {
+    const auto* groups = icons.groups();
+    if (!groups || index < 0 || static_cast<std::size_t>(index) >= groups->size()) return {};
+    Bytes group;
+    if (!icons.images() || !ReadNeBlock(file, (*groups)[static_cast<std::size_t>(index)], group))
+        return {};
+    const std::uint16_t id = LookupIconIdFromDirectory(group, true, [&](std::uint16_t entryId) {
+        std::optional<IconImageInfo> info;
+        Bytes head;
+        if (const NeResource* res = icons.image(entryId);
+            res && ReadNeBlock(file, *res, head, kPngHeadBytes)) {
+            info = ReadIconImageInfo(head);
+        }
+        return info;
+    });
+    const NeResource* chosen = id == 0 ? nullptr : icons.image(id);
+    Bytes bits;
+    if (!chosen || !ReadNeBlock(file, *chosen, bits)) return {};
+    return CreateIconFromResource(bits);
+}
+
 Icon ExtractIcon(const QString& path, int index) {
     if (index < 0) return {};
     InputFile file;
     if (!file.open(path)) return {};
     if (const auto module = PeModule::open(file)) return ExtractModuleIcon(*module, index);
-    if (const auto table = ReadNeResourceTable(file)) return ExtractNeIcon(file, *table, index);
+    if (auto table = ReadNeResourceTable(file))
+        return ExtractNeIcon(file, NeIconTable(std::move(*table)), index);
     if (index != 0) return {};
     if (const auto dir = ReadIconFileDirectory(file)) return ExtractIcoIcon(file, *dir);
     return {};

@@ -7,6 +7,7 @@
 
 #include "platform/icon_image.h"
 #include "platform/input_file.h"
+#include "platform/ne_module.h"
 #include "platform/pe_module.h"
 
 namespace platform {
@@ -24,5 +25,7 @@ std::uint16_t LookupModuleIconId(const PeModule& module, std::span<const std::ui
 
 // The n-th icon group's best image of a PE module already open, as a display icon.
 Icon ExtractModuleIcon(const PeModule& module, int index);
+// The same of a 16-bit module whose table was read from the file, which is still open.
+Icon ExtractNeIcon(InputFile& file, const NeIconTable& icons, int index);
 
 }  // namespace platform

@@ -22,6 +22,9 @@ struct IconImageInfo {
 };
 
 bool IsPngImage(std::span<const std::uint8_t> bytes);
+// Enough of an image's first bytes for ReadIconImageInfo to give a PNG image's size: the
+// signature and the IHDR chunk.
+constexpr std::uint64_t kPngHeadBytes = 8 + 8 + 13;
 // What a module or library holds as an icon image: a DIB with a 40-byte header, or a PNG.
 bool IsStoredIconImage(std::span<const std::uint8_t> bytes);
 std::optional<IconImageInfo> ReadIconImageInfo(std::span<const std::uint8_t> bytes);

@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <utility>
-#include <vector>
 
 #include "platform/icon_image.h"
 #include "platform/input_file.h"
@@ -29,15 +27,11 @@ class IconSource {
     Icon icon(int index) const;
 
   private:
-    // A 16-bit module: the open file, its resource table, and its images by identifier.
+    // A 16-bit module: the open file and its icon table.
     struct NeIcons {
         mutable InputFile file;
-        NeResourceTable table;
-        const std::vector<NeResource>* groups = nullptr;
-        const std::vector<NeResource>* images = nullptr;
-        std::vector<std::pair<std::uint16_t, std::size_t>> byId;  // (id, place), sorted
+        NeIconTable icons;
     };
-    Icon neIcon(int index) const;
 
     QString m_path;
     std::unique_ptr<PeModule> m_module;

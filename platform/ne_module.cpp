@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/byte_reader.h"
+#include "platform/resource_types.h"
 
 namespace platform {
 namespace {
@@ -110,6 +111,28 @@ bool ReadNeBlock(InputFile& file, const NeResource& res, Bytes& out, std::uint64
     if (res.offset >= file.size()) return false;
     const std::uint64_t length = std::min({res.length, file.size() - res.offset, limit});
     return length > 0 && file.readAt(res.offset, length, out);
+}
+
+const std::vector<NeResource>* NeIconTable::groups() const {
+    return NeEntries(m_table, kRtGroupIcon);
+}
+const std::vector<NeResource>* NeIconTable::images() const { return NeEntries(m_table, kRtIcon); }
+
+const NeResource* NeIconTable::image(std::uint16_t id) const {
+    const auto* entries = images();
+    if (!entries) return nullptr;
+    if (!m_byId) {
+        auto& byId = m_byId.emplace();
+        byId.reserve(entries->size());
+        for (std::size_t i = 0; i < entries->size(); ++i)
+            byId.emplace_back(NeIdValue((*entries)[i].id), i);
+        // Sorted by identifier, then place: the first of equal identifiers comes first.
+        std::sort(byId.begin(), byId.end());
+    }
+    const std::pair<std::uint16_t, std::size_t> key{NeIdValue(id), 0};
+    const auto it = std::lower_bound(m_byId->begin(), m_byId->end(), key);
+    if (it == m_byId->end() || it->first != key.first) return nullptr;
+    return &(*entries)[it->second];
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/input_file.h"
@@ -48,5 +49,25 @@ const std::vector<NeResource>* NeEntries(const NeResourceTable& table, std::uint
 // padding cut off by the end of the file: what is there of it is read.
 bool ReadNeBlock(InputFile& file, const NeResource& res, Bytes& out,
                  std::uint64_t limit = kMaxNeBlockBytes);
+
+// A module's icon groups and icon images (the first type of each, as NeEntries takes them),
+// with the images by identifier: of equal low 15 bits the first in table order. The index
+// is built when an image is first looked up.
+class NeIconTable {
+  public:
+    NeIconTable() = default;
+    explicit NeIconTable(NeResourceTable table) : m_table(std::move(table)) {}
+
+    const NeResourceTable& table() const { return m_table; }
+    // Null when the module has no resource of the type.
+    const std::vector<NeResource>* groups() const;
+    const std::vector<NeResource>* images() const;
+    // The image of an identifier (its low 15 bits count), or null.
+    const NeResource* image(std::uint16_t id) const;
+
+  private:
+    NeResourceTable m_table;
+    mutable std::optional<std::vector<std::pair<std::uint16_t, std::size_t>>> m_byId;
+};
 
 }  // namespace platform

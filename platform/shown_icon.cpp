@@ -1,6 +1,5 @@
 #include "platform/shown_icon.h"
 
-#include <unordered_map>
 #include <vector>
 
 #include "platform/best_icon.h"
@@ -13,8 +12,6 @@
 namespace platform {
 namespace {
 
-// Enough of an image for its header: a PNG's signature and IHDR, a DIB's BITMAPINFOHEADER.
-constexpr std::uint64_t kImageHead = 40;
 // No icon image is larger; a bigger claim is not read.
 constexpr std::uint64_t kMaxImageBytes = 32ull << 20;
 
@@ -86,7 +83,7 @@ PixelBuffer FromPe(const PeModule& module, int size, int depth) {
         AddPngSize(c, [&](const Candidate& x, Bytes& out) {
             const auto b = bits(x);
             if (!b) return false;
-            out.assign(b->begin(), b->begin() + std::min<std::size_t>(b->size(), kImageHead));
+            out.assign(b->begin(), b->begin() + std::min<std::size_t>(b->size(), kPngHeadBytes));
             return true;
         });
     }
@@ -106,7 +103,7 @@ PixelBuffer FromCandidates(InputFile& file, std::vector<Candidate>& candidates, 
                            int depth) {
     for (auto& c : candidates) {
         AddPngSize(c, [&](const Candidate& x, Bytes& out) {
-            return ReadRange(file, x.offset, std::min(x.length, kImageHead), out);
+            return ReadRange(file, x.offset, std::min(x.length, kPngHeadBytes), out);
         });
     }
     const int best = Choose(candidates, size, depth);
@@ -117,27 +114,18 @@ PixelBuffer FromCandidates(InputFile& file, std::vector<Candidate>& candidates, 
     return DecodeIconImage(bits);
 }
 
-PixelBuffer FromNe(InputFile& file, const NeResourceTable& table, int size, int depth) {
-    const NeResourceType* groups = nullptr;
-    const NeResourceType* images = nullptr;
-    for (const auto& t : table.types) {
-        if (!groups && NeIdValue(t.typeId) == kRtGroupIcon) groups = &t;
-        if (!images && NeIdValue(t.typeId) == kRtIcon) images = &t;
-    }
-    if (!groups || !images || groups->entries.empty()) return {};
+PixelBuffer FromNe(InputFile& file, const NeIconTable& icons, int size, int depth) {
+    const auto* groups = icons.groups();
+    if (!groups || !icons.images() || groups->empty()) return {};
     Bytes group;
-    const auto& first = groups->entries.front();
+    const auto& first = groups->front();
     if (!ReadRange(file, first.offset, first.length, group)) return {};
-    auto candidates = GroupEntries(group);
-    // The first image of each identifier, in table order.
-    std::unordered_map<std::uint16_t, const NeResource*> byId;
-    for (const auto& image : images->entries) byId.emplace(NeIdValue(image.id), &image);
     std::vector<Candidate> found;
-    for (auto c : candidates) {
-        const auto it = byId.find(NeIdValue(c.id));
-        if (it == byId.end()) continue;
-        c.offset = it->second->offset;
-        c.length = it->second->length;
+    for (auto c : GroupEntries(group)) {
+        const NeResource* image = icons.image(c.id);
+        if (!image) continue;
+        c.offset = image->offset;
+        c.length = image->length;
         found.push_back(c);
     }
     return FromCandidates(file, found, size, depth);
@@ -164,8 +152,8 @@ PixelBuffer ShownIconPicture(const QString& path, int size, int displayDepth) {
     if (const auto module = PeModule::open(path)) return FromPe(*module, size, displayDepth);
     InputFile file;
     if (!file.open(path)) return {};
-    if (const auto table = ReadNeResourceTable(file))
-        return FromNe(file, *table, size, displayDepth);
+    if (auto table = ReadNeResourceTable(file))
+        return FromNe(file, NeIconTable(std::move(*table)), size, displayDepth);
     return FromIcoFile(file, size, displayDepth);
 }
 

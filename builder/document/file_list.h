@@ -1,24 +1,22 @@
-// The pending file list of a load: paths kept in ascending order under the locale's
-// case-insensitive collation. Equal paths both stay, the later one after the earlier.
+// The pending file list of a load, in Qt's strings: the order is core's pending list.
 #pragma once
 
-#include <QCollator>
 #include <QStringList>
+
+#include "core/pending_file_list.h"
 
 namespace glyph {
 
 class CPendingFileList {
   public:
-    CPendingFileList();
-
     void Add(const QString& path);
-    void Clear() { m_paths.clear(); }
+    void Clear();
     const QStringList& Paths() const { return m_paths; }
     qsizetype Count() const { return m_paths.size(); }
 
   private:
-    QCollator m_collator;
-    QStringList m_paths;
+    PendingFileList m_order;
+    QStringList m_paths;  // m_order's paths, as they were given
 };
 
 }  // namespace glyph

@@ -300,4 +300,45 @@ TEST_F(NeFiles, RandomByteDamageIsSafe) {
     }
 }
 
+// Every reader of a 16-bit module finds its images here: the first type of each kind, and
+// of images whose identifiers agree in their low 15 bits the first in table order.
+TEST(NeIconTable, FindsTheFirstTypeAndTheFirstImageOfEachIdentifier) {
+    using platform::NeResource;
+    using platform::NeResourceType;
+    auto image = [](std::uint64_t offset, std::uint16_t id) {
+        NeResource r;
+        r.offset = offset;
+        r.length = 16;
+        r.id = id;
+        return r;
+    };
+    NeResourceTable table;
+    table.types.push_back(NeResourceType{0x8006, 1, {image(0x10, 0x8001)}});  // strings
+    table.types.push_back(NeResourceType{0x800E, 1, {image(0x20, 0x8001)}});
+    table.types.push_back(NeResourceType{
+        0x8003,
+        4,
+        {image(0x30, 0x8002), image(0x40, 0x0001), image(0x50, 0x8001), image(0x60, 7)}});
+    table.types.push_back(NeResourceType{0x0003, 1, {image(0x70, 0x8005)}});  // a second icon type
+    const platform::NeIconTable icons(table);
+    ASSERT_TRUE(icons.groups());
+    EXPECT_EQ(icons.groups()->front().offset, 0x20u);
+    ASSERT_TRUE(icons.images());
+    EXPECT_EQ(icons.images()->size(), 4u);
+
+    struct Case {
+        std::uint16_t id;
+        std::uint64_t offset;  // 0: none
+    };
+    for (const Case c : {Case{0x8001, 0x40}, Case{1, 0x40}, Case{0x8002, 0x30}, Case{0x8007, 0x60},
+                         Case{0x8005, 0}, Case{0, 0}, Case{0x8003, 0}}) {
+        const NeResource* found = icons.image(c.id);
+        EXPECT_EQ(found ? found->offset : 0, c.offset) << c.id;
+    }
+
+    const platform::NeIconTable none(NeResourceTable{});
+    EXPECT_FALSE(none.groups());
+    EXPECT_FALSE(none.image(1));
+}
+
 }  // namespace

@@ -1,14 +1,12 @@
 #include "commands.h"
 
-#include <QCollator>
-#include <QDir>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #ifdef _WIN32
 #include <io.h>
@@ -25,7 +23,10 @@
 #include "core/loader.h"
 #include "core/messages.h"
 #include "core/path_kind.h"
+#include "core/pending_file_list.h"
 #include "core/record_positions.h"
+#include "core_strings.h"
+#include "json_listing.h"
 #include "platform/icon_image.h"
 #include "platform/png_writer.h"
 #include "platform/safe_save.h"
@@ -37,76 +38,128 @@ namespace {
 using glyph::CIconEntry;
 using glyph::IconVectorPane;
 
-void Print(FILE* stream, const QString& text) {
-    std::fputs(text.toLocal8Bit().constData(), stream);
+void Write(FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+void Print(FILE* stream, const std::string& text) {
+    Write(stream, text);
     std::fputc('\n', stream);
 }
 
-using glyph::IsBitmapPath;
-
-// Says on stderr that a file's reading ended at what a file of its size may cost.
-void ReportBudgetStop(const QString& file) {
-    Print(stderr, QStringLiteral("glyphtool: %1: reading stopped early; the file claims more "
-                                 "icon data than its size allows")
-                      .arg(file));
+template <typename Integer>
+void AppendNumber(std::string& out, Integer value) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
-QJsonValue OrNull(bool known, int value) { return known ? QJsonValue(value) : QJsonValue(); }
+template <typename Integer>
+std::string Number(Integer value) {
+    std::string out;
+    AppendNumber(out, value);
+    return out;
+}
+
+// Says on stderr that a file's reading ended at what a file of its size may cost.
+void ReportBudgetStop(const std::string& file) {
+    Print(stderr, "glyphtool: " + file +
+                      ": reading stopped early; the file claims more icon data than its size "
+                      "allows");
+}
+
+// Loads one file's icons into the pane; says so when its reading was cut short.
+bool Load(IconVectorPane& pane, const std::string& file, glyph::LoadOptions load = {}) {
+    bool stopped = false;
+    load.stoppedByBudget = &stopped;
+    glyph::LoadIcons(pane, CoreString(file), glyph::IsBitmapPath(CoreString(file)), load);
+    if (stopped) ReportBudgetStop(file);
+    return !stopped;
+}
+
+std::filesystem::path NativePath(const std::string& utf8) {
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+#else
+    return std::filesystem::path(utf8);
+#endif
+}
+
+bool IsSeparator(char c) {
+#ifdef _WIN32
+    return c == '/' || c == '\\';
+#else
+    return c == '/';
+#endif
+}
+
+// The last part of a path: what follows its last separator.
+std::string FileNameOf(const std::string& path) {
+    std::size_t start = path.size();
+    while (start > 0 && !IsSeparator(path[start - 1])) --start;
+#ifdef _WIN32
+    if (start == 0 && path.size() >= 2 && path[1] == ':') start = 2;
+#endif
+    return path.substr(start);
+}
+
+// The start of the names of files written into folder: the folder, one separator, name.
+std::string PathInFolder(std::string folder, const std::string& name) {
+#ifdef _WIN32
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+#endif
+    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder + name;
+}
 
 }  // namespace
 
-QStringList SortedLikeThePendingList(QStringList paths) {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(paths.begin(), paths.end(), [&collator](const QString& a, const QString& b) {
-        return collator.compare(a, b) < 0;
-    });
-    return paths;
-}
-
 int RunList(const Options& options) {
     StderrMessages messages;
-    QJsonArray array;
+    JsonListing json;
+    std::string lines;
     bool stoppedAny = false;
-    for (const QString& file : options.operands) {
+    for (const std::string& file : options.operands) {
         IconVectorPane pane;
-        bool stopped = false;
-        glyph::LoadOptions load;
-        load.stoppedByBudget = &stopped;
-        glyph::LoadIcons(pane, file, IsBitmapPath(file), load);
-        if (stopped) ReportBudgetStop(file);
-        stoppedAny = stoppedAny || stopped;
-        const QByteArray name = file.toLocal8Bit();
+        stoppedAny = !Load(pane, file) || stoppedAny;
+        lines.clear();
         for (const auto& record : pane.records()) {
             const auto info = platform::ReadIconImageInfo(record->bits());
             const int position = record->m_nIndex + 1;
             if (options.json) {
-                QJsonObject o;
-                o[QStringLiteral("file")] = file;
-                o[QStringLiteral("position")] = position;
-                o[QStringLiteral("width")] = OrNull(info.has_value(), info ? info->width : 0);
-                o[QStringLiteral("height")] = OrNull(info.has_value(), info ? info->height : 0);
-                o[QStringLiteral("bitsPerPixel")] =
-                    OrNull(info.has_value(), info ? info->bitCount : 0);
-                o[QStringLiteral("bytes")] = static_cast<qint64>(record->m_nSize);
-                array.append(o);
-            } else {
-                // Formatted without building strings per line: a listing may run to
-                // hundreds of thousands of lines.
-                char line[96];
-                const int n =
-                    info ? std::snprintf(line, sizeof line, "\t%d\t%dx%d\t%d\t%u\n", position,
-                                         info->width, info->height, info->bitCount,
-                                         static_cast<unsigned>(record->m_nSize))
-                         : std::snprintf(line, sizeof line, "\t%d\t?x?\t?\t%u\n", position,
-                                         static_cast<unsigned>(record->m_nSize));
-                std::fwrite(name.constData(), 1, static_cast<std::size_t>(name.size()), stdout);
-                std::fwrite(line, 1, static_cast<std::size_t>(n), stdout);
+                ListedIcon icon;
+                icon.file = file;
+                icon.position = position;
+                if (info) {
+                    icon.width = info->width;
+                    icon.height = info->height;
+                    icon.bitsPerPixel = info->bitCount;
+                }
+                icon.bytes = record->m_nSize;
+                json.add(icon);
+                continue;
             }
+            lines += file;
+            lines += '\t';
+            AppendNumber(lines, position);
+            lines += '\t';
+            if (info) {
+                AppendNumber(lines, info->width);
+                lines += 'x';
+                AppendNumber(lines, info->height);
+                lines += '\t';
+                AppendNumber(lines, info->bitCount);
+            } else {
+                lines += "?x?\t?";
+            }
+            lines += '\t';
+            AppendNumber(lines, record->m_nSize);
+            lines += '\n';
         }
+        // One write per file: its lines come before the messages of the next.
+        Write(stdout, lines);
     }
-    if (options.json)
-        std::fputs(QJsonDocument(array).toJson(QJsonDocument::Indented).constData(), stdout);
+    if (options.json) Write(stdout, json.finish());
     return messages.count() || stoppedAny ? kExitFileFailed : kExitOk;
 }
 
@@ -114,54 +167,46 @@ int RunBuild(const Options& options) {
     StderrMessages messages;
     IconVectorPane pane;
     bool stoppedAny = false;
-    for (const QString& file : SortedLikeThePendingList(options.operands)) {
-        bool stopped = false;
-        glyph::LoadOptions load;
-        load.stoppedByBudget = &stopped;
-        glyph::LoadIcons(pane, file, IsBitmapPath(file), load);
-        if (stopped) ReportBudgetStop(file);
-        stoppedAny = stoppedAny || stopped;
-    }
+    for (const std::string& file : glyph::PendingOrder(options.operands))
+        stoppedAny = !Load(pane, file) || stoppedAny;
 
     if (options.dedupe) {
         const auto duplicates = glyph::FindDuplicates(pane.records());
         glyph::RemovePositions(pane.records(), duplicates);
-        Print(stdout, QStringLiteral("%1 duplicate icons deleted").arg(duplicates.size()));
+        Print(stdout, Number(duplicates.size()) + " duplicate icons deleted");
     }
     const bool failedBefore = messages.count() > 0 || stoppedAny;
-    if (!glyph::WriteIconLibrary(pane, options.output)) return kExitFileFailed;
-    Print(stdout, QStringLiteral("%1 icons written to %2")
-                      .arg(QString::number(pane.records().size()), options.output));
+    if (!glyph::WriteIconLibrary(pane, CoreString(options.output))) return kExitFileFailed;
+    Print(stdout, Number(pane.records().size()) + " icons written to " + options.output);
     return failedBefore ? kExitFileFailed : kExitOk;
 }
 
 namespace {
 
 // Writes one record; the writers report their own failures.
-bool WriteRecord(const CIconEntry& record, const QString& out, glyph::ExportKind kind,
-                 const QString& file, platform::NewTarget newTarget) {
+bool WriteRecord(const CIconEntry& record, const std::string& out, glyph::ExportKind kind,
+                 const std::string& file, platform::NewTarget newTarget) {
     switch (kind) {
         case glyph::ExportKind::Bitmap:
-            return glyph::WriteBitmapFile(out, record.bits(), newTarget);
+            return glyph::WriteBitmapFile(CoreString(out), record.bits(), newTarget);
         case glyph::ExportKind::Icon:
-            return glyph::WriteIconFile(out, record.bits(), newTarget);
+            return glyph::WriteIconFile(CoreString(out), record.bits(), newTarget);
         case glyph::ExportKind::Png:
             break;
     }
     std::vector<std::uint8_t> png;
     if (!platform::EncodePng(platform::DecodeIconImage(record.bits()), png)) {
-        Print(stderr, QStringLiteral("glyphtool: icon %1 of %2 cannot be decoded")
-                          .arg(record.m_nIndex + 1)
-                          .arg(file));
+        Print(stderr, "glyphtool: icon " + Number(record.m_nIndex + 1) + " of " + file +
+                          " cannot be decoded");
         return false;
     }
-    platform::SafeSave target(out.toStdString(), newTarget);
+    platform::SafeSave target(out, newTarget);
     if (!target.open()) {
-        glyph::ReportFileError(glyph::kMsgCannotOpen, out);
+        glyph::ReportFileError(glyph::kMsgCannotOpen, CoreString(out));
         return false;
     }
     const bool ok = target.write(png) && target.commit();
-    if (!ok) glyph::ReportFileError(glyph::kMsgWriteFailed, out);
+    if (!ok) glyph::ReportFileError(glyph::kMsgWriteFailed, CoreString(out));
     return ok;
 }
 
@@ -172,14 +217,14 @@ class ProgressLine {
     ~ProgressLine() {
         if (m_shown) std::fputs("\r\033[K", stderr);
     }
-    void show(int done, int files, qint64 icons) {
+    void show(std::size_t done, std::size_t files, long long icons) {
         if (!m_enabled) return;
         const auto now = std::chrono::steady_clock::now();
         if (now - m_last < std::chrono::milliseconds(100)) return;
         m_last = now;
         m_shown = true;
-        std::fprintf(stderr, "\rglyphtool: %d of %d files, %lld icons written", done, files,
-                     static_cast<long long>(icons));
+        std::fprintf(stderr, "\rglyphtool: %zu of %zu files, %lld icons written", done, files,
+                     icons);
         std::fflush(stderr);
     }
 
@@ -191,49 +236,42 @@ class ProgressLine {
 
 int RunExportAll(const Options& options) {
     StderrMessages messages;
-    const QDir dir(options.output);
-    if (!dir.exists()) {
-        Print(stderr, QStringLiteral("glyphtool: %1 is not a folder").arg(options.output));
+    std::error_code error;
+    if (!std::filesystem::is_directory(NativePath(options.output), error)) {
+        Print(stderr, "glyphtool: " + options.output + " is not a folder");
         return kExitFileFailed;
     }
-    const glyph::ExportKind kind = options.format == QLatin1String("png") ? glyph::ExportKind::Png
-                                   : options.format == QLatin1String("bmp")
-                                       ? glyph::ExportKind::Bitmap
-                                       : glyph::ExportKind::Icon;
-    const QString suffix = QLatin1Char('.') + options.format;
+    const glyph::ExportKind kind = options.format == "png"   ? glyph::ExportKind::Png
+                                   : options.format == "bmp" ? glyph::ExportKind::Bitmap
+                                                             : glyph::ExportKind::Icon;
+    const std::string suffix = "." + options.format;
     bool ok = true;
-    qint64 written = 0;
+    long long written = 0;
     ProgressLine progress;
-    for (int f = 0; f < options.operands.size(); ++f) {
-        const QString& file = options.operands[f];
+    for (std::size_t f = 0; f < options.operands.size(); ++f) {
+        const std::string& file = options.operands[f];
         IconVectorPane pane;
-        bool stopped = false;
-        glyph::LoadOptions load;
-        load.stoppedByBudget = &stopped;
-        glyph::LoadIcons(pane, file, IsBitmapPath(file), load);
-        if (stopped) {
-            ReportBudgetStop(file);
-            ok = false;
-        }
-        const QString stem = dir.filePath(QFileInfo(file).fileName() + QLatin1Char('-'));
+        const bool whole = Load(pane, file);
+        ok = ok && whole;
+        const std::string stem = PathInFolder(options.output, FileNameOf(file) + "-");
         for (const auto& record : pane.records()) {
             // Decoding counts against what the file's pictures may cost, as showing them does.
             const bool decodes =
                 kind == glyph::ExportKind::Png ||
                 (kind == glyph::ExportKind::Bitmap && platform::IsPngImage(record->bits()));
             if (decodes && !record->MayDecode()) {
-                if (!stopped) ReportBudgetStop(file);
+                if (whole) ReportBudgetStop(file);
                 ok = false;
                 break;
             }
-            const QString out = stem + QString::number(record->m_nIndex + 1) + suffix;
+            const std::string out = stem + Number(record->m_nIndex + 1) + suffix;
             // New files of a whole export are not synced one by one; a file there already
             // is still replaced only once the new one is on disk.
             if (WriteRecord(*record, out, kind, file, platform::NewTarget::Direct))
                 ++written;
             else
                 ok = false;
-            progress.show(f, static_cast<int>(options.operands.size()), written);
+            progress.show(f, options.operands.size(), written);
         }
         pane.records().clear();
     }
@@ -245,13 +283,12 @@ int RunExportAll(const Options& options) {
 int RunExport(const Options& options) {
     if (options.all) return RunExportAll(options);
     StderrMessages messages;
-    const QString& file = options.operands[0];
-    const QString& out = options.operands[2];
-    bool ok = false;
-    const int index = options.operands[1].toInt(&ok);
-    if (!ok || index < 1) {
-        Print(stderr, QStringLiteral("glyphtool: INDEX must be a position from 1 on, not \"%1\"")
-                          .arg(options.operands[1]));
+    const std::string& file = options.operands[0];
+    const std::string& out = options.operands[2];
+    int index = 0;
+    if (!ParseNumber(options.operands[1], index) || index < 1) {
+        Print(stderr,
+              "glyphtool: INDEX must be a position from 1 on, not \"" + options.operands[1] + "\"");
         return kExitUsage;
     }
 
@@ -261,17 +298,17 @@ int RunExport(const Options& options) {
     load.onlyIndex = index - 1;
     bool stopped = false;
     load.stoppedByBudget = &stopped;
-    glyph::LoadIcons(pane, file, IsBitmapPath(file), load);
+    glyph::LoadIcons(pane, CoreString(file), glyph::IsBitmapPath(CoreString(file)), load);
     const auto found = std::find_if(pane.records().begin(), pane.records().end(),
                                     [index](const auto& r) { return r->m_nIndex == index - 1; });
     if (found == pane.records().end()) {
         if (stopped) ReportBudgetStop(file);
-        Print(stderr,
-              QStringLiteral("glyphtool: %1 has no icon %2").arg(file, QString::number(index)));
+        Print(stderr, "glyphtool: " + file + " has no icon " + Number(index));
         return kExitFileFailed;
     }
     // The rule of Glyphary's export dialog, by the name's extension.
-    ok = WriteRecord(**found, out, glyph::ExportKindOf(out), file, platform::NewTarget::Safe);
+    const bool ok = WriteRecord(**found, out, glyph::ExportKindOf(CoreString(out)), file,
+                                platform::NewTarget::Safe);
     return ok && messages.count() == 0 ? kExitOk : kExitFileFailed;
 }
 

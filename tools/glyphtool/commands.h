@@ -2,8 +2,6 @@
 // Each returns the process's exit code.
 #pragma once
 
-#include <QStringList>
-
 #include "options.h"
 
 namespace glyphtool {
@@ -11,9 +9,5 @@ namespace glyphtool {
 int RunList(const Options& options);
 int RunBuild(const Options& options);
 int RunExport(const Options& options);
-
-// The order in which Glyphary's document visits the files of one loading run: ascending
-// under case-insensitive, locale-aware collation, equal names kept in the given order.
-QStringList SortedLikeThePendingList(QStringList paths);
 
 }  // namespace glyphtool

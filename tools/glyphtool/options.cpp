@@ -1,133 +1,165 @@
 #include "options.h"
 
+#include <charconv>
+#include <limits>
+
 namespace glyphtool {
 namespace {
 
-bool ParseDepth(const QString& text, int& depth) {
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok || value < 1 || value > 64) return false;
+bool ParseDepth(std::string_view text, int& depth) {
+    int value = 0;
+    if (!ParseNumber(text, value) || value < 1 || value > 64) return false;
     depth = value;
     return true;
 }
 
-}  // namespace
-
-QString UsageText() {
-    return QStringLiteral(
-        "Usage: glyphtool [options] list FILE...\n"
-        "       glyphtool [options] build -o OUT FILE...\n"
-        "       glyphtool [options] export FILE INDEX OUT\n"
-        "       glyphtool [options] export --all [--format F] -o DIR FILE...\n"
-        "       glyphtool thumbnail [-s SIZE] FILE OUT.png\n"
-        "\n"
-        "Commands:\n"
-        "  list FILE...          one line per icon: file, position, width x height,\n"
-        "                        bits per pixel, byte count\n"
-        "  build -o OUT FILE...  write the icons of the files, in Glyphary's sorted order,\n"
-        "                        as an icon library (.icl or .dll, the same bytes)\n"
-        "  export FILE INDEX OUT write icon INDEX (1-based) of FILE as .ico, .bmp or .png,\n"
-        "                        chosen by OUT's extension (anything else is an .ico)\n"
-        "  export --all -o DIR FILE...\n"
-        "                        write every icon of every file into DIR as\n"
-        "                        NAME-N.ico (NAME the file's name, N its position)\n"
-        "  thumbnail FILE OUT    write the icon a file manager shows for FILE as a PNG of\n"
-        "                        SIZE pixels; FILE may be a file:// URI\n"
-        "\n"
-        "Options:\n"
-        "  --json                list: print a JSON array instead of lines\n"
-        "  --dedupe              build: drop every icon equal to an earlier one\n"
-        "  -o, --output OUT      build: the library to write; export --all: the folder\n"
-        "  --all                 export: every icon of every file\n"
-        "  --format F            export --all: ico (default), png or bmp\n"
-        "  --depth N             choose images as a display of N bits per pixel would\n"
-        "                        (default 32)\n"
-        "  -s, --size SIZE       thumbnail: the size in pixels, 1 to 1024 (default 128)\n"
-        "  -h, --help            show this text\n"
-        "  --version             show the version\n"
-        "\n"
-        "Exit status: 0 on success, 1 when a file failed, 2 for a usage error.\n");
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-Options ParseOptions(const QStringList& args) {
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '"');
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
+}  // namespace
+
+bool ParseNumber(std::string_view text, int& value) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+    long long magnitude = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+    if (error != std::errc() || end != text.data() + text.size()) return false;
+    const long long signedValue = negative ? -magnitude : magnitude;
+    if (signedValue < std::numeric_limits<int>::min() ||
+        signedValue > std::numeric_limits<int>::max())
+        return false;
+    value = static_cast<int>(signedValue);
+    return true;
+}
+
+std::string_view UsageText() {
+    return "Usage: glyphtool [options] list FILE...\n"
+           "       glyphtool [options] build -o OUT FILE...\n"
+           "       glyphtool [options] export FILE INDEX OUT\n"
+           "       glyphtool [options] export --all [--format F] -o DIR FILE...\n"
+           "       glyphtool thumbnail [-s SIZE] FILE OUT.png\n"
+           "\n"
+           "Commands:\n"
+           "  list FILE...          one line per icon: file, position, width x height,\n"
+           "                        bits per pixel, byte count\n"
+           "  build -o OUT FILE...  write the icons of the files, in Glyphary's sorted order,\n"
+           "                        as an icon library (.icl or .dll, the same bytes)\n"
+           "  export FILE INDEX OUT write icon INDEX (1-based) of FILE as .ico, .bmp or .png,\n"
+           "                        chosen by OUT's extension (anything else is an .ico)\n"
+           "  export --all -o DIR FILE...\n"
+           "                        write every icon of every file into DIR as\n"
+           "                        NAME-N.ico (NAME the file's name, N its position)\n"
+           "  thumbnail FILE OUT    write the icon a file manager shows for FILE as a PNG of\n"
+           "                        SIZE pixels; FILE may be a file:// URI\n"
+           "\n"
+           "Options:\n"
+           "  --json                list: print a JSON array instead of lines\n"
+           "  --dedupe              build: drop every icon equal to an earlier one\n"
+           "  -o, --output OUT      build: the library to write; export --all: the folder\n"
+           "  --all                 export: every icon of every file\n"
+           "  --format F            export --all: ico (default), png or bmp\n"
+           "  --depth N             choose images as a display of N bits per pixel would\n"
+           "                        (default 32)\n"
+           "  -s, --size SIZE       thumbnail: the size in pixels, 1 to 1024 (default 128)\n"
+           "  -h, --help            show this text\n"
+           "  --version             show the version\n"
+           "\n"
+           "Exit status: 0 on success, 1 when a file failed, 2 for a usage error.\n";
+}
+
+Options ParseOptions(const std::vector<std::string>& args) {
     Options o;
     bool optionsEnded = false;
-    auto fail = [&o](const QString& text) {
-        if (o.error.isEmpty()) o.error = text;
+    auto fail = [&o](std::string text) {
+        if (o.error.empty()) o.error = std::move(text);
     };
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        auto value = [&](const QString& name) -> QString {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const std::string& name) -> std::string {
             if (i + 1 >= args.size()) {
-                fail(QStringLiteral("option %1 needs a value").arg(name));
+                fail("option " + name + " needs a value");
                 return {};
             }
             return args[++i];
         };
-        if (optionsEnded || a == QLatin1String("-") || !a.startsWith('-')) {
-            if (o.command.isEmpty())
+        // What follows the first '=' of --name=value.
+        auto afterEquals = [&a] { return a.substr(a.find('=') + 1); };
+        const bool hasEquals = a.find('=') != std::string::npos;
+        if (optionsEnded || a == "-" || !a.starts_with('-')) {
+            if (o.command.empty())
                 o.command = a;
             else
-                o.operands << a;
-        } else if (a == QLatin1String("--")) {
+                o.operands.push_back(a);
+        } else if (a == "--") {
             optionsEnded = true;
-        } else if (a == QLatin1String("--json")) {
+        } else if (a == "--json") {
             o.json = true;
-        } else if (a == QLatin1String("--all")) {
+        } else if (a == "--all") {
             o.all = true;
-        } else if (a == QLatin1String("--format") || a.startsWith(QLatin1String("--format="))) {
-            o.format = a.contains('=') ? a.section('=', 1) : value(a);
-            if (o.format != QLatin1String("ico") && o.format != QLatin1String("png") &&
-                o.format != QLatin1String("bmp"))
-                fail(QStringLiteral("--format needs ico, png or bmp, not \"%1\"").arg(o.format));
-        } else if (a == QLatin1String("--dedupe")) {
+        } else if (a == "--format" || a.starts_with("--format=")) {
+            o.format = hasEquals ? afterEquals() : value(a);
+            if (o.format != "ico" && o.format != "png" && o.format != "bmp")
+                fail("--format needs ico, png or bmp, not " + Quoted(o.format));
+        } else if (a == "--dedupe") {
             o.dedupe = true;
-        } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
+        } else if (a == "-h" || a == "--help") {
             o.help = true;
-        } else if (a == QLatin1String("--version")) {
+        } else if (a == "--version") {
             o.version = true;
-        } else if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
+        } else if (a == "-o" || a == "--output") {
             o.output = value(a);
-            if (o.output.isEmpty()) fail(QStringLiteral("option %1 needs a file name").arg(a));
-        } else if (a.startsWith(QLatin1String("--output="))) {
-            o.output = a.mid(9);
-            if (o.output.isEmpty()) fail(QStringLiteral("option --output needs a file name"));
-        } else if (a == QLatin1String("--depth") || a.startsWith(QLatin1String("--depth="))) {
-            const QString text = a.contains('=') ? a.section('=', 1) : value(a);
+            if (o.output.empty()) fail("option " + a + " needs a file name");
+        } else if (a.starts_with("--output=")) {
+            o.output = a.substr(9);
+            if (o.output.empty()) fail("option --output needs a file name");
+        } else if (a == "--depth" || a.starts_with("--depth=")) {
+            const std::string text = hasEquals ? afterEquals() : value(a);
             if (!ParseDepth(text, o.depth))
-                fail(QStringLiteral("--depth needs a number of bits from 1 to 64, not \"%1\"")
-                         .arg(text));
+                fail("--depth needs a number of bits from 1 to 64, not " + Quoted(text));
         } else {
-            fail(QStringLiteral("unknown option %1").arg(a));
+            fail("unknown option " + a);
         }
     }
-    if (!o.error.isEmpty() || o.help || o.version) return o;
+    if (!o.error.empty() || o.help || o.version) return o;
 
-    const QString& c = o.command;
-    if (c.isEmpty()) {
-        fail(QStringLiteral("no command given"));
-    } else if (c == QLatin1String("list")) {
-        if (o.operands.isEmpty()) fail(QStringLiteral("list needs at least one file"));
-    } else if (c == QLatin1String("build")) {
-        if (o.output.isEmpty()) fail(QStringLiteral("build needs -o OUT"));
-        if (o.operands.isEmpty()) fail(QStringLiteral("build needs at least one file"));
-    } else if (c == QLatin1String("export") && o.all) {
-        if (o.output.isEmpty()) fail(QStringLiteral("export --all needs -o DIR"));
-        if (o.operands.isEmpty()) fail(QStringLiteral("export --all needs at least one file"));
-    } else if (c == QLatin1String("export")) {
-        if (o.operands.size() != 3) fail(QStringLiteral("export needs FILE INDEX OUT"));
+    const std::string& c = o.command;
+    if (c.empty()) {
+        fail("no command given");
+    } else if (c == "list") {
+        if (o.operands.empty()) fail("list needs at least one file");
+    } else if (c == "build") {
+        if (o.output.empty()) fail("build needs -o OUT");
+        if (o.operands.empty()) fail("build needs at least one file");
+    } else if (c == "export" && o.all) {
+        if (o.output.empty()) fail("export --all needs -o DIR");
+        if (o.operands.empty()) fail("export --all needs at least one file");
+    } else if (c == "export") {
+        if (o.operands.size() != 3) fail("export needs FILE INDEX OUT");
     } else {
-        fail(QStringLiteral("unknown command \"%1\"").arg(c));
+        fail("unknown command " + Quoted(c));
     }
-    const bool exportAll = c == QLatin1String("export") && o.all;
-    if (!o.output.isEmpty() && c != QLatin1String("build") && !exportAll)
-        fail(QStringLiteral("-o is only for build and export --all"));
-    if (o.all && c != QLatin1String("export")) fail(QStringLiteral("--all is only for export"));
-    if (!o.format.isEmpty() && !exportAll)
-        fail(QStringLiteral("--format is only for export --all"));
-    if (o.format.isEmpty()) o.format = QStringLiteral("ico");
-    if (o.dedupe && c != QLatin1String("build")) fail(QStringLiteral("--dedupe is only for build"));
-    if (o.json && c != QLatin1String("list")) fail(QStringLiteral("--json is only for list"));
+    const bool exportAll = c == "export" && o.all;
+    if (!o.output.empty() && c != "build" && !exportAll)
+        fail("-o is only for build and export --all");
+    if (o.all && c != "export") fail("--all is only for export");
+    if (!o.format.empty() && !exportAll) fail("--format is only for export --all");
+    if (o.format.empty()) o.format = "ico";
+    if (o.dedupe && c != "build") fail("--dedupe is only for build");
+    if (o.json && c != "list") fail("--json is only for list");
     return o;
 }
 

@@ -1,29 +1,35 @@
 // glyphtool's command line: the command, its operands and the options, in any order.
+// Arguments are kept as the bytes they came as (UTF-8 on Windows).
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace glyphtool {
 
 enum ExitCode : int { kExitOk = 0, kExitFileFailed = 1, kExitUsage = 2 };
 
 struct Options {
-    QString command;       // list, build or export; empty with --help or --version alone
-    QStringList operands;  // everything after the command that is not an option
-    QString output;        // build's -o (export --all: the folder)
-    bool all = false;      // export --all
-    QString format;        // export --all: ico, png or bmp
+    std::string command;  // list, build or export; empty with --help or --version alone
+    std::vector<std::string> operands;  // everything after the command that is not an option
+    std::string output;                 // build's -o (export --all: the folder)
+    bool all = false;                   // export --all
+    std::string format;                 // export --all: ico, png or bmp
     bool json = false;
     bool dedupe = false;
     int depth = 32;
     bool help = false;
     bool version = false;
-    QString error;  // a usage error, already worded; empty when the line is sound
+    std::string error;  // a usage error, already worded; empty when the line is sound
 };
 
 // args without the program name.
-Options ParseOptions(const QStringList& args);
-QString UsageText();
+Options ParseOptions(const std::vector<std::string>& args);
+std::string_view UsageText();
+
+// A whole number as the command line writes it: decimal digits after an optional sign,
+// blanks (space, tab, line breaks) around it allowed, within int's range.
+bool ParseNumber(std::string_view text, int& value);
 
 }  // namespace glyphtool

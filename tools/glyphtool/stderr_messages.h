@@ -17,7 +17,7 @@ class StderrMessages : public glyph::MessageSink {
     StderrMessages& operator=(const StderrMessages&) = delete;
 
     void show(int, const QString& text) override {
-        std::fprintf(stderr, "glyphtool: %s\n", text.toLocal8Bit().constData());
+        std::fprintf(stderr, "glyphtool: %s\n", text.toStdString().c_str());
         ++m_count;
     }
     int count() const { return m_count; }

@@ -1,10 +1,10 @@
 #include "thumbnail.h"
 
-#include <QUrl>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "core_strings.h"
 #include "options.h"
 #include "platform/pixel_scale.h"
 #include "platform/png_writer.h"
@@ -18,49 +18,41 @@ constexpr int kDefaultSize = 128;
 // The largest size file managers ask for (xx-large, 1024); nothing more is allocated.
 constexpr int kLargestSize = 1024;
 
-int Fail(int code, const QString& text) {
-    std::fprintf(stderr, "glyphtool: %s\n", text.toLocal8Bit().constData());
+int Fail(int code, const std::string& text) {
+    std::fprintf(stderr, "glyphtool: %s\n", text.c_str());
     return code;
-}
-
-// A local path from a path or a file:// URI (as %u gives it); empty for other URIs.
-QString LocalPath(const QString& operand) {
-    if (!operand.contains(QLatin1String("://"))) return operand;
-    const QUrl url(operand);
-    return url.isLocalFile() ? url.toLocalFile() : QString();
 }
 
 }  // namespace
 
-int RunThumbnail(const QStringList& args) {
+int RunThumbnail(const std::vector<std::string>& args) {
     int size = kDefaultSize;
-    QStringList operands;
+    std::vector<std::string> operands;
     bool optionsEnded = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (!optionsEnded && (a == QLatin1String("-s") || a == QLatin1String("--size"))) {
-            bool ok = false;
-            size = i + 1 < args.size() ? args[++i].toInt(&ok) : 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (!optionsEnded && (a == "-s" || a == "--size")) {
+            const bool ok = i + 1 < args.size() && ParseNumber(args[++i], size);
             if (!ok || size < 1 || size > kLargestSize)
-                return Fail(
-                    kExitUsage,
-                    QStringLiteral("-s needs a size from 1 to %1 pixels").arg(kLargestSize));
-        } else if (!optionsEnded && a == QLatin1String("--")) {
+                return Fail(kExitUsage, "-s needs a size from 1 to " +
+                                            std::to_string(kLargestSize) + " pixels");
+        } else if (!optionsEnded && a == "--") {
             optionsEnded = true;
-        } else if (!optionsEnded && a.startsWith(QLatin1Char('-')) && a != QLatin1String("-")) {
-            return Fail(kExitUsage, QStringLiteral("unknown option %1").arg(a));
+        } else if (!optionsEnded && a.starts_with('-') && a != "-") {
+            return Fail(kExitUsage, "unknown option " + a);
         } else {
-            operands << a;
+            operands.push_back(a);
         }
     }
-    if (operands.size() != 2) return Fail(kExitUsage, QStringLiteral("thumbnail needs FILE OUT"));
+    if (operands.size() != 2) return Fail(kExitUsage, "thumbnail needs FILE OUT");
 
-    const QString file = LocalPath(operands[0]);
-    if (file.isEmpty())
-        return Fail(kExitFileFailed, QStringLiteral("%1 is not a local file").arg(operands[0]));
-    const platform::PixelBuffer picture = platform::ShownIconPicture(file, size);
-    if (picture.isNull())
-        return Fail(kExitFileFailed, QStringLiteral("%1 shows no icon").arg(operands[0]));
+    const std::string file = LocalPath(operands[0]);
+    if (file.empty()) return Fail(kExitFileFailed, operands[0] + " is not a local file");
+    // A decoded %00 names no file: the path would end early.
+    const platform::PixelBuffer picture = file.find('\0') == std::string::npos
+                                              ? platform::ShownIconPicture(CoreString(file), size)
+                                              : platform::PixelBuffer();
+    if (picture.isNull()) return Fail(kExitFileFailed, operands[0] + " shows no icon");
 
     // The longer side becomes size: shrunk from a larger image, or blown up smoothly when no
     // image was as large.
@@ -76,12 +68,11 @@ int RunThumbnail(const QStringList& args) {
     }
     std::vector<std::uint8_t> png;
     if (!platform::EncodePng(thumbnail, png))
-        return Fail(kExitFileFailed,
-                    QStringLiteral("the picture of %1 cannot be written as PNG").arg(operands[0]));
-    platform::SafeSave out(operands[1].toStdString());
+        return Fail(kExitFileFailed, "the picture of " + operands[0] + " cannot be written as PNG");
+    platform::SafeSave out(operands[1]);
     if (!out.open() || !out.write(png) || !out.commit()) {
         out.cancel();
-        return Fail(kExitFileFailed, QStringLiteral("unable to write %1").arg(operands[1]));
+        return Fail(kExitFileFailed, "unable to write " + operands[1]);
     }
     return kExitOk;
 }

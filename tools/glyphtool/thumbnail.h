@@ -2,12 +2,17 @@
 // icon library or icon file, as a PNG of the asked size (the freedesktop thumbnailer).
 #pragma once
 
-#include <QStringList>
+#include <string>
+#include <vector>
 
 namespace glyphtool {
 
 // args after the word "thumbnail": [-s SIZE] FILE OUT.png. FILE may be a file:// URI.
 // Returns the exit code.
-int RunThumbnail(const QStringList& args);
+int RunThumbnail(const std::vector<std::string>& args);
+
+// The local path a file manager's operand names: a path as it is, a file:// URI's path
+// percent-decoded (with its host, when it names one, as //host); empty for other URIs.
+std::string LocalPath(const std::string& operand);
 
 }  // namespace glyphtool
