@@ -54,7 +54,7 @@ void SetPixel(std::span<std::uint8_t> row, std::int64_t x, unsigned bits, unsign
 void ValidFields(std::span<std::uint8_t> header, const DibLayout& d) {
     platform::SetU16(header, 12, 1);
     if (d.header.bitCount <= 8 &&
-        ByteReader(header).u32(32).value_or(0) > (std::uint32_t{1} << d.header.bitCount))
+        platform::ReadDibFields(header).clrUsed > (std::uint32_t{1} << d.header.bitCount))
         platform::SetU32(header, 32, 0);  // the table written is the full one
 }
 

@@ -8,6 +8,7 @@
 #include "core/module_reader.h"
 #include "core/path_kind.h"
 #include "platform/byte_reader.h"
+#include "platform/dib_layout.h"
 #include "platform/icon_directory.h"
 #include "platform/icon_image.h"
 #include "platform/input_file.h"
@@ -21,7 +22,7 @@ using platform::InputFile;
 namespace {
 
 constexpr std::uint64_t kBmpFileHeader = 14;
-constexpr std::uint64_t kBmpInfoHeader = 40;
+constexpr std::uint64_t kBmpInfoHeader = platform::kDibInfoHeaderBytes;
 constexpr std::uint32_t kMaskBytes32 = 32 * 4;
 
 }  // namespace
@@ -120,24 +121,23 @@ std::optional<ImageBlock> ReadBitmapFile(const QString& path, InputFile& file) {
     };
     Bytes infoBytes;
     if (!file.readAt(kBmpFileHeader, kBmpInfoHeader, infoBytes)) return fail(kMsgNotBitmap);
-    const ByteReader info(infoBytes);
+    const platform::DibHeader info = platform::ReadDibFields(infoBytes);
     // The 108- and 124-byte headers (most tools' default) begin with the same 40 bytes of
     // fields; what they add (colour space, intent) plays no part in an icon.
-    const std::uint32_t infoSize = *info.u32(0);
-    if ((infoSize != kBmpInfoHeader && infoSize != 108 && infoSize != 124) ||
-        !within(kBmpFileHeader, infoSize))
+    const std::uint32_t infoSize = info.size;
+    if (!platform::IsKnownDibHeaderSize(infoSize) || !within(kBmpFileHeader, infoSize))
         return fail(kMsgNotBitmap);
 
-    if (*info.i32(4) != 32 || *info.i32(8) != 32) return fail(kMsgOnly32x32);
-    const std::uint16_t bitCount = *info.u16(14);
+    if (info.width != 32 || info.height != 32) return fail(kMsgOnly32x32);
+    const std::uint16_t bitCount = info.bitCount;
     if (bitCount != 1 && bitCount != 4) return fail(kMsgOnly16Colors);
-    if (*info.u32(16) != 0) return fail(kMsgNotBitmap);  // compressed
+    if (info.compression != platform::kBiRgb) return fail(kMsgNotBitmap);
 
     // One plane and a colour count within the depth, or readers refuse the bitmap (and an
     // icon made of it could not be shown).
     const std::uint32_t fullTable = 1u << bitCount;
-    const std::uint32_t clrUsed = *info.u32(32);
-    if (*info.u16(12) != 1 || clrUsed > fullTable) return fail(kMsgNotBitmap);
+    const std::uint32_t clrUsed = info.clrUsed;
+    if (info.planes != 1 || clrUsed > fullTable) return fail(kMsgNotBitmap);
     const std::uint32_t tableEntries = clrUsed > 0 ? clrUsed : fullTable;
     const std::uint64_t tableOffset = kBmpFileHeader + infoSize;
     const std::uint32_t rowBytes = ((32 * bitCount + 31) / 32) * 4;

@@ -8,8 +8,12 @@
 #include <csignal>
 
 #if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -148,6 +152,11 @@ bool SafeSave::openDirect() {
     const HANDLE h = CreateFileW(Wide(m_path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
+    // A device name (NUL, COM1) opens the device, which is no file of ours to remove.
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+        CloseHandle(h);
+        return false;
+    }
     m_handle = h;
     m_target = m_path;
     m_direct = m_open = true;
