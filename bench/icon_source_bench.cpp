@@ -58,7 +58,8 @@ QString Library(int kind) { return kind == 0 ? PeLibrary() : NeLibrary(); }
 void BM_ExtractByPath(benchmark::State& state) {
     const QString path = Library(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        for (int i = 0; i < kIcons; ++i) benchmark::DoNotOptimize(platform::ExtractIcon(path, i));
+        for (int i = 0; i < kIcons; ++i)
+            benchmark::DoNotOptimize(platform::ExtractIcon(path.toStdString(), i));
     }
     state.SetItemsProcessed(state.iterations() * kIcons);
 }
@@ -67,7 +68,7 @@ void BM_ExtractByPath(benchmark::State& state) {
 void BM_IconSource(benchmark::State& state) {
     const QString path = Library(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        const platform::IconSource source(path);
+        const platform::IconSource source(path.toStdString());
         for (int i = 0; i < source.count(); ++i) benchmark::DoNotOptimize(source.icon(i));
     }
     state.SetItemsProcessed(state.iterations() * kIcons);

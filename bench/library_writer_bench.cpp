@@ -35,7 +35,7 @@ void WriteLibrary(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.icl"));
     for (auto _ : state) {
-        if (!glyph::WriteIconLibrary(pane, path)) state.SkipWithError("write failed");
+        if (!glyph::WriteIconLibrary(pane, path.toStdString())) state.SkipWithError("write failed");
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());

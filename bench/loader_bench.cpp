@@ -30,11 +30,11 @@ void BM_LoadLibrary(benchmark::State& state) {
         for (int i = 0; i < n; ++i) {
             pane.m_records.push_back(glyph::test::MakeRecord(Image(i)));
         }
-        glyph::WriteIconLibrary(pane, path);
+        glyph::WriteIconLibrary(pane, path.toStdString());
     }
     for (auto _ : state) {
         glyph::IconVectorPane pane;
-        benchmark::DoNotOptimize(glyph::LoadIcons(pane, path, false));
+        benchmark::DoNotOptimize(glyph::LoadIcons(pane, path.toStdString(), false));
     }
     state.SetItemsProcessed(state.iterations() * n);
 }

@@ -31,7 +31,7 @@ void BM_ReadNeResourceTable(benchmark::State& state) {
     const QString& path = LibraryPath();
     for (auto _ : state) {
         platform::InputFile file;
-        file.open(path);
+        file.open(path.toStdString());
         auto table = platform::ReadNeResourceTable(file);
         benchmark::DoNotOptimize(table);
         if (!table || table->types.size() != 2 || table->types[0].entries.size() != kIcons) {
@@ -45,7 +45,7 @@ BENCHMARK(BM_ReadNeResourceTable)->Unit(benchmark::kMicrosecond);
 void BM_ExtractIconCount(benchmark::State& state) {
     const QString& path = LibraryPath();
     for (auto _ : state) {
-        const int count = platform::ExtractIconCount(path);
+        const int count = platform::ExtractIconCount(path.toStdString());
         benchmark::DoNotOptimize(count);
         if (count != kIcons) {
             state.SkipWithError("unexpected count");
@@ -58,7 +58,7 @@ BENCHMARK(BM_ExtractIconCount)->Unit(benchmark::kMicrosecond);
 void BM_ExtractLastIcon(benchmark::State& state) {
     const QString& path = LibraryPath();
     for (auto _ : state) {
-        auto icon = platform::ExtractIcon(path, kIcons - 1);
+        auto icon = platform::ExtractIcon(path.toStdString(), kIcons - 1);
         benchmark::DoNotOptimize(icon);
         if (icon.isNull()) {
             state.SkipWithError("no icon");

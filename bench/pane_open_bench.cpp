@@ -112,7 +112,7 @@ bool WriteLibraries(const QDir& dir) {
             pane.m_records.push_back(glyph::test::MakeRecord(IconImage(f * kIconsPerFile + i)));
         }
         const QString path = dir.filePath(QStringLiteral("lib%1.icl").arg(f));
-        if (!glyph::WriteIconLibrary(pane, path)) return false;
+        if (!glyph::WriteIconLibrary(pane, path.toStdString())) return false;
         g_libraries.push_back(path);
     }
     return true;

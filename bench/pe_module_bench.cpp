@@ -68,7 +68,7 @@ const QString& SharedNamePath() {
 void BM_OpenAndCount(benchmark::State& state) {
     const QString& path = ManyGroupsPath(state.range(0) != 0);
     for (auto _ : state) {
-        const int count = platform::ExtractIconCount(path);
+        const int count = platform::ExtractIconCount(path.toStdString());
         if (count != kGroups) {
             state.SkipWithError("unexpected count");
             break;
@@ -81,7 +81,7 @@ BENCHMARK(BM_OpenAndCount)->ArgName("named")->Arg(0)->Arg(1)->Unit(benchmark::kM
 void BM_OpenAndReadEveryGroup(benchmark::State& state) {
     const QString& path = ManyGroupsPath(state.range(0) != 0);
     for (auto _ : state) {
-        const auto module = platform::PeModule::open(path);
+        const auto module = platform::PeModule::open(path.toStdString());
         int read = 0;
         platform::EnumResourceEntries(
             *module, platform::kRtGroupIcon, [&](const platform::ResourceEntry& entry) {
@@ -111,7 +111,7 @@ BENCHMARK(BM_OpenAndReadEveryGroup)
 // Every group by its identifier, from the names the enumeration hands out.
 void BM_ReadEveryGroupById(benchmark::State& state) {
     const QString& path = ManyGroupsPath(false);
-    const auto module = platform::PeModule::open(path);
+    const auto module = platform::PeModule::open(path.toStdString());
     for (auto _ : state) {
         int read = 0;
         platform::EnumResourceNames(*module, platform::kRtGroupIcon, [&](const ResourceName& name) {
@@ -135,7 +135,7 @@ void BM_LoadIcons(benchmark::State& state) {
     const QString& path = ManyGroupsPath(state.range(0) != 0);
     for (auto _ : state) {
         glyph::IconVectorPane pane;
-        if (glyph::LoadIcons(pane, path, false) != kGroups) {
+        if (glyph::LoadIcons(pane, path.toStdString(), false) != kGroups) {
             state.SkipWithError("not every group loaded");
             break;
         }
@@ -147,12 +147,12 @@ BENCHMARK(BM_LoadIcons)->ArgName("named")->Arg(0)->Arg(1)->Unit(benchmark::kMill
 // 16,000 entries sharing one 32,767-character name (a 190 KB file).
 void BM_SharedName_Count(benchmark::State& state) {
     const QString& path = SharedNamePath();
-    for (auto _ : state) benchmark::DoNotOptimize(platform::ExtractIconCount(path));
+    for (auto _ : state) benchmark::DoNotOptimize(platform::ExtractIconCount(path.toStdString()));
 }
 BENCHMARK(BM_SharedName_Count)->Unit(benchmark::kMillisecond);
 
 void BM_SharedName_EnumerateNames(benchmark::State& state) {
-    const auto module = platform::PeModule::open(SharedNamePath());
+    const auto module = platform::PeModule::open(SharedNamePath().toStdString());
     for (auto _ : state) {
         std::size_t chars = 0;
         platform::EnumResourceNames(*module, platform::kRtGroupIcon, [&](const ResourceName& n) {

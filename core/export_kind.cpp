@@ -1,21 +1,31 @@
 #include "export_kind.h"
 
-#include <QFileInfo>
+#include <algorithm>
+#include <string_view>
+
+#include "core/path_kind.h"
 
 namespace glyph {
+namespace {
 
-ExportKind ExportKindOf(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix();
-    if (suffix.compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0) return ExportKind::Bitmap;
-    if (suffix.compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) return ExportKind::Png;
+bool SameLetters(const std::string& text, std::string_view lower) {
+    return std::equal(text.begin(), text.end(), lower.begin(), lower.end(), [](char a, char b) {
+        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+    });
+}
+
+}  // namespace
+
+ExportKind ExportKindOf(const std::string& path) {
+    const std::string suffix = NameSuffix(path);
+    if (SameLetters(suffix, "bmp")) return ExportKind::Bitmap;
+    if (SameLetters(suffix, "png")) return ExportKind::Png;
     return ExportKind::Icon;
 }
 
-QString WithExportSuffix(const QString& path) {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.suffix().isEmpty()) return path;
-    return path.endsWith(QLatin1Char('.')) ? path + QLatin1String("ico")
-                                           : path + QLatin1String(".ico");
+std::string WithExportSuffix(const std::string& path) {
+    if (path.empty() || !NameSuffix(path).empty()) return path;
+    return path.back() == '.' ? path + "ico" : path + ".ico";
 }
 
 }  // namespace glyph

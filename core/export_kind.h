@@ -2,15 +2,15 @@
 // ".bmp" (any case) a bitmap, in ".png" a PNG image, any other an icon file.
 #pragma once
 
-#include <QString>
+#include <string>
 
 namespace glyph {
 
 enum class ExportKind { Icon, Bitmap, Png };
 
-ExportKind ExportKindOf(const QString& path);
+ExportKind ExportKindOf(const std::string& path);
 
 // A file name without extension gets ".ico", as the export dialog completes it.
-QString WithExportSuffix(const QString& path);
+std::string WithExportSuffix(const std::string& path);
 
 }  // namespace glyph

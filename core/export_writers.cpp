@@ -1,6 +1,5 @@
 #include "export_writers.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
@@ -36,7 +35,7 @@ bool Finish(platform::SafeSave& file, std::initializer_list<std::span<const std:
     ok = ok && file.commit();
     if (!ok) {
         file.cancel();
-        ReportFileError(kMsgWriteFailed, QString::fromStdString(file.path()));
+        ReportFileError(kMsgWriteFailed, file.path());
     }
     return ok;
 }
@@ -127,10 +126,10 @@ bool ConvertDecodedImage(std::span<const std::uint8_t> bits, Bytes& out) {
 
 }  // namespace
 
-bool WriteIconFile(const QString& path, std::span<const std::uint8_t> bits,
+bool WriteIconFile(const std::string& path, std::span<const std::uint8_t> bits,
                    platform::NewTarget newTarget) {
     if (bits.empty()) return false;
-    platform::SafeSave file(path.toStdString(), newTarget);
+    platform::SafeSave file(path, newTarget);
     if (!file.open()) {
         ReportFileError(kMsgCannotOpen, path);
         return false;
@@ -152,10 +151,10 @@ bool WriteIconFile(const QString& path, std::span<const std::uint8_t> bits,
     return Finish(file, {header, bits.first(static_cast<std::size_t>(imageBytes))});
 }
 
-bool WriteBitmapFile(const QString& path, std::span<const std::uint8_t> bits,
+bool WriteBitmapFile(const std::string& path, std::span<const std::uint8_t> bits,
                      platform::NewTarget newTarget) {
     if (bits.empty()) return false;
-    platform::SafeSave file(path.toStdString(), newTarget);
+    platform::SafeSave file(path, newTarget);
     if (!file.open()) {
         ReportMessage(kMsgCannotCreate);
         return false;

@@ -1,9 +1,9 @@
 // Writing one icon image as an icon file (.ico) or as a bitmap (.bmp).
 #pragma once
 
-#include <QString>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "platform/safe_save.h"
 
@@ -12,9 +12,9 @@ namespace glyph {
 // Both return false at once, writing and showing nothing, for an empty image. They write to
 // a temporary file beside the target and replace the target only when all was written; a
 // target that does not exist yet is created directly when `newTarget` says so.
-bool WriteIconFile(const QString& path, std::span<const std::uint8_t> bits,
+bool WriteIconFile(const std::string& path, std::span<const std::uint8_t> bits,
                    platform::NewTarget newTarget = platform::NewTarget::Safe);
-bool WriteBitmapFile(const QString& path, std::span<const std::uint8_t> bits,
+bool WriteBitmapFile(const std::string& path, std::span<const std::uint8_t> bits,
                      platform::NewTarget newTarget = platform::NewTarget::Safe);
 
 }  // namespace glyph

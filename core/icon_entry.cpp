@@ -13,7 +13,7 @@ CIconEntry::CIconEntry(std::uint32_t n, platform::Icon h)
       m_hIcon(std::move(h)),
       m_bIconMade(!m_hIcon.isNull()) {}
 
-CIconEntry::CIconEntry(std::unique_ptr<std::uint8_t[]> bits, std::uint32_t size, QString file,
+CIconEntry::CIconEntry(std::unique_ptr<std::uint8_t[]> bits, std::uint32_t size, std::string file,
                        int index)
     : m_nSize(size), m_pBits(std::move(bits)), m_strFile(std::move(file)), m_nIndex(index) {}
 
@@ -56,7 +56,7 @@ std::unique_ptr<CIconEntry> CIconEntry::MakeCopy() const {
     return copy;
 }
 
-void CIconEntry::Export(const QString& path, bool asIcon) const {
+void CIconEntry::Export(const std::string& path, bool asIcon) const {
     if (asIcon)
         WriteIconFile(path, bits());
     else

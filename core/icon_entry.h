@@ -2,12 +2,12 @@
 // where the icon came from.
 #pragma once
 
-#include <QPoint>
-#include <QString>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
+#include "core/list_point.h"
 #include "core/read_budget.h"
 #include "platform/icon_image.h"
 
@@ -19,7 +19,8 @@ class CIconEntry {
     // A block of n bytes and the given icon; always followed by CopyImage.
     CIconEntry(std::uint32_t n, platform::Icon h);
     // Takes the reader's block; the icon is made from the same bytes when first asked for.
-    CIconEntry(std::unique_ptr<std::uint8_t[]> bits, std::uint32_t size, QString file, int index);
+    CIconEntry(std::unique_ptr<std::uint8_t[]> bits, std::uint32_t size, std::string file,
+               int index);
     virtual ~CIconEntry();
 
     CIconEntry(const CIconEntry&) = delete;
@@ -31,7 +32,7 @@ class CIconEntry {
     // The copy for the other pane: its own bytes, its own icon, no origin.
     std::unique_ptr<CIconEntry> MakeCopy() const;
     // Writes the image as an icon file (asIcon) or a bitmap; the writers report failures.
-    void Export(const QString& path, bool asIcon) const;
+    void Export(const std::string& path, bool asIcon) const;
     bool IsSameImage(const CIconEntry& other) const;
 
     std::span<const std::uint8_t> bits() const { return {m_pBits.get(), m_pBits ? m_nSize : 0}; }
@@ -47,8 +48,8 @@ class CIconEntry {
 
     std::uint32_t m_nSize = 0;
     std::unique_ptr<std::uint8_t[]> m_pBits;
-    QPoint m_ptListPos;
-    QString m_strFile;
+    ListPoint m_ptListPos;
+    std::string m_strFile;
     int m_nIndex = -1;
 
   private:

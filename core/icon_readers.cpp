@@ -39,7 +39,7 @@ std::unique_ptr<std::uint8_t[]> CopyBlock(std::span<const std::uint8_t> bytes) {
     return block;
 }
 
-std::optional<ImageBlock> ReadIconImage(const QString& path, int index) {
+std::optional<ImageBlock> ReadIconImage(const std::string& path, int index) {
     if (index < 0) {
         ReportMessage(kMsgBadIconIndex);
         return std::nullopt;
@@ -50,7 +50,7 @@ std::optional<ImageBlock> ReadIconImage(const QString& path, int index) {
     return ReadModuleIcon(path, index);
 }
 
-std::optional<ImageBlock> ReadIconFile(const QString& path) {
+std::optional<ImageBlock> ReadIconFile(const std::string& path) {
     InputFile file;
     if (!file.open(path)) {
         ReportFileError(kMsgCannotOpen, path);
@@ -59,7 +59,7 @@ std::optional<ImageBlock> ReadIconFile(const QString& path) {
     return ReadIconFile(path, file);
 }
 
-std::optional<ImageBlock> ReadIconFile(const QString& path, InputFile& file) {
+std::optional<ImageBlock> ReadIconFile(const std::string& path, InputFile& file) {
     auto notIconFile = [&]() -> std::optional<ImageBlock> {
         ReportFileError(kMsgNotIconFile, path);
         return std::nullopt;
@@ -90,7 +90,7 @@ std::optional<ImageBlock> ReadIconFile(const QString& path, InputFile& file) {
     return ImageBlock{std::move(block), bytesInImage};
 }
 
-std::optional<ImageBlock> ReadBitmapFile(const QString& path) {
+std::optional<ImageBlock> ReadBitmapFile(const std::string& path) {
     InputFile file;
     if (!file.open(path)) {
         ReportFileError(kMsgCannotOpen, path);
@@ -99,7 +99,7 @@ std::optional<ImageBlock> ReadBitmapFile(const QString& path) {
     return ReadBitmapFile(path, file);
 }
 
-std::optional<ImageBlock> ReadBitmapFile(const QString& path, InputFile& file) {
+std::optional<ImageBlock> ReadBitmapFile(const std::string& path, InputFile& file) {
     auto fail = [&](int id) -> std::optional<ImageBlock> {
         ReportFileError(id, path);
         return std::nullopt;

@@ -1,11 +1,11 @@
 // Reading one icon image out of an icon file, a 32x32 bitmap or (by index) a 16-bit module.
 #pragma once
 
-#include <QString>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "platform/input_file.h"
 
@@ -25,14 +25,14 @@ std::unique_ptr<std::uint8_t[]> AllocateBlock(std::uint64_t size, bool zeroed = 
 
 // By file name: ".ico" anywhere in the lower-cased path reads an icon file, ".bmp" a
 // bitmap, anything else the index-th icon of a 16-bit module.
-std::optional<ImageBlock> ReadIconImage(const QString& path, int index);
+std::optional<ImageBlock> ReadIconImage(const std::string& path, int index);
 // The preferred image of an icon file: the first of the highest colour count, counting
 // 16-pixel-high images as 0.
-std::optional<ImageBlock> ReadIconFile(const QString& path);
+std::optional<ImageBlock> ReadIconFile(const std::string& path);
 // The same over the file already open (path names it in messages).
-std::optional<ImageBlock> ReadIconFile(const QString& path, platform::InputFile& file);
+std::optional<ImageBlock> ReadIconFile(const std::string& path, platform::InputFile& file);
 // A 32x32 bitmap of 1 or 4 bits per pixel as an opaque icon image.
-std::optional<ImageBlock> ReadBitmapFile(const QString& path);
-std::optional<ImageBlock> ReadBitmapFile(const QString& path, platform::InputFile& file);
+std::optional<ImageBlock> ReadBitmapFile(const std::string& path);
+std::optional<ImageBlock> ReadBitmapFile(const std::string& path, platform::InputFile& file);
 
 }  // namespace glyph

@@ -1,6 +1,5 @@
 #include "library_writer.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -57,8 +56,8 @@ std::uint64_t SizeOf(const std::unique_ptr<CIconEntry>& record) {
 }
 
 // The layout under one shift, or nothing when a block offset or length does not fit 16 bits.
-// Shift 4 (16-byte units) is the layout of every library below 1 MiB; a larger shift only widens the units and pads
-// every block to them, which keeps every reader that honours the shift working.
+// Shift 4 (16-byte units) is the layout of every library below 1 MiB; a larger shift only widens
+// the units and pads every block to them, which keeps every reader that honours the shift working.
 std::optional<Layout> PlanLayout(const IconRecords& records, std::uint16_t shift) {
     const std::uint64_t unit = std::uint64_t{1} << shift;
     const std::uint64_t n = records.size();
@@ -161,7 +160,7 @@ std::array<std::uint8_t, kGroupEntryBytes> GroupBlock(const CIconEntry* record, 
 
 }  // namespace
 
-bool WriteIconLibrary(IconPane& pane, const QString& path) {
+bool WriteIconLibrary(IconPane& pane, const std::string& path) {
     IconRecords& records = pane.records();
     const auto layout = ChooseLayout(records);
     if (!layout) {
@@ -171,7 +170,7 @@ bool WriteIconLibrary(IconPane& pane, const QString& path) {
 
     // The library is written beside the target and replaces it only when complete. A
     // read-only target counts as one that cannot be created, as truncating it would.
-    platform::SafeSave file(path.toStdString());
+    platform::SafeSave file(path);
     if (!file.open()) {
         ReportMessage(kMsgCannotCreate);
         return false;

@@ -2,7 +2,7 @@
 // bytes): one icon group and one icon image per record.
 #pragma once
 
-#include <QString>
+#include <string>
 
 #include "core/icon_pane.h"
 
@@ -10,6 +10,6 @@ namespace glyph {
 
 // True when the library was written; then every record has the library as its origin.
 // On any failure the previous file at path is left as it was and a message is shown.
-bool WriteIconLibrary(IconPane& pane, const QString& path);
+bool WriteIconLibrary(IconPane& pane, const std::string& path);
 
 }  // namespace glyph

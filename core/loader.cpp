@@ -24,10 +24,10 @@ constexpr std::uint64_t kRecordCost = 128;
 // Everything one LoadIcons call works with: the file, opened once, the origin given to its
 // records, the next ordinal of the module road and what the file may still cost.
 struct LoadContext {
-    LoadContext(IconPane& p, const QString& f, const LoadOptions& o)
+    LoadContext(IconPane& p, const std::string& f, const LoadOptions& o)
         : pane(p), path(f), options(o) {}
     IconPane& pane;
-    const QString& path;
+    const std::string& path;
     const LoadOptions& options;
     platform::InputFile file;
     bool opened = false;
@@ -83,12 +83,12 @@ bool EnumIconGroupProc(const platform::PeModule& module, const platform::Resourc
 
 }  // namespace
 
-int CountIcons(const QString& path) {
+int CountIcons(const std::string& path) {
     const int n = platform::ExtractIconCount(path);
     return n != 0 ? n : CountModuleIcons(path);
 }
 
-int LoadIcons(IconPane& pane, const QString& path, bool isBitmap, const LoadOptions& options) {
+int LoadIcons(IconPane& pane, const std::string& path, bool isBitmap, const LoadOptions& options) {
     LoadContext load(pane, path, options);
     load.opened = load.file.open(path);
     load.budget = ReadBudget(load.file.size());

@@ -2,7 +2,7 @@
 // of a file before a loading run.
 #pragma once
 
-#include <QString>
+#include <string>
 
 #include "core/icon_pane.h"
 
@@ -21,8 +21,9 @@ struct LoadOptions {
 // module gives one record per icon group; any other file is read index by index (isBitmap:
 // once, as a bitmap). A stop request between records empties the pane and returns 0. The
 // file is opened once for the whole load.
-int LoadIcons(IconPane& pane, const QString& path, bool isBitmap, const LoadOptions& options = {});
+int LoadIcons(IconPane& pane, const std::string& path, bool isBitmap,
+              const LoadOptions& options = {});
 // The platform's icon count of the file, or when that is 0 the 16-bit module count.
-int CountIcons(const QString& path);
+int CountIcons(const std::string& path);
 
 }  // namespace glyph

@@ -40,9 +40,9 @@ constexpr MessageRow kMessages[] = {
 
 }  // namespace
 
-QString MessageText(int id) {
+std::string MessageText(int id) {
     for (const auto& row : kMessages)
-        if (row.id == id) return QString::fromUtf8(row.text);
+        if (row.id == id) return row.text;
     return {};
 }
 
@@ -54,9 +54,14 @@ MessageSink* SetMessageSink(MessageSink* sink) {
 
 MessageSink* CurrentMessageSink() { return g_sink; }
 
-void ReportFileError(int id, const QString& file) {
-    QString text = MessageText(id);
-    text.replace(QStringLiteral("%1"), file);
+void ReportFileError(int id, const std::string& file) {
+    // Every "%1" of the text, left to right; a "%1" inside the file name stays as it is.
+    const std::string format = MessageText(id);
+    std::string text;
+    std::size_t from = 0;
+    for (std::size_t at; (at = format.find("%1", from)) != std::string::npos; from = at + 2)
+        text.append(format, from, at - from).append(file);
+    text.append(format, from);
     if (g_sink) g_sink->show(id, text);
 }
 

@@ -2,7 +2,7 @@
 // through the sink so that they run the same under the GUI, the command-line tool and tests.
 #pragma once
 
-#include <QString>
+#include <string>
 
 namespace glyph {
 
@@ -26,21 +26,21 @@ enum MessageId : int {
     kMsgPrintFailed = 151,
 };
 
-// The text of a message, letter for letter; empty for an unknown id.
-QString MessageText(int id);
+// The text of a message (UTF-8), letter for letter; empty for an unknown id.
+std::string MessageText(int id);
 
 class MessageSink {
   public:
     virtual ~MessageSink() = default;
-    virtual void show(int id, const QString& text) = 0;
+    virtual void show(int id, const std::string& text) = 0;
 };
 
 // The sink that receives every message; null drops them. Returns the previous one.
 MessageSink* SetMessageSink(MessageSink* sink);
 MessageSink* CurrentMessageSink();
 
-// Shows message id with every "%1" replaced by the file name, exactly as passed.
-void ReportFileError(int id, const QString& file);
+// Shows message id with every "%1" replaced by the file name (UTF-8), exactly as passed.
+void ReportFileError(int id, const std::string& file);
 // Shows a message that takes no file name.
 void ReportMessage(int id);
 

@@ -127,7 +127,7 @@ std::optional<ImageBlock> ModuleIconReader::Read(int index, ReadBudget* budget) 
     return ImageBlock{std::move(block), size};
 }
 
-std::optional<ImageBlock> ReadModuleIcon(const QString& path, int index) {
+std::optional<ImageBlock> ReadModuleIcon(const std::string& path, int index) {
     InputFile file;
     if (!file.open(path)) {
         ReportFileError(kMsgCannotOpen, path);
@@ -140,7 +140,7 @@ std::optional<ImageBlock> ReadModuleIcon(const QString& path, int index) {
     return block;
 }
 
-int CountModuleIcons(const QString& path, InputFile& file, bool opened) {
+int CountModuleIcons(const std::string& path, InputFile& file, bool opened) {
     const NamedKind kind = KindByName(path);
     if (kind == NamedKind::IconFile) return 1;
     if (kind == NamedKind::Bitmap) return 0;
@@ -152,7 +152,7 @@ int CountModuleIcons(const QString& path, InputFile& file, bool opened) {
     return reader.Open(file) ? reader.Count() : 0;
 }
 
-int CountModuleIcons(const QString& path) {
+int CountModuleIcons(const std::string& path) {
     InputFile file;
     const bool byName = KindByName(path) != NamedKind::Module;
     return CountModuleIcons(path, file, !byName && file.open(path));

@@ -1,9 +1,9 @@
 // Icons of 16-bit (NE) modules: icon libraries and 16-bit programs and libraries.
 #pragma once
 
-#include <QString>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 #include "core/icon_readers.h"
@@ -43,10 +43,10 @@ class ModuleIconReader {
 
 // One-shot forms: each opens the file, reports "Unable to open file" when it cannot, and
 // closes it again.
-std::optional<ImageBlock> ReadModuleIcon(const QString& path, int index);
-int CountModuleIcons(const QString& path);
+std::optional<ImageBlock> ReadModuleIcon(const std::string& path, int index);
+int CountModuleIcons(const std::string& path);
 // The count of CountModuleIcons for a file the caller opened (opened false: it could not
 // be, which is reported here as the one-shot form would).
-int CountModuleIcons(const QString& path, platform::InputFile& file, bool opened);
+int CountModuleIcons(const std::string& path, platform::InputFile& file, bool opened);
 
 }  // namespace glyph

@@ -8,7 +8,7 @@ QImage IconPicture(const platform::Icon& icon) { return platform::DisplayImage(i
 
 int TIconPictures::Open(const QString& path) {
     m_cache.clear();
-    m_pSource = std::make_unique<platform::IconSource>(path);
+    m_pSource = std::make_unique<platform::IconSource>(path.toStdString());
     return m_pSource->count();
 }
 

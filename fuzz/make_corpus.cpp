@@ -119,7 +119,7 @@ Bytes Library(const std::vector<Bytes>& images) {
     glyph::IconVectorPane pane;
     for (const auto& image : images) pane.records().push_back(MakeRecord(image));
     const QString path = g_out + QStringLiteral("/library.tmp.icl");
-    if (!glyph::WriteIconLibrary(pane, path)) std::exit(1);
+    if (!glyph::WriteIconLibrary(pane, path.toStdString())) std::exit(1);
     Bytes bytes = ReadBytes(path);
     QFile::remove(path);
     return bytes;

@@ -31,7 +31,7 @@ void ReadGroups(const platform::PeModule& module) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString path = fuzz::ScratchFile(".dll", {data, size});
-    const auto fromFile = platform::PeModule::open(path);
+    const auto fromFile = platform::PeModule::open(path.toStdString());
     const auto fromMemory = platform::PeModule::fromBytes(platform::Bytes(data, data + size));
     // Both roads make the same checks.
     FUZZ_CHECK(bool(fromFile) == bool(fromMemory));
@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ReadGroups(*fromFile);
     }
     platform::SetDisplayColorDepth(32);
-    const int count = platform::ExtractIconCount(path);
+    const int count = platform::ExtractIconCount(path.toStdString());
     FUZZ_CHECK(count >= 0);
-    if (count > 0) (void)platform::ExtractIcon(path, count - 1);
+    if (count > 0) (void)platform::ExtractIcon(path.toStdString(), count - 1);
     return 0;
 }

@@ -38,17 +38,17 @@ void ExportAll(const glyph::IconRecords& records) {
     const QString bmp = fuzz::ScratchOutput(".bmp");
     for (const auto& record : records) {
         const auto bits = record->bits();
-        if (glyph::WriteIconFile(ico, bits)) {
+        if (glyph::WriteIconFile(ico.toStdString(), bits)) {
             // An icon file reported written is whole: it reads back as this image.
-            const auto back = glyph::ReadIconFile(ico);
+            const auto back = glyph::ReadIconFile(ico.toStdString());
             FUZZ_CHECK(back.has_value());
             FUZZ_CHECK(back->size <= bits.size());
             FUZZ_CHECK(std::memcmp(back->bits.get(), bits.data(), back->size) == 0);
         }
         QFile::remove(ico);
-        if (glyph::WriteBitmapFile(bmp, bits)) {
+        if (glyph::WriteBitmapFile(bmp.toStdString(), bits)) {
             platform::Bytes file;
-            FUZZ_CHECK(platform::ReadWholeFile(bmp, file));
+            FUZZ_CHECK(platform::ReadWholeFile(bmp.toStdString(), file));
             const platform::ByteReader r(file);
             FUZZ_CHECK(r.u16(0) == std::uint16_t{0x4D42});
             FUZZ_CHECK(r.u32(2) == static_cast<std::uint32_t>(file.size()));
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* suffix = Suffix({data, size});
     const QString path = fuzz::ScratchFile(suffix, {data, size});
     glyph::IconVectorPane pane;
-    const int made = glyph::LoadIcons(pane, path, std::strcmp(suffix, ".bmp") == 0);
+    const int made = glyph::LoadIcons(pane, path.toStdString(), std::strcmp(suffix, ".bmp") == 0);
     FUZZ_CHECK(made >= 0 && pane.records().size() == static_cast<std::size_t>(made));
 
     // Kept before the save, which makes the library every record's origin.
@@ -81,9 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         written.emplace_back(record->bits().begin(), record->bits().end());
 
     const QString library = fuzz::ScratchOutput(".icl");
-    if (glyph::WriteIconLibrary(pane, library)) {
+    if (glyph::WriteIconLibrary(pane, library.toStdString())) {
         glyph::IconVectorPane back;
-        glyph::LoadIcons(back, library, false);
+        glyph::LoadIcons(back, library.toStdString(), false);
         FUZZ_CHECK(back.records().size() == written.size());
         for (std::size_t i = 0; i < written.size(); ++i)
             FUZZ_CHECK(SameImage(written[i], back.records()[i]->bits()));

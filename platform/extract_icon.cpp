@@ -39,7 +39,7 @@ Icon ExtractIcoIcon(InputFile& file, const IconDirectory& dir) {
 
 }  // namespace
 
-int ExtractIconCount(const QString& path) {
+int ExtractIconCount(const std::string& path) {
     InputFile file;
     if (!file.open(path)) return 0;
     return ExtractIconCount(file);
@@ -99,7 +99,7 @@ Icon ExtractNeIcon(InputFile& file, const NeIconTable& icons, int index) {
     return CreateIconFromResource(bits);
 }
 
-Icon ExtractIcon(const QString& path, int index) {
+Icon ExtractIcon(const std::string& path, int index) {
     if (index < 0) return {};
     InputFile file;
     if (!file.open(path)) return {};

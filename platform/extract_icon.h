@@ -1,9 +1,9 @@
 // Counting and extracting icons of any file by index, as the shell does.
 #pragma once
 
-#include <QString>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "platform/icon_image.h"
 #include "platform/input_file.h"
@@ -14,10 +14,10 @@ namespace platform {
 
 // index -1: the number of icon groups of a PE or NE module, 1 for an icon file, 0 otherwise.
 // index n >= 0: a 32x32 display icon from the n-th group (or the icon file), else a null icon.
-int ExtractIconCount(const QString& path);
+int ExtractIconCount(const std::string& path);
 // The same count of a file already open (read through it, never reopened).
 int ExtractIconCount(InputFile& file);
-Icon ExtractIcon(const QString& path, int index);
+Icon ExtractIcon(const std::string& path, int index);
 
 // The best image of a group resource of the module (LookupIconIdFromDirectory), its PNG
 // images counting with the size their own headers give.

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-IconSource::IconSource(const QString& path) : m_path(path), m_module(PeModule::open(path)) {
+IconSource::IconSource(const std::string& path) : m_path(path), m_module(PeModule::open(path)) {
     if (m_module) {
         m_count = static_cast<int>(m_module->resourceCount(kRtGroupIcon));
         return;

@@ -2,10 +2,10 @@
 // stays parsed between requests, so the n-th icon costs only its own bytes.
 #pragma once
 
-#include <QString>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/icon_image.h"
 #include "platform/input_file.h"
@@ -17,9 +17,9 @@ namespace platform {
 class IconSource {
   public:
     // Never fails: a file that cannot be read or holds no icons gives a count of 0.
-    explicit IconSource(const QString& path);
+    explicit IconSource(const std::string& path);
 
-    const QString& path() const { return m_path; }
+    const std::string& path() const { return m_path; }
     // As ExtractIconCount: the icon groups of a module, 1 for an icon file, else 0.
     int count() const { return m_count; }
     // As ExtractIcon: a 32x32 display icon, a null icon outside 0..count-1 or when the
@@ -33,7 +33,7 @@ class IconSource {
         NeIconTable icons;
     };
 
-    QString m_path;
+    std::string m_path;
     std::unique_ptr<PeModule> m_module;
     std::unique_ptr<NeIcons> m_ne;
     int m_count = 0;

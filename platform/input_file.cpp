@@ -1,11 +1,20 @@
 #include "input_file.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 #include <new>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <climits>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,7 +33,8 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
     if (this == &other) return *this;
     close();
 #ifdef _WIN32
-    m_file = std::move(other.m_file);
+    m_handle = other.m_handle;
+    other.m_handle = nullptr;
 #else
     m_fd = other.m_fd;
     other.m_fd = -1;
@@ -39,22 +49,50 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
 
 #ifdef _WIN32
 
-bool InputFile::open(const QString& path) {
+namespace {
+
+// The wide-character name the system takes; empty when the UTF-8 is not valid, so that
+// no other name is ever opened in its place.
+std::wstring WideName(const std::string& utf8) {
+    if (utf8.size() > static_cast<std::size_t>(INT_MAX)) return {};
+    const int length = static_cast<int>(utf8.size());
+    const int n =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, nullptr, 0);
+    if (n <= 0) return {};
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, wide.data(), n) !=
+        n)
+        return {};
+    return wide;
+}
+
+}  // namespace
+
+bool InputFile::open(const std::string& path) {
     close();
-    if (path.isEmpty() || path.contains(QChar(0))) return false;
-    // Directories, pipes and devices are not files to read icons from; they are refused
-    // before opening, which could block (a pipe without a writer) or have effects.
-    if (!QFileInfo(path).isFile()) return false;
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file->isSequential())
+    if (path.empty() || path.find('\0') != std::string::npos) return false;
+    const std::wstring name = WideName(path);
+    if (name.empty()) return false;
+    // Directories are not files to read icons from; they are refused before opening.
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return false;
-    const qint64 s = file->size();
-    m_size = s > 0 ? static_cast<std::uint64_t>(s) : 0;
-    m_file = std::move(file);
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    // What was opened must be a file on a disk: pipes and devices (CON, NUL) are refused.
+    LARGE_INTEGER size{};
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
+        CloseHandle(file);
+        return false;
+    }
+    m_handle = file;
+    m_size = size.QuadPart > 0 ? static_cast<std::uint64_t>(size.QuadPart) : 0;
     return true;
 }
 
-bool InputFile::isOpen() const { return m_file && m_file->isOpen(); }
+bool InputFile::isOpen() const { return m_handle != nullptr; }
 
 bool InputFile::readInto(std::uint64_t offset, std::uint64_t length, std::uint8_t* out) {
     if (!isOpen() || offset > m_size || length > m_size - offset) return false;
@@ -63,19 +101,27 @@ bool InputFile::readInto(std::uint64_t offset, std::uint64_t length, std::uint8_
             std::memcpy(out, m_preloaded.get() + offset, static_cast<std::size_t>(length));
         return true;
     }
-    if (!m_file->seek(static_cast<qint64>(offset))) return false;
+    // Positioned reads: on a handle opened for plain reading the OVERLAPPED structure only
+    // gives the offset, and the call returns when the bytes are there.
+    constexpr std::uint64_t kMaxRead = 1u << 30;
     std::uint64_t done = 0;
     while (done < length) {
-        const qint64 got =
-            m_file->read(reinterpret_cast<char*>(out + done), static_cast<qint64>(length - done));
-        if (got <= 0) return false;
-        done += static_cast<std::uint64_t>(got);
+        const std::uint64_t at = offset + done;
+        OVERLAPPED where{};
+        where.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
+        where.OffsetHigh = static_cast<DWORD>(at >> 32);
+        const DWORD want = static_cast<DWORD>(std::min(length - done, kMaxRead));
+        DWORD got = 0;
+        if (!ReadFile(static_cast<HANDLE>(m_handle), out + done, want, &got, &where) || got == 0)
+            return false;
+        done += got;
     }
     return true;
 }
 
 void InputFile::close() {
-    m_file.reset();
+    if (m_handle) CloseHandle(static_cast<HANDLE>(m_handle));
+    m_handle = nullptr;
     m_size = 0;
     m_preloaded.reset();
     m_isPreloaded = false;
@@ -83,17 +129,17 @@ void InputFile::close() {
 
 #else
 
-bool InputFile::open(const QString& path) {
+bool InputFile::open(const std::string& path) {
     close();
-    if (path.isEmpty() || path.contains(QChar(0))) return false;
-    const QByteArray name = QFile::encodeName(path);
+    if (path.empty() || path.find('\0') != std::string::npos) return false;
+    const char* name = path.c_str();
     // Directories, pipes and devices are not files to read icons from; they are refused
     // before opening, which could block (a pipe without a writer) or have effects.
     struct stat info {};
-    if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (::stat(name, &info) != 0 || !S_ISREG(info.st_mode)) return false;
     int fd;
     do {
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return false;
     // What was opened is checked too: the name may have been replaced in between.
@@ -160,7 +206,7 @@ bool InputFile::readAt(std::uint64_t offset, std::uint64_t length, Bytes& out) {
 
 bool InputFile::readAll(Bytes& out) { return readAt(0, m_size, out); }
 
-bool ReadWholeFile(const QString& path, Bytes& out) {
+bool ReadWholeFile(const std::string& path, Bytes& out) {
     InputFile f;
     if (!f.open(path)) return false;
     return f.readAll(out);

@@ -3,12 +3,10 @@
 // of its own in between.
 #pragma once
 
-#include <QString>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
-
-class QFile;
 
 namespace platform {
 
@@ -24,8 +22,9 @@ class InputFile {
     InputFile& operator=(const InputFile&) = delete;
 
     // Opens read-only. Fails for directories, missing or unreadable files and names the
-    // system cannot take (too long), never opening some other, truncated name.
-    bool open(const QString& path);
+    // system cannot take (too long), never opening some other, truncated name. The path is
+    // UTF-8.
+    bool open(const std::string& path);
     bool isOpen() const;
     std::uint64_t size() const { return m_size; }
 
@@ -43,7 +42,7 @@ class InputFile {
 
   private:
 #ifdef _WIN32
-    std::unique_ptr<QFile> m_file;
+    void* m_handle = nullptr;  // a HANDLE; null when closed
 #else
     int m_fd = -1;
 #endif
@@ -53,6 +52,6 @@ class InputFile {
 };
 
 // Reads a whole file; false when it cannot be opened or read.
-bool ReadWholeFile(const QString& path, Bytes& out);
+bool ReadWholeFile(const std::string& path, Bytes& out);
 
 }  // namespace platform

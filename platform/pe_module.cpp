@@ -312,7 +312,7 @@ std::unique_ptr<PeModule> PeModule::open(InputFile& file) {
     return module;
 }
 
-std::unique_ptr<PeModule> PeModule::open(const QString& path) {
+std::unique_ptr<PeModule> PeModule::open(const std::string& path) {
     std::unique_ptr<PeModule> module(new PeModule);
     if (!module->m_own.open(path)) return nullptr;
     module->m_size = module->m_own.size();

@@ -4,7 +4,6 @@
 // another section has that section read when it is first asked for.
 #pragma once
 
-#include <QString>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -41,7 +40,7 @@ struct ResourceEntry {
 class PeModule {
   public:
     // The module, or null when the file is not a PE32/PE32+ image (or cannot be read).
-    static std::unique_ptr<PeModule> open(const QString& path);
+    static std::unique_ptr<PeModule> open(const std::string& path);
     // The same over a file already open, which the module reads through and which must
     // outlive it: one open serves a whole load, whatever the file turns out to be.
     static std::unique_ptr<PeModule> open(InputFile& file);

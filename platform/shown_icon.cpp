@@ -147,7 +147,7 @@ PixelBuffer FromIcoFile(InputFile& file, int size, int depth) {
 
 }  // namespace
 
-PixelBuffer ShownIconPicture(const QString& path, int size, int displayDepth) {
+PixelBuffer ShownIconPicture(const std::string& path, int size, int displayDepth) {
     if (size <= 0) return {};
     if (const auto module = PeModule::open(path)) return FromPe(*module, size, displayDepth);
     InputFile file;

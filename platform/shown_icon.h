@@ -3,7 +3,7 @@
 // the one that best fits a given size is chosen and decoded; nothing else is read whole.
 #pragma once
 
-#include <QString>
+#include <string>
 
 #include "platform/pixel_buffer.h"
 
@@ -12,6 +12,6 @@ namespace platform {
 // The chosen image at its own size, chosen as for a display of displayDepth bits (the size
 // closest to size x size, PNG images counting with their own size; when images at least
 // as large as size exist, only those). A null picture when the file shows no icon.
-PixelBuffer ShownIconPicture(const QString& path, int size, int displayDepth = 32);
+PixelBuffer ShownIconPicture(const std::string& path, int size, int displayDepth = 32);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "builder/document/path_text.h"
 #include "core/export_kind.h"
 #include "core/export_writers.h"
 #include "core/icon_entry.h"
@@ -20,13 +21,13 @@ namespace {
 
 // A PNG of the image at its own size, saved as the other exports are: the old file stays
 // unless the new one was written whole.
-bool WritePng(const CIconEntry& record, const QString& path) {
+bool WritePng(const CIconEntry& record, const std::string& path) {
     std::vector<std::uint8_t> png;
     if (!platform::EncodePng(platform::DecodeIconImage(record.bits()), png)) {
         ReportFileError(kMsgCannotDecode, path);
         return false;
     }
-    platform::SafeSave file(path.toStdString());
+    platform::SafeSave file(path);
     if (!file.open()) {
         ReportFileError(kMsgCannotOpen, path);
         return false;
@@ -41,7 +42,7 @@ bool WritePng(const CIconEntry& record, const QString& path) {
 }  // namespace
 
 QString ExportRecord(const CIconEntry& record, const QString& chosen) {
-    const QString path = WithExportSuffix(chosen);
+    const std::string path = WithExportSuffix(ToPath(chosen));
     bool ok = false;
     switch (ExportKindOf(path)) {
         case ExportKind::Bitmap:
@@ -54,7 +55,7 @@ QString ExportRecord(const CIconEntry& record, const QString& chosen) {
             ok = WriteIconFile(path, record.bits());
             break;
     }
-    return ok ? path : QString();
+    return ok ? FromPath(path) : QString();
 }
 
 }  // namespace glyph

@@ -10,6 +10,7 @@
 #include "builder/document/commands.h"
 #include "builder/document/export_icon.h"
 #include "builder/document/icon_info_dlg.h"
+#include "builder/document/path_text.h"
 #include "builder/panes/icl_view.h"
 #include "builder/panes/input_guard.h"
 #include "builder/res/strings.h"
@@ -65,7 +66,7 @@ bool CIclDoc::OnNewDocument() {
 bool CIclDoc::OnOpenDocument(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        ReportFileError(kMsgCannotOpen, path);
+        ReportFileError(kMsgCannotOpen, ToPath(path));
         return false;
     }
     file.close();
@@ -270,13 +271,13 @@ void CIclDoc::LoadFileList(CIclView* view, bool add, bool recordRecent) {
 
     qint64 total = 0;
     for (const QString& path : paths)
-        total += IsBitmapPath(path) ? 1 : std::max(0, CountIcons(path));
+        total += IsBitmapPath(ToPath(path)) ? 1 : std::max(0, CountIcons(ToPath(path)));
     if (total > 0) {
         // Every icon is stepped twice: once read, once listed.
         view->BeginLoadProgress(static_cast<int>(std::min<qint64>(total * 2, INT_MAX)));
         QStringList recorded;
         for (const QString& path : paths) {
-            view->AddIconsFromFile(path, IsBitmapPath(path));
+            view->AddIconsFromFile(path, IsBitmapPath(ToPath(path)));
             if (view->m_bCancel) {
                 // A stopped load ends here, whatever kind of file was being read: an Open
                 // leaves the pane empty, an Add File leaves it as it was.
@@ -313,7 +314,7 @@ void CIclDoc::OpenRecentFile(int id, CIclView* view) {
     if (path.isEmpty()) return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        ReportFileError(kMsgCannotOpen, path);
+        ReportFileError(kMsgCannotOpen, ToPath(path));
         return;
     }
     file.close();
@@ -425,7 +426,8 @@ void CIclDoc::ExportIcons(int pane) {
         if (chosen.isEmpty()) continue;
         const QString written = ExportRecord(*record, chosen.first());
         // The next dialog opens where this one ended, with the name just chosen.
-        const QFileInfo last(written.isEmpty() ? WithExportSuffix(chosen.first()) : written);
+        const QFileInfo last(written.isEmpty() ? FromPath(WithExportSuffix(ToPath(chosen.first())))
+                                               : written);
         request.directory = last.absolutePath();
         request.fileName = last.fileName();
     }
@@ -434,7 +436,7 @@ void CIclDoc::ExportIcons(int pane) {
 void CIclDoc::ViewFileInfo(int pane) {
     CIconInfoDlg dialog(m_pOwner);
     for (const CIconEntry* record : SelectedRecords(View(pane))) {
-        dialog.m_strText = CIconInfoDlg::TextFor(record->m_nIndex, record->m_strFile);
+        dialog.m_strText = CIconInfoDlg::TextFor(record->m_nIndex, FromPath(record->m_strFile));
         dialog.m_hIcon = platform::DisplayImage(record->GetIcon());
         if (dialog.exec() != QDialog::Accepted) break;
     }

@@ -53,7 +53,7 @@ int CIconInfoDlg::exec() {
 }
 
 QString CIconInfoDlg::TextFor(int index, const QString& file) {
-    if (index == -1) return MessageText(kMsgNoFileInfo);
+    if (index == -1) return QString::fromStdString(MessageText(kMsgNoFileInfo));
     return QStringLiteral("Icon %1 in file %2").arg(index + 1).arg(QDir::toNativeSeparators(file));
 }
 

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "builder/document/icl_doc.h"
+#include "builder/document/path_text.h"
 #include "builder/panes/completion_sound.h"
 #include "builder/panes/icon_list_ctrl.h"
 #include "builder/panes/input_guard.h"
@@ -116,8 +117,8 @@ void CIclView::LoadFileNamedAtStart(const QString& path) {
     // Something else may have filled or renamed the pane meanwhile.
     if (!m_pDocument || m_pDocument->m_strPath1 != path || !m_records.empty()) return;
     // Read a bitmap as a bitmap, as every other load does.
-    const bool isBitmap = glyph::IsBitmapPath(path);
-    const int n = isBitmap ? 1 : CountIcons(path);
+    const bool isBitmap = glyph::IsBitmapPath(ToPath(path));
+    const int n = isBitmap ? 1 : CountIcons(ToPath(path));
     if (n <= 0) return;
     BeginLoadProgress(n > std::numeric_limits<int>::max() / 2 ? std::numeric_limits<int>::max()
                                                               : n * 2);
@@ -151,12 +152,12 @@ void CIclView::AddIconsFromFile(const QString& path, bool isBitmap) {
 }
 
 int CIclView::LoadIcons(const QString& path, bool isBitmap) {
-    return glyph::LoadIcons(*this, path, isBitmap);
+    return glyph::LoadIcons(*this, ToPath(path), isBitmap);
 }
 
 bool CIclView::WriteIconLibrary(const QString& path) {
     SetActivity(Activity::Saving);
-    return glyph::WriteIconLibrary(*this, path);
+    return glyph::WriteIconLibrary(*this, ToPath(path));
 }
 
 void CIclView::RemoveAllIcons() {

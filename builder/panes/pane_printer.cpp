@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "builder/document/path_text.h"
 #include "builder/panes/icl_view.h"
 #include "builder/res/strings.h"
 #include "core/messages.h"
@@ -242,9 +243,9 @@ void CPanePrinter::Report(PrintOutcome outcome) {
             break;
         case PrintOutcome::DeviceFailed: {
             QPrinter& printer = Printer();
-            ReportFileError(kMsgPrintFailed, printer.outputFileName().isEmpty()
-                                                 ? printer.printerName()
-                                                 : printer.outputFileName());
+            ReportFileError(kMsgPrintFailed,
+                            ToPath(printer.outputFileName().isEmpty() ? printer.printerName()
+                                                                      : printer.outputFileName()));
             break;
         }
         case PrintOutcome::Printed:

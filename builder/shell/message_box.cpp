@@ -12,9 +12,9 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* owner, QMessageBox::Icon ico
     return result == 0 ? QMessageBox::Cancel : static_cast<QMessageBox::StandardButton>(result);
 }
 
-void MessageBoxSink::show(int, const QString& text) {
-    ShowMessageBox(m_owner, QMessageBox::Warning, QStringLiteral("Glyphary"), text,
-                   QMessageBox::Ok);
+void MessageBoxSink::show(int, const std::string& text) {
+    ShowMessageBox(m_owner, QMessageBox::Warning, QStringLiteral("Glyphary"),
+                   QString::fromStdString(text), QMessageBox::Ok);
 }
 
 }  // namespace glyph

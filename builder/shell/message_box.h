@@ -21,7 +21,7 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* owner, QMessageBox::Icon ico
 class MessageBoxSink : public MessageSink {
   public:
     void setOwner(QWidget* owner) { m_owner = owner; }
-    void show(int id, const QString& text) override;
+    void show(int id, const std::string& text) override;
 
   private:
     QPointer<QWidget> m_owner;

@@ -136,7 +136,7 @@ TEST_F(DocumentTest, OpenAllLoadsEveryEntryOfTheDirectoryAndReportsTheSubdirecto
     EXPECT_EQ(doc()->m_strPath1, "Untitled");
     EXPECT_TRUE(doc()->m_bModified1);
     const auto expected =
-        std::make_pair(int(kMsgCannotOpen), "Unable to open file " + dir + "/sub.");
+        std::make_pair(int(kMsgCannotOpen), ("Unable to open file " + dir + "/sub.").toStdString());
     EXPECT_EQ(messages.entries, decltype(messages.entries)({expected, expected}));
 
     ASSERT_EQ(dialogs.requests.size(), 1u);
@@ -183,7 +183,7 @@ TEST_F(DocumentTest, AddFileIsForPanesWithIconsAndAppendsNumberedItems) {
                   platform::DisplayImage(v.m_records[i]->GetIcon()));
         EXPECT_EQ(index.data(CIconListModel::RecordRole).value<void*>(), v.m_records[i].get());
     }
-    EXPECT_EQ(v.m_records[3]->m_strFile, Path("twelve.icl"));
+    EXPECT_EQ(v.m_records[3]->m_strFile, Path("twelve.icl").toStdString());
     EXPECT_EQ(doc()->m_strPath1, Path("three.icl"));  // the name stays
     EXPECT_TRUE(doc()->m_bModified1);
 }
@@ -265,7 +265,7 @@ TEST_F(DocumentTest, YesOnAnUntitledPaneOffersSaveAsAndItsCancelAbandonsTheComma
     dialogs.answers = {QMessageBox::Yes};
     dialogs.files = {{Path("saved.icl")}};
     ASSERT_TRUE(New(1));
-    EXPECT_EQ(CountIcons(Path("saved.icl")), 5);
+    EXPECT_EQ(CountIcons(Path("saved.icl").toStdString()), 5);
     EXPECT_EQ(view(1).GetItemCount(), 0);
     EXPECT_EQ(doc()->m_strPath1, "Untitled");
 }
@@ -312,7 +312,7 @@ TEST_F(DocumentTest, SaveOfAPaneFromADllGoesThroughSaveAsInTheIconDirectory) {
     EXPECT_EQ(doc()->m_strPath1, Path("icondir/copy.dll"));
     EXPECT_EQ(view(1).Header().Text(),
               "File 1: " + QDir::toNativeSeparators(Path("icondir/copy.dll")));
-    EXPECT_EQ(CountIcons(Path("icondir/copy.dll")), 2);
+    EXPECT_EQ(CountIcons(Path("icondir/copy.dll").toStdString()), 2);
     dialogs.requests.clear();
     ASSERT_TRUE(Save(1));  // a .dll name still goes through Save As
     EXPECT_EQ(dialogs.requests.size(), 1u);
@@ -330,8 +330,8 @@ TEST_F(DocumentTest, SaveOfAnIclPaneWritesItDirectlyWhateverTheCase) {
     ASSERT_TRUE(Save(2));
     EXPECT_TRUE(dialogs.requests.empty());
     EXPECT_FALSE(doc()->m_bModified2);
-    EXPECT_EQ(CountIcons(Path("X/A.ICL")), 5);
-    for (const auto& r : view(2).m_records) EXPECT_EQ(r->m_strFile, Path("X/A.ICL"));
+    EXPECT_EQ(CountIcons(Path("X/A.ICL").toStdString()), 5);
+    for (const auto& r : view(2).m_records) EXPECT_EQ(r->m_strFile, Path("X/A.ICL").toStdString());
 }
 
 TEST_F(DocumentTest, AFailedWriteChangesNothing) {

@@ -63,7 +63,7 @@ class IconCommandsTest : public GuiAppTest {
     void Fill(int n, std::initializer_list<int> rows) {
         IconVectorPane pane;
         for (int i = 0; i < n; ++i) pane.m_records.push_back(MakeRecord(BuildDib(LibraryDib(i))));
-        ASSERT_TRUE(WriteIconLibrary(pane, Path("lib.icl")));
+        ASSERT_TRUE(WriteIconLibrary(pane, Path("lib.icl").toStdString()));
         dialogs.files.push_back({Path("lib.icl")});
         ASSERT_TRUE(Trigger({"&File", "File &1", "&Open...\tCtrl+O"}));
         ASSERT_EQ(view(1).GetItemCount(), n);
@@ -236,8 +236,9 @@ TEST_F(IconCommandsTest, AFailedExportSaysSoAndTheNextIconFollows) {
     const QString nowhere = Path("no/such/dir/x.ico");
     dialogs.files = {{nowhere}, {Path("y.bmp")}};
     ASSERT_TRUE(Export(1));
-    EXPECT_EQ(messages.entries, decltype(messages.entries)(
-                                    {{kMsgCannotOpen, "Unable to open file " + nowhere + "."}}));
+    EXPECT_EQ(messages.entries,
+              decltype(messages.entries)(
+                  {{kMsgCannotOpen, ("Unable to open file " + nowhere + ".").toStdString()}}));
     EXPECT_EQ(ReadFileBytes(Path("y.bmp")), ExpectedBitmap(LibraryImage(1)));
 }
 

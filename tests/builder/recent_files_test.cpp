@@ -242,9 +242,10 @@ TEST_F(RecentFilesTest, AMissingFileSaysSoAndKeepsItsEntryAndThePane) {
     ASSERT_TRUE(Open(2, {Path("kept.icl")}));
     ASSERT_TRUE(QFile::remove(Path("gone.icl")));
     ASSERT_TRUE(ChooseEntry(2, 2));
-    EXPECT_EQ(messages.entries,
-              decltype(messages.entries)(
-                  {{kMsgCannotOpen, "Unable to open file " + Path("gone.icl") + "."}}));
+    EXPECT_EQ(
+        messages.entries,
+        decltype(messages.entries)(
+            {{kMsgCannotOpen, ("Unable to open file " + Path("gone.icl") + ".").toStdString()}}));
     EXPECT_EQ(Stored(2), QStringList({Path("kept.icl"), Path("gone.icl")}));
     EXPECT_EQ(Shown(2), Entries(Stored(2)));
     EXPECT_EQ(doc()->m_strPath2, Path("kept.icl"));

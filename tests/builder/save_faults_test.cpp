@@ -54,7 +54,7 @@ TEST_F(SaveFaultsTest, AFullDiskShows138AndKeepsThePreviousLibraryAndTheChanges)
         EXPECT_EQ(disk.entries(), QStringList{"lib.icl"}) << name;
         EXPECT_TRUE(doc()->m_bModified1) << name;
         EXPECT_EQ(doc()->m_strPath1, target) << name;
-        EXPECT_EQ(view(1).m_records[2]->m_strFile, Path("many.icl")) << name;
+        EXPECT_EQ(view(1).m_records[2]->m_strFile, Path("many.icl").toStdString()) << name;
 
         // With room again the same save goes through.
         ASSERT_TRUE(QFile::remove(disk.filePath(SmallDisk::kFiller)));

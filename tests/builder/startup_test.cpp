@@ -110,7 +110,8 @@ TEST_F(StartupTest, AFileThatCannotBeOpenedEndsTheProgram) {
     EXPECT_FALSE(Start({Path("missing.icl")}));
     EXPECT_EQ(messages.entries,
               decltype(messages.entries)(
-                  {{kMsgCannotOpen, "Unable to open file " + Path("missing.icl") + "."}}));
+                  {{kMsgCannotOpen,
+                    ("Unable to open file " + Path("missing.icl") + ".").toStdString()}}));
     EXPECT_EQ(app->Frame(), nullptr);
 }
 

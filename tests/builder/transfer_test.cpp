@@ -50,7 +50,7 @@ TEST_F(TransferTest, CopiesAppendInPositionOrderWithoutOrigin) {
     EXPECT_TRUE(doc()->m_bModified2);
     ExpectOwnPictures(2);
     for (int i = 4; i < 7; ++i) {
-        EXPECT_TRUE(view(2).m_records[i]->m_strFile.isEmpty());
+        EXPECT_TRUE(view(2).m_records[i]->m_strFile.empty());
         EXPECT_EQ(view(2).m_records[i]->m_nIndex, -1);
         EXPECT_FALSE(List(2).IsItemSelected(i));
     }
@@ -58,7 +58,7 @@ TEST_F(TransferTest, CopiesAppendInPositionOrderWithoutOrigin) {
     ClickItems(2, {5});
     ASSERT_TRUE(CopyTo(1));
     ASSERT_EQ(view(1).GetItemCount(), 7);
-    EXPECT_TRUE(view(1).m_records[6]->m_strFile.isEmpty());
+    EXPECT_TRUE(view(1).m_records[6]->m_strFile.empty());
     EXPECT_EQ(view(1).m_records[6]->m_nIndex, -1);
     EXPECT_EQ(Images(1)[6], source[2]);
     // The copies are the target's own.
@@ -115,7 +115,7 @@ TEST_F(TransferTest, EliminateKeepsTheFirstOfEachAndCountsOnTheStatusBar) {
     // The same image from another file is a duplicate too.
     IconVectorPane other;
     other.m_records.push_back(MakeRecord(ToBytes(a)));
-    ASSERT_TRUE(WriteIconLibrary(other, Path("other.icl")));
+    ASSERT_TRUE(WriteIconLibrary(other, Path("other.icl").toStdString()));
     dialogs.files.push_back({Path("other.icl")});
     ASSERT_TRUE(Trigger({"&File", "File &1", "A&dd File..."}));
     ASSERT_EQ(view(1).GetItemCount(), 7);

@@ -30,16 +30,18 @@ std::vector<Writer> Writers() {
         return [icon16, count](const QString& path) {
             IconVectorPane pane;
             test::FillPane(pane, std::vector<ByteVector>(count, icon16));
-            return WriteIconLibrary(pane, path);
+            return WriteIconLibrary(pane, path.toStdString());
         };
     };
     return {
         {"library of one icon", library(1)},
         {"library of 150 icons", library(150)},
-        {"icon file", [icon16](const QString& p) { return WriteIconFile(p, icon16); }},
-        {"large icon file", [big](const QString& p) { return WriteIconFile(p, big); }},
-        {"bitmap", [icon16](const QString& p) { return WriteBitmapFile(p, icon16); }},
-        {"large bitmap", [big](const QString& p) { return WriteBitmapFile(p, big); }},
+        {"icon file",
+         [icon16](const QString& p) { return WriteIconFile(p.toStdString(), icon16); }},
+        {"large icon file",
+         [big](const QString& p) { return WriteIconFile(p.toStdString(), big); }},
+        {"bitmap", [icon16](const QString& p) { return WriteBitmapFile(p.toStdString(), icon16); }},
+        {"large bitmap", [big](const QString& p) { return WriteBitmapFile(p.toStdString(), big); }},
     };
 }
 
@@ -69,7 +71,9 @@ TEST(WritersOnAFullDisk, Report138AndKeepThePreviousFile) {
             EXPECT_EQ(messages.ids(), std::vector<int>{kMsgWriteFailed}) << name;
             if (!messages.entries.empty()) {
                 EXPECT_EQ(messages.entries[0].second,
-                          MessageText(kMsgWriteFailed).replace("%1", target))
+                          QString::fromStdString(MessageText(kMsgWriteFailed))
+                              .replace("%1", target)
+                              .toStdString())
                     << name;
             }
             EXPECT_EQ(test::ReadBytes(target), old) << name;

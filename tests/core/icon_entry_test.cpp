@@ -13,7 +13,7 @@ TEST(IconEntry, DefaultHasNoImageAndNoOrigin) {
     EXPECT_EQ(e.m_nSize, 0u);
     EXPECT_EQ(e.m_pBits, nullptr);
     EXPECT_TRUE(e.GetIcon().isNull());  // destroying it destroys no icon
-    EXPECT_TRUE(e.m_strFile.isEmpty());
+    EXPECT_TRUE(e.m_strFile.empty());
     EXPECT_EQ(e.m_nIndex, -1);
     EXPECT_TRUE(e.bits().empty());
 }
@@ -25,7 +25,7 @@ TEST(IconEntry, CopyForTheOtherPaneOwnsItsBytesAndHasNoOrigin) {
     EXPECT_EQ(copy->m_nSize, source->m_nSize);
     EXPECT_NE(copy->m_pBits.get(), source->m_pBits.get());
     EXPECT_TRUE(copy->IsSameImage(*source));
-    EXPECT_TRUE(copy->m_strFile.isEmpty());
+    EXPECT_TRUE(copy->m_strFile.empty());
     EXPECT_EQ(copy->m_nIndex, -1);
     EXPECT_FALSE(source->IsIconMade());
     EXPECT_FALSE(copy->IsIconMade()) << "a copy of an unshown record decodes nothing";

@@ -91,13 +91,13 @@ class LibraryWriter : public ::testing::Test {
     ByteVector write(const std::vector<ByteVector>& images, const QString& name = "out.icl") {
         m_pane.records().clear();
         test::FillPane(m_pane, images);
-        EXPECT_TRUE(WriteIconLibrary(m_pane, path(name)));
+        EXPECT_TRUE(WriteIconLibrary(m_pane, path(name).toStdString()));
         return ReadBytes(path(name));
     }
 
     static platform::NeResourceTable Table(const QString& file) {
         platform::InputFile in;
-        EXPECT_TRUE(in.open(file));
+        EXPECT_TRUE(in.open(file.toStdString()));
         auto table = platform::ReadNeResourceTable(in);
         EXPECT_TRUE(table);
         return table ? *table : platform::NeResourceTable{};
@@ -214,9 +214,9 @@ TEST_F(LibraryWriter, RecordsTakeTheLibraryAsOriginAndProgressStepsPerBlock) {
     m_pane.records()[1]->m_strFile = "elsewhere.ico";
     m_pane.records()[1]->m_nIndex = 7;
     const QString out = path("origin.icl");
-    ASSERT_TRUE(WriteIconLibrary(m_pane, out));
+    ASSERT_TRUE(WriteIconLibrary(m_pane, out.toStdString()));
     for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(m_pane.records()[k]->m_strFile, out);
+        EXPECT_EQ(m_pane.records()[k]->m_strFile, out.toStdString());
         EXPECT_EQ(m_pane.records()[k]->m_nIndex, k);
     }
     EXPECT_EQ(m_pane.m_total, 6);
@@ -236,7 +236,7 @@ TEST_F(LibraryWriter, SavingAnOpenedLibraryAgainGivesTheSameBytes) {
     QString file = path("first.icl");
     for (int round = 0; round < 3; ++round) {
         IconVectorPane pane;
-        ASSERT_EQ(LoadIcons(pane, file, false), static_cast<int>(images.size()));
+        ASSERT_EQ(LoadIcons(pane, file.toStdString(), false), static_cast<int>(images.size()));
         for (std::size_t k = 0; k < images.size(); ++k) {
             // The reader's rule stays: the image with its block's padding.
             const auto bits = pane.records()[k]->bits();
@@ -244,7 +244,7 @@ TEST_F(LibraryWriter, SavingAnOpenedLibraryAgainGivesTheSameBytes) {
             EXPECT_TRUE(std::equal(images[k].begin(), images[k].end(), bits.begin()));
         }
         file = path(QString("round%1.icl").arg(round));
-        ASSERT_TRUE(WriteIconLibrary(pane, file));
+        ASSERT_TRUE(WriteIconLibrary(pane, file.toStdString()));
         EXPECT_EQ(ReadBytes(file), first) << "round " << round;
     }
 }
@@ -284,7 +284,7 @@ TEST_F(LibraryWriter, LargeLibrariesTakeTheSmallestShiftThatFits) {
         }
         EXPECT_EQ(bytes.size(), images.back().offset + images.back().length) << c.name;
         // Read back as Glyphary reads a library: the last icon with its block's padding.
-        const auto last = ReadModuleIcon(file, static_cast<int>(c.images.size() - 1));
+        const auto last = ReadModuleIcon(file.toStdString(), static_cast<int>(c.images.size() - 1));
         ASSERT_TRUE(last) << c.name;
         EXPECT_EQ(last->size, images.back().length) << c.name;
         EXPECT_TRUE(std::equal(c.images.back().begin(), c.images.back().end(), last->bits.get()))
@@ -296,9 +296,9 @@ TEST_F(LibraryWriter, TooManyIconsAreRefusedBeforeAnythingIsWritten) {
     const QString file = path("full.icl");
     ASSERT_TRUE(test::WriteBytes(file, ByteVector{1, 2, 3}));
     test::FillPane(m_pane, std::vector<ByteVector>(2728, BuildDib(FilledDib(32, 32, 1))));
-    EXPECT_FALSE(WriteIconLibrary(m_pane, file));
+    EXPECT_FALSE(WriteIconLibrary(m_pane, file.toStdString()));
     EXPECT_EQ(m_messages.ids(), std::vector<int>{kMsgLibraryTooLarge});
-    EXPECT_TRUE(m_messages.entries[0].second.contains(file));
+    EXPECT_TRUE(m_messages.entries[0].second.find(file.toStdString()) != std::string::npos);
     EXPECT_EQ(ReadBytes(file), (ByteVector{1, 2, 3}));
     EXPECT_EQ(m_pane.records()[0]->m_nIndex, -1);
     EXPECT_EQ(m_pane.m_total, 0);
@@ -307,17 +307,17 @@ TEST_F(LibraryWriter, TooManyIconsAreRefusedBeforeAnythingIsWritten) {
     // One fewer fits: its resident name table offset is the last that 16 bits hold.
     m_pane.records().pop_back();
     m_messages.clear();
-    ASSERT_TRUE(WriteIconLibrary(m_pane, file));
+    ASSERT_TRUE(WriteIconLibrary(m_pane, file.toStdString()));
     EXPECT_EQ(U16(ReadBytes(file), 0x80 + 0x26), 0x56 + 24 * 2727);
     EXPECT_TRUE(m_messages.entries.empty());
 }
 
 TEST_F(LibraryWriter, MissingDirectoryShows136AndChangesNothing) {
     test::FillPane(m_pane, {Icon16()});
-    EXPECT_FALSE(WriteIconLibrary(m_pane, path("no/such/dir/x.icl")));
+    EXPECT_FALSE(WriteIconLibrary(m_pane, path("no/such/dir/x.icl").toStdString()));
     EXPECT_EQ(m_messages.ids(), std::vector<int>{kMsgCannotCreate});
     EXPECT_EQ(m_messages.entries[0].second, MessageText(kMsgCannotCreate));
-    EXPECT_TRUE(m_pane.records()[0]->m_strFile.isEmpty());
+    EXPECT_TRUE(m_pane.records()[0]->m_strFile.empty());
     EXPECT_EQ(m_pane.m_total, 0);
 }
 
@@ -340,13 +340,13 @@ class FailedSave : public LibraryWriter {
                 test::RecordingMessages messages;
                 IconVectorPane pane;
                 test::FillPane(pane, std::vector<ByteVector>(40, Icon16()));
-                if (WriteIconLibrary(pane, file)) return 10;
+                if (WriteIconLibrary(pane, file.toStdString())) return 10;
                 if (messages.ids() != std::vector<int>{expectedMessage}) return 11;
                 if (expectedMessage == kMsgWriteFailed &&
-                    !messages.entries[0].second.contains(file))
+                    messages.entries[0].second.find(file.toStdString()) == std::string::npos)
                     return 12;
                 for (const auto& r : pane.records())
-                    if (r->m_nIndex != -1 || !r->m_strFile.isEmpty()) return 13;
+                    if (r->m_nIndex != -1 || !r->m_strFile.empty()) return 13;
                 return kSawExpected;
             },
             limits);
@@ -410,7 +410,7 @@ TEST_F(FullDisk, WriteErrorShows138AndKeepsTheOldFile) {
     test::RecordingMessages messages;
     IconVectorPane pane;
     test::FillPane(pane, std::vector<ByteVector>(200, Icon16()));  // about 150 KiB
-    EXPECT_FALSE(WriteIconLibrary(pane, file));
+    EXPECT_FALSE(WriteIconLibrary(pane, file.toStdString()));
     EXPECT_EQ(messages.ids(), std::vector<int>{kMsgWriteFailed});
     EXPECT_EQ(ReadBytes(file), old);
     EXPECT_EQ(test::DirEntries(m_dir.path()), QStringList{"old.icl"});

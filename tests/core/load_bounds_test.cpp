@@ -31,7 +31,7 @@ TEST_F(LoadBounds, PicturesDecodedPerFileAreBoundedBySize) {
     bool stopped = true;
     LoadOptions options;
     options.stoppedByBudget = &stopped;
-    ASSERT_EQ(LoadIcons(m_pane, path, false, options), 3000);
+    ASSERT_EQ(LoadIcons(m_pane, path.toStdString(), false, options), 3000);
     EXPECT_FALSE(stopped);
     int shown = 0;
     for (const auto& r : m_pane.m_records) {
@@ -47,7 +47,7 @@ TEST_F(LoadBounds, PicturesDecodedPerFileAreBoundedBySize) {
     // A library of a few such pictures decodes every one.
     IconVectorPane ordinary;
     const QString small = write("small.dll", test::PeGroupsNamingOneImage(10, png, 0));
-    ASSERT_EQ(LoadIcons(ordinary, small, false), 10);
+    ASSERT_EQ(LoadIcons(ordinary, small.toStdString(), false), 10);
     for (const auto& r : ordinary.m_records) EXPECT_FALSE(r->GetIcon().isNull());
 }
 
@@ -58,7 +58,7 @@ TEST_F(LoadBounds, SixteenBitGroupReadsCountAgainstTheBudget) {
     bool stopped = false;
     LoadOptions options;
     options.stoppedByBudget = &stopped;
-    const int made = LoadIcons(m_pane, path, false, options);
+    const int made = LoadIcons(m_pane, path.toStdString(), false, options);
     EXPECT_TRUE(stopped);
     EXPECT_GT(made, 0);
     EXPECT_LT(made, 200);
@@ -69,7 +69,7 @@ TEST_F(LoadBounds, RecordsOfTinyImagesHoldNoPicture) {
     const QString path =
         write("tiny.dll",
               test::PeGroupsNamingOneImage(20000, test::BuildDib(test::SeededDib(1, 1, 32, 3)), 1));
-    ASSERT_EQ(LoadIcons(m_pane, path, false), 20000);
+    ASSERT_EQ(LoadIcons(m_pane, path.toStdString(), false), 20000);
     for (const auto& r : m_pane.m_records) ASSERT_FALSE(r->IsIconMade());
 }
 
@@ -77,7 +77,7 @@ TEST_F(LoadBounds, RecordsOfTinyImagesHoldNoPicture) {
 TEST_F(LoadBounds, GroupsNamingAClaimingPngDecodeNothing) {
     const QString path =
         write("claim.dll", test::PeGroupsNamingOneImage(20, test::ClaimingPng(), 1));
-    ASSERT_EQ(LoadIcons(m_pane, path, false), 20);
+    ASSERT_EQ(LoadIcons(m_pane, path.toStdString(), false), 20);
     for (const auto& r : m_pane.m_records) EXPECT_TRUE(r->GetIcon().isNull());
 }
 

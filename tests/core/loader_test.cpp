@@ -35,14 +35,14 @@ class Loader : public ::testing::Test {
 TEST_F(Loader, IconFilesAndBitmapsGiveOneRecordWithTheirOrigin) {
     const QString ico = write(QStringLiteral("a.ico"), test::IcoFile({test::FilledDib(32, 32, 4)}));
     const QString bmp = write(QStringLiteral("b.bmp"), test::BmpFile(test::BitmapDib(32, 32, 1)));
-    EXPECT_EQ(CountIcons(ico), 1);
-    EXPECT_EQ(LoadIcons(m_pane, ico, false), 1);
-    EXPECT_EQ(LoadIcons(m_pane, bmp, true), 1);
+    EXPECT_EQ(CountIcons(ico.toStdString()), 1);
+    EXPECT_EQ(LoadIcons(m_pane, ico.toStdString(), false), 1);
+    EXPECT_EQ(LoadIcons(m_pane, bmp.toStdString(), true), 1);
     ASSERT_EQ(m_pane.m_records.size(), 2u);
-    EXPECT_EQ(m_pane.m_records[0]->m_strFile, ico);
+    EXPECT_EQ(m_pane.m_records[0]->m_strFile, ico.toStdString());
     EXPECT_EQ(m_pane.m_records[0]->m_nIndex, 0);
     EXPECT_EQ(m_pane.m_records[0]->m_nSize, 744u);
-    EXPECT_EQ(m_pane.m_records[1]->m_strFile, bmp);
+    EXPECT_EQ(m_pane.m_records[1]->m_strFile, bmp.toStdString());
     EXPECT_EQ(m_pane.m_records[1]->m_nSize, 304u);
     EXPECT_EQ(m_pane.m_steps, 2);
     EXPECT_TRUE(m_messages.entries.empty());
@@ -55,17 +55,18 @@ TEST_F(Loader, StopDuringTheSecondOfThreeFilesEmptiesThePane) {
     m_pane.onStep = [](IconVectorPane& pane) {
         if (pane.m_steps == 2) pane.m_bCancel = true;
     };
-    EXPECT_EQ(LoadIcons(m_pane, files[0], false), 1);
-    EXPECT_EQ(LoadIcons(m_pane, files[1], false), 0);
+    EXPECT_EQ(LoadIcons(m_pane, files[0].toStdString(), false), 1);
+    EXPECT_EQ(LoadIcons(m_pane, files[1].toStdString(), false), 0);
     EXPECT_TRUE(m_pane.m_records.empty());
 }
 
 TEST_F(Loader, DirectoryIsCountedZeroWithOneMessage) {
     const QString sub = m_dir.filePath(QStringLiteral("sub"));
     ASSERT_TRUE(QDir().mkdir(sub));
-    EXPECT_EQ(CountIcons(sub), 0);
+    EXPECT_EQ(CountIcons(sub.toStdString()), 0);
     ASSERT_EQ(m_messages.entries.size(), 1u);
-    EXPECT_EQ(m_messages.entries[0].second, QStringLiteral("Unable to open file %1.").arg(sub));
+    EXPECT_EQ(m_messages.entries[0].second,
+              QStringLiteral("Unable to open file %1.").arg(sub).toStdString());
 }
 
 #ifndef _WIN32
@@ -75,21 +76,21 @@ TEST_F(Loader, PipesAndDevicesAreRefusedWithoutBeingOpened) {
     ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
     for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
         m_messages.clear();
-        EXPECT_EQ(CountIcons(path), 0);
-        EXPECT_EQ(LoadIcons(m_pane, path, false), 0);
+        EXPECT_EQ(CountIcons(path.toStdString()), 0);
+        EXPECT_EQ(LoadIcons(m_pane, path.toStdString(), false), 0);
         EXPECT_EQ(m_messages.ids(), (std::vector<int>{kMsgCannotOpen, kMsgCannotOpen}))
             << path.toStdString();
     }
     m_messages.clear();
-    EXPECT_FALSE(ReadIconImage(m_dir.filePath(QStringLiteral("pipe.dll")), 0));
+    EXPECT_FALSE(ReadIconImage(m_dir.filePath(QStringLiteral("pipe.dll")).toStdString(), 0));
     EXPECT_EQ(m_messages.ids(), std::vector<int>{kMsgCannotOpen});
 }
 #endif
 
 TEST_F(Loader, UnopenableFileIsReportedOncePerCount) {
     const QString missing = m_dir.filePath(QStringLiteral("gone.dll"));
-    EXPECT_EQ(CountIcons(missing), 0);                // the run's counting pass
-    EXPECT_EQ(LoadIcons(m_pane, missing, false), 0);  // and the loader's own count
+    EXPECT_EQ(CountIcons(missing.toStdString()), 0);                // the run's counting pass
+    EXPECT_EQ(LoadIcons(m_pane, missing.toStdString(), false), 0);  // and the loader's own count
     EXPECT_EQ(m_messages.ids(), (std::vector<int>{kMsgCannotOpen, kMsgCannotOpen}));
     EXPECT_TRUE(m_pane.m_records.empty());
 }
@@ -97,7 +98,8 @@ TEST_F(Loader, UnopenableFileIsReportedOncePerCount) {
 TEST_F(Loader, UnknownFilesGiveNothingAndSayNothing) {
     for (const auto& [name, bytes] : std::vector<std::pair<const char*, Bytes>>{
              {"empty.dat", {}}, {"text.txt", Bytes(100, 'x')}, {"mz.exe", Bytes{'M', 'Z'}}}) {
-        EXPECT_EQ(LoadIcons(m_pane, write(QLatin1String(name), bytes), false), 0) << name;
+        EXPECT_EQ(LoadIcons(m_pane, write(QLatin1String(name), bytes).toStdString(), false), 0)
+            << name;
     }
     EXPECT_TRUE(m_pane.m_records.empty());
     EXPECT_TRUE(m_messages.entries.empty());

@@ -29,10 +29,10 @@ TEST(Messages, EveryTextLetterForLetterWithTheFileName) {
     test::RecordingMessages messages;
     for (const auto& c : cases) {
         messages.clear();
-        ReportFileError(c.id, QStringLiteral("C:\\a.bmp"));
+        ReportFileError(c.id, "C:\\a.bmp");
         ASSERT_EQ(messages.entries.size(), 1u) << c.id;
         EXPECT_EQ(messages.entries[0].first, c.id);
-        EXPECT_EQ(messages.entries[0].second.toStdString(), c.expected);
+        EXPECT_EQ(messages.entries[0].second, c.expected);
     }
 }
 
@@ -43,20 +43,33 @@ TEST(Messages, ByNumberWithoutFileNameAndUnknownIds) {
     ASSERT_EQ(messages.entries.size(), 2u);
     EXPECT_EQ(messages.entries[0].second, MessageText(136));
     EXPECT_EQ(messages.entries[1].second, MessageText(132));
-    EXPECT_TRUE(MessageText(128).isEmpty());
-    EXPECT_TRUE(MessageText(200).isEmpty());
+    EXPECT_TRUE(MessageText(128).empty());
+    EXPECT_TRUE(MessageText(200).empty());
 }
 
 TEST(Messages, FileNameIsShownExactlyEvenWithPercentSigns) {
+    const struct {
+        const char* file;
+        const char* expected;
+    } cases[] = {
+        {"/tmp/100%1 done %2.ico", "Unable to open file /tmp/100%1 done %2.ico."},
+        {"/tmp/%1", "Unable to open file /tmp/%1."},
+        {"/tmp/Ic\xC3\xB4nes \xE6\x97\xA5\xE6\x9C\xAC.ico",
+         "Unable to open file /tmp/Ic\xC3\xB4nes \xE6\x97\xA5\xE6\x9C\xAC.ico."},
+        {"", "Unable to open file ."},
+    };
     test::RecordingMessages messages;
-    ReportFileError(kMsgCannotOpen, QStringLiteral("/tmp/100%1 done %2.ico"));
-    EXPECT_EQ(messages.entries.at(0).second,
-              QStringLiteral("Unable to open file /tmp/100%1 done %2.ico."));
+    for (const auto& c : cases) {
+        messages.clear();
+        ReportFileError(kMsgCannotOpen, c.file);
+        ASSERT_EQ(messages.entries.size(), 1u) << c.file;
+        EXPECT_EQ(messages.entries[0].second, c.expected);
+    }
 }
 
 TEST(Messages, NoSinkDropsQuietly) {
     MessageSink* previous = SetMessageSink(nullptr);
-    ReportFileError(kMsgCannotOpen, QStringLiteral("x"));
+    ReportFileError(kMsgCannotOpen, "x");
     ReportMessage(kMsgOutOfMemory);
     SetMessageSink(previous);
 }

@@ -70,13 +70,13 @@ TEST_F(ModuleLoader, GroupsBeforeOrAfterImagesGiveTheSameRecords) {
         const auto module =
             groupsFirst ? BuildNeModule({groups, images}) : BuildNeModule({images, groups});
         const QString path = write(groupsFirst ? "g.icl" : "i.icl", module.bytes);
-        EXPECT_EQ(CountModuleIcons(path), 2);
-        EXPECT_EQ(LoadIcons(m_pane, path, false), 2) << groupsFirst;
+        EXPECT_EQ(CountModuleIcons(path.toStdString()), 2);
+        EXPECT_EQ(LoadIcons(m_pane, path.toStdString(), false), 2) << groupsFirst;
         ASSERT_EQ(m_pane.m_records.size(), 2u);
         EXPECT_EQ(Prefix(*m_pane.m_records[0], a.size()), a);
         EXPECT_EQ(Prefix(*m_pane.m_records[1], b.size()), b);
         EXPECT_EQ(m_pane.m_records[1]->m_nIndex, 1);
-        EXPECT_EQ(m_pane.m_records[1]->m_strFile, path);
+        EXPECT_EQ(m_pane.m_records[1]->m_strFile, path.toStdString());
     }
     EXPECT_TRUE(m_messages.entries.empty());
 }
@@ -105,7 +105,7 @@ TEST_F(ModuleLoader, ColourRuleFollowsTheDisplay) {
         test::ScopedDisplayDepth depth(c.depth);
         const QString path = write(
             "c.icl", BuildNeModule({{kGroups, {{0x8001, IconGroupBytes(c.group)}}}, images}).bytes);
-        auto block = ReadModuleIcon(path, 0);
+        auto block = ReadModuleIcon(path.toStdString(), 0);
         ASSERT_TRUE(block) << c.name;
         EXPECT_EQ(Bytes(block->bits.get(), block->bits.get() + c.expected->size()), *c.expected)
             << c.name;
@@ -119,7 +119,7 @@ TEST_F(ModuleLoader, MissingImageSkipsItsIndexButKeepsTheNumbering) {
                                          {0x8002, IconGroupBytes({GroupEntry(32, 4, 1)})}}},
                                        {kImages, {{0x8001, a}}}});
     const QString path = write("m.icl", module.bytes);
-    EXPECT_EQ(LoadIcons(m_pane, path, false), 1);
+    EXPECT_EQ(LoadIcons(m_pane, path.toStdString(), false), 1);
     ASSERT_EQ(m_pane.m_records.size(), 1u);
     EXPECT_EQ(m_pane.m_records[0]->m_nIndex, 1);
     EXPECT_TRUE(m_messages.entries.empty());
@@ -135,7 +135,7 @@ TEST_F(ModuleLoader, ImagesOfSixtyFourKilobytesAndPngImagesAreKept) {
                                          {0x8002, IconGroupBytes({GroupEntry(0, 32, 2)})}}},
                                        {kImages, {{0x8001, big}, {0x8002, png}}}});
     const QString path = write("big.icl", module.bytes);
-    ASSERT_EQ(LoadIcons(m_pane, path, false), 2);
+    ASSERT_EQ(LoadIcons(m_pane, path.toStdString(), false), 2);
     EXPECT_EQ(Prefix(*m_pane.m_records[0], big.size()), big);
     EXPECT_EQ(Prefix(*m_pane.m_records[1], png.size()), png);
 }
@@ -147,9 +147,9 @@ TEST_F(ModuleLoader, LibraryWrittenByUsReadsBackWithItsPadding) {
                                  BuildDib(SeededDib(32, 32, 4, 3))};
     test::FillPane(source, images);
     const QString path = m_dir.filePath(QStringLiteral("three.icl"));
-    ASSERT_TRUE(WriteIconLibrary(source, path));
-    EXPECT_EQ(CountIcons(path), 3);
-    ASSERT_EQ(LoadIcons(m_pane, path, false), 3);
+    ASSERT_TRUE(WriteIconLibrary(source, path.toStdString()));
+    EXPECT_EQ(CountIcons(path.toStdString()), 3);
+    ASSERT_EQ(LoadIcons(m_pane, path.toStdString(), false), 3);
     for (std::size_t k = 0; k < 3; ++k) {
         const auto& r = *m_pane.m_records[k];
         EXPECT_EQ(r.m_nIndex, static_cast<int>(k));
@@ -176,14 +176,14 @@ TEST_F(ModuleLoader, AReplacedLibraryIsReadAfreshWhateverItsSizeAndTime) {
     ASSERT_EQ(a.size(), b.size());
     const QString path = write("swap.icl", a);
     const QDateTime stamp = QFileInfo(path).lastModified();
-    ASSERT_EQ(LoadIcons(m_pane, path, false), 2);
+    ASSERT_EQ(LoadIcons(m_pane, path.toStdString(), false), 2);
     ASSERT_TRUE(test::WriteBytes(path, b));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
     file.close();
     IconVectorPane again;
-    ASSERT_EQ(LoadIcons(again, path, false), 2);
+    ASSERT_EQ(LoadIcons(again, path.toStdString(), false), 2);
     EXPECT_EQ(Prefix(*again.m_records[0], mono.size()), mono);
     EXPECT_EQ(Prefix(*again.m_records[1], colour.size()), colour);
 }
@@ -200,7 +200,7 @@ TEST_F(ModuleLoader, GroupsSharingOneLargeImageCostBoundedMemory) {
     options.alignShift = 9;
     const auto module = BuildNeModule({{kGroups, groups}, {kImages, {{0x8001, image}}}}, options);
     const QString path = write("shared.icl", module.bytes);
-    const int made = LoadIcons(m_pane, path, false);
+    const int made = LoadIcons(m_pane, path.toStdString(), false);
     EXPECT_GT(made, 0);
     EXPECT_LT(made, 1000);
     std::uint64_t total = 0;
@@ -218,9 +218,9 @@ TEST_F(ModuleLoader, NotAModuleOrNoResourcesGivesNothingSilently) {
     for (const auto& bytes : {BuildNeModule({groups}, noTable).bytes,
                               BuildNeModule({groups}, wrongSig).bytes, Bytes(10, 0)}) {
         const QString path = write("n.dll", bytes);
-        EXPECT_EQ(CountModuleIcons(path), 0);
-        EXPECT_FALSE(ReadModuleIcon(path, 0));
-        EXPECT_EQ(LoadIcons(m_pane, path, false), 0);
+        EXPECT_EQ(CountModuleIcons(path.toStdString()), 0);
+        EXPECT_FALSE(ReadModuleIcon(path.toStdString(), 0));
+        EXPECT_EQ(LoadIcons(m_pane, path.toStdString(), false), 0);
     }
     EXPECT_TRUE(m_messages.entries.empty());
 }
@@ -239,7 +239,7 @@ TEST_F(ModuleLoader, SurvivesTruncationAndCorruption) {
     auto load = [&](const Bytes& b) {
         ASSERT_TRUE(test::WriteBytes(path, b));
         IconVectorPane pane;
-        LoadIcons(pane, path, false);
+        LoadIcons(pane, path.toStdString(), false);
         for (const auto& r : pane.m_records) EXPECT_LE(r->m_nSize, b.size());
     };
     for (std::size_t n = 0; n < module.bytes.size(); n += 3)
@@ -265,11 +265,11 @@ class PeLoader : public ModuleLoader {
 TEST_F(PeLoader, FiveGroupsGiveFiveRecordsInDirectoryOrder) {
     const QString dll = Fixture("icons32.dll");
     m_pane.m_bCancel = true;  // not looked at on this road
-    EXPECT_EQ(CountIcons(dll), 5);
-    ASSERT_EQ(LoadIcons(m_pane, dll, false), 5);
+    EXPECT_EQ(CountIcons(dll.toStdString()), 5);
+    ASSERT_EQ(LoadIcons(m_pane, dll.toStdString(), false), 5);
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(m_pane.m_records[k]->m_nIndex, k);
-        EXPECT_EQ(m_pane.m_records[k]->m_strFile, dll);
+        EXPECT_EQ(m_pane.m_records[k]->m_strFile, dll.toStdString());
         // Loading keeps bytes only; the picture is made when something shows it.
         EXPECT_FALSE(m_pane.m_records[k]->IsIconMade()) << k;
         EXPECT_FALSE(m_pane.m_records[k]->GetIcon().isNull()) << k;
@@ -278,13 +278,13 @@ TEST_F(PeLoader, FiveGroupsGiveFiveRecordsInDirectoryOrder) {
 }
 
 TEST_F(PeLoader, LibraryWithoutGroupsGivesNothingSilently) {
-    EXPECT_EQ(LoadIcons(m_pane, Fixture("noicons.dll"), false), 0);
+    EXPECT_EQ(LoadIcons(m_pane, Fixture("noicons.dll").toStdString(), false), 0);
     EXPECT_TRUE(m_pane.m_records.empty());
     EXPECT_TRUE(m_messages.entries.empty());
 }
 
 TEST_F(PeLoader, SixtyFourBitModuleWithPngImage) {
-    ASSERT_EQ(LoadIcons(m_pane, Fixture("icons64.dll"), false), 2);
+    ASSERT_EQ(LoadIcons(m_pane, Fixture("icons64.dll").toStdString(), false), 2);
     for (const auto& r : m_pane.m_records) EXPECT_FALSE(r->GetIcon().isNull());
 }
 
@@ -295,7 +295,7 @@ TEST_F(PeLoader, RecordsEqualWhatWrestoolExtracts) {
     for (const char* name : {"icons32.dll", "icons64.dll"}) {
         IconVectorPane pane;
         const QString dll = Fixture(name);
-        LoadIcons(pane, dll, false);
+        LoadIcons(pane, dll.toStdString(), false);
         QProcess list;
         list.start(wrestool, {QStringLiteral("-l"), QStringLiteral("--type=14"), dll});
         ASSERT_TRUE(list.waitForFinished());

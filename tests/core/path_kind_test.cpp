@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/export_kind.h"
+
 namespace glyph {
 namespace {
 
@@ -24,12 +26,49 @@ TEST(PathKind, TheDocumentMatchesExactCaseAndTheReadersIgnoreCase) {
         {"/icons/lib.icl", false, NamedKind::Module},
         {"/icons/a.bm", false, NamedKind::Module},
         {"", false, NamedKind::Module},
+        // UTF-8 names: only ASCII letters have a case; other letters never match.
+        {"/Bilder/\xC3\x84rger.BMP", false, NamedKind::Bitmap},
+        {"/ic\xC3\xB4nes/\xE6\x97\xA5.ico", false, NamedKind::IconFile},
+        {"/icons/a.\xC4\xB0"
+         "CO",
+         false, NamedKind::Module},  // capital dotted I
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        const QString path = QString::fromUtf8(c.path);
-        EXPECT_EQ(IsBitmapPath(path), c.documentBitmap);
-        EXPECT_EQ(KindByName(path), c.readers);
+        EXPECT_EQ(IsBitmapPath(c.path), c.documentBitmap);
+        EXPECT_EQ(KindByName(c.path), c.readers);
+    }
+}
+
+// The export goes by the extension of the last part of the name alone, in any case; a name
+// without one becomes an icon file named with ".ico".
+TEST(PathKind, TheExportGoesByTheLastPartsExtension) {
+    struct Case {
+        const char* path;
+        const char* suffix;
+        ExportKind kind;
+        const char* completed;
+    };
+    const Case cases[] = {
+        {"/out/a.bmp", "bmp", ExportKind::Bitmap, "/out/a.bmp"},
+        {"/out/A.PnG", "PnG", ExportKind::Png, "/out/A.PnG"},
+        {"/out/a.tar.bmp", "bmp", ExportKind::Bitmap, "/out/a.tar.bmp"},
+        {"/out/a.ico", "ico", ExportKind::Icon, "/out/a.ico"},
+        {"/out/a.bmpx", "bmpx", ExportKind::Icon, "/out/a.bmpx"},
+        {"/out.bmp/a", "", ExportKind::Icon, "/out.bmp/a.ico"},
+        {"/out/a.", "", ExportKind::Icon, "/out/a.ico"},
+        {"/out/.bmp", "bmp", ExportKind::Bitmap, "/out/.bmp"},
+        {"/out/dir/", "", ExportKind::Icon, "/out/dir/.ico"},
+        {"relative", "", ExportKind::Icon, "relative.ico"},
+        {"/out/\xC3\xA9t\xC3\xA9.BMP", "BMP", ExportKind::Bitmap, "/out/\xC3\xA9t\xC3\xA9.BMP"},
+        {"/\xC3\xA9.x/\xE6\x97\xA5", "", ExportKind::Icon, "/\xC3\xA9.x/\xE6\x97\xA5.ico"},
+        {"", "", ExportKind::Icon, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(NameSuffix(c.path), c.suffix);
+        EXPECT_EQ(ExportKindOf(c.path), c.kind);
+        EXPECT_EQ(WithExportSuffix(c.path), c.completed);
     }
 }
 

@@ -36,7 +36,7 @@ TEST_F(ShortBlock, OneIconLibraryLessItsPaddingOrMore) {
     IconVectorPane source;
     test::FillPane(source, {image});
     const QString whole = m_dir.filePath("whole.icl");
-    ASSERT_TRUE(WriteIconLibrary(source, whole));
+    ASSERT_TRUE(WriteIconLibrary(source, whole.toStdString()));
     const ByteVector file = test::ReadBytes(whole);
     ASSERT_EQ(file.size(), 1056u);
     struct Case {
@@ -48,9 +48,9 @@ TEST_F(ShortBlock, OneIconLibraryLessItsPaddingOrMore) {
         m_messages.clear();
         const QString path = write("short.icl", ByteVector(file.begin(), file.end() - c.cut));
         IconVectorPane pane;
-        EXPECT_EQ(LoadIcons(pane, path, false), c.read ? 1 : 0) << c.cut;
-        EXPECT_EQ(CountIcons(path), 1) << c.cut;
-        EXPECT_EQ(platform::ExtractIcon(path, 0).isNull(), !c.read) << c.cut;
+        EXPECT_EQ(LoadIcons(pane, path.toStdString(), false), c.read ? 1 : 0) << c.cut;
+        EXPECT_EQ(CountIcons(path.toStdString()), 1) << c.cut;
+        EXPECT_EQ(platform::ExtractIcon(path.toStdString(), 0).isNull(), !c.read) << c.cut;
         if (c.read) {
             ASSERT_EQ(pane.records().size(), 1u);
             const auto bits = pane.records()[0]->bits();
@@ -60,11 +60,13 @@ TEST_F(ShortBlock, OneIconLibraryLessItsPaddingOrMore) {
         } else {
             EXPECT_EQ(m_messages.ids(), std::vector<int>{kMsgImageCutShort}) << c.cut;
             if (!m_messages.entries.empty()) {
-                EXPECT_TRUE(m_messages.entries[0].second.contains(path)) << c.cut;
+                EXPECT_TRUE(m_messages.entries[0].second.find(path.toStdString()) !=
+                            std::string::npos)
+                    << c.cut;
             }
         }
         m_messages.clear();
-        const auto one = ReadModuleIcon(path, 0);
+        const auto one = ReadModuleIcon(path.toStdString(), 0);
         EXPECT_EQ(one.has_value(), c.read) << c.cut;
         EXPECT_EQ(m_messages.entries.size(), c.read ? 0u : 1u) << c.cut;
     }
@@ -94,10 +96,10 @@ TEST_F(ShortBlock, ShiftNineLibraryReadsTheSecondIconWithoutItsLastPadding) {
     bytes.resize(bytes.size() - 200);
     const QString path = write("shift9.icl", bytes);
     IconVectorPane pane;
-    ASSERT_EQ(LoadIcons(pane, path, false), 2);
+    ASSERT_EQ(LoadIcons(pane, path.toStdString(), false), 2);
     const auto second = pane.records()[1]->bits();
     EXPECT_TRUE(std::equal(b.begin(), b.end(), second.begin()));
-    EXPECT_FALSE(platform::ExtractIcon(path, 1).isNull());
+    EXPECT_FALSE(platform::ExtractIcon(path.toStdString(), 1).isNull());
     EXPECT_TRUE(m_messages.entries.empty());
 }
 

@@ -90,13 +90,14 @@ class Glyphtool : public ::testing::Test {
     // What the library writer makes of the files loaded in this order.
     ByteVector expectedLibrary(const QStringList& names, bool dedupe) {
         IconVectorPane pane;
-        for (const QString& name : names) LoadIcons(pane, path(name), name.contains(".bmp"));
+        for (const QString& name : names)
+            LoadIcons(pane, path(name).toStdString(), name.contains(".bmp"));
         if (dedupe) {
             const auto duplicates = FindDuplicates(pane.records());
             for (auto it = duplicates.rbegin(); it != duplicates.rend(); ++it)
                 pane.records().erase(pane.records().begin() + static_cast<std::ptrdiff_t>(*it));
         }
-        EXPECT_TRUE(WriteIconLibrary(pane, path("expected.icl")));
+        EXPECT_TRUE(WriteIconLibrary(pane, path("expected.icl").toStdString()));
         return ReadBytes(path("expected.icl"));
     }
 

@@ -71,11 +71,11 @@ TEST_F(ExtractIconFiles, CountsIconGroupsOfModulesAndOneForAnIconFileByContent) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = c.bytes ? write(*c.bytes, c.name) : PeFixture(c.name);
-        EXPECT_EQ(ExtractIconCount(path), c.count);
+        EXPECT_EQ(ExtractIconCount(path.toStdString()), c.count);
     }
-    EXPECT_EQ(ExtractIconCount(m_dir.path()), 0);
-    EXPECT_EQ(ExtractIconCount(m_dir.filePath("missing.ico")), 0);
-    EXPECT_EQ(ExtractIconCount(QString()), 0);
+    EXPECT_EQ(ExtractIconCount(m_dir.path().toStdString()), 0);
+    EXPECT_EQ(ExtractIconCount(m_dir.filePath("missing.ico").toStdString()), 0);
+    EXPECT_EQ(ExtractIconCount(std::string()), 0);
 }
 
 // The id of the group entry of that size (0 for 256) and bit count.
@@ -102,7 +102,7 @@ TEST_F(ExtractIconFiles, ExtractsTheBestImageOfEachGroupOfAPeModule) {
     for (const auto& [file, index, depth, width, bits] : cases) {
         SCOPED_TRACE(testing::Message() << file << " group " << index << " depth " << depth);
         ScopedDisplayDepth scoped(depth);
-        const auto module = platform::PeModule::open(PeFixture(file));
+        const auto module = platform::PeModule::open(PeFixture(file).toStdString());
         ASSERT_TRUE(module);
         const auto group = module->findResource(
             platform::ResourceEntry{platform::kRtGroupIcon, static_cast<std::size_t>(index)});
@@ -113,7 +113,7 @@ TEST_F(ExtractIconFiles, ExtractsTheBestImageOfEachGroupOfAPeModule) {
             module->findResource(platform::kRtIcon, platform::ResourceName::fromId(id));
         ASSERT_TRUE(image);
 
-        const platform::Icon icon = ExtractIcon(PeFixture(file), index);
+        const platform::Icon icon = ExtractIcon(PeFixture(file).toStdString(), index);
         ASSERT_FALSE(icon.isNull());
         EXPECT_EQ(platform::DisplayImage(icon).size(), QSize(32, 32));
         EXPECT_EQ(platform::DisplayImage(icon), Picture(*image));
@@ -141,10 +141,10 @@ TEST_F(ExtractIconFiles, IndexesOutsideTheFileGiveNullIcons) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.path.toStdString() << " index " << c.index);
-        EXPECT_TRUE(ExtractIcon(c.path, c.index).isNull());
+        EXPECT_TRUE(ExtractIcon(c.path.toStdString(), c.index).isNull());
     }
-    EXPECT_FALSE(ExtractIcon(ico, 0).isNull());
-    EXPECT_FALSE(ExtractIcon(ne, 0).isNull());
+    EXPECT_FALSE(ExtractIcon(ico.toStdString(), 0).isNull());
+    EXPECT_FALSE(ExtractIcon(ne.toStdString(), 0).isNull());
 }
 
 TEST_F(ExtractIconFiles, ExtractsTheBestImageOfANeGroup) {
@@ -160,12 +160,12 @@ TEST_F(ExtractIconFiles, ExtractsTheBestImageOfANeGroup) {
     ASSERT_NE(Picture(image1), Picture(image2));
     {
         ScopedDisplayDepth depth(8);
-        EXPECT_EQ(platform::DisplayImage(ExtractIcon(path, 0)), Picture(image2));
-        EXPECT_EQ(platform::DisplayImage(ExtractIcon(path, 1)), Picture(image4));
+        EXPECT_EQ(platform::DisplayImage(ExtractIcon(path.toStdString(), 0)), Picture(image2));
+        EXPECT_EQ(platform::DisplayImage(ExtractIcon(path.toStdString(), 1)), Picture(image4));
     }
     {
         ScopedDisplayDepth depth(4);
-        EXPECT_EQ(platform::DisplayImage(ExtractIcon(path, 0)), Picture(image1));
+        EXPECT_EQ(platform::DisplayImage(ExtractIcon(path.toStdString(), 0)), Picture(image1));
     }
     // A group whose chosen image is not in the module gives nothing.
     types[1].resources[0].bytes = IconGroupBytes({[] {
@@ -175,8 +175,8 @@ TEST_F(ExtractIconFiles, ExtractsTheBestImageOfANeGroup) {
         return e;
     }()});
     const QString missing = write(BuildNeModule(types, options).bytes, "missing.icl");
-    EXPECT_TRUE(ExtractIcon(missing, 0).isNull());
-    EXPECT_FALSE(ExtractIcon(missing, 1).isNull());
+    EXPECT_TRUE(ExtractIcon(missing.toStdString(), 0).isNull());
+    EXPECT_FALSE(ExtractIcon(missing.toStdString(), 1).isNull());
 }
 
 // A 32x32 PNG image.
@@ -208,8 +208,8 @@ TEST_F(ExtractIconFiles, PngImagesOfModulesCountWithTheirRealSize) {
     for (const auto& [bytes, name] : {std::pair{pe, "png.dll"}, std::pair{ne, "png.icl"}}) {
         SCOPED_TRACE(name);
         const QString path = write(bytes, name);
-        EXPECT_EQ(ExtractIconCount(path), 1);
-        EXPECT_EQ(platform::DisplayImage(ExtractIcon(path, 0)), Picture(png));
+        EXPECT_EQ(ExtractIconCount(path.toStdString()), 1);
+        EXPECT_EQ(platform::DisplayImage(ExtractIcon(path.toStdString(), 0)), Picture(png));
     }
     const auto module = platform::PeModule::fromBytes(pe);
     ASSERT_TRUE(module);
@@ -239,9 +239,9 @@ TEST_F(ExtractIconFiles, NeModulesCountAndExtractTheFirstIconGroupTypeOnly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = write(BuildNeModule(c.types).bytes, "two-types.icl");
-        EXPECT_EQ(ExtractIconCount(path), c.count);
-        EXPECT_FALSE(ExtractIcon(path, c.count - 1).isNull());
-        EXPECT_TRUE(ExtractIcon(path, c.count).isNull());
+        EXPECT_EQ(ExtractIconCount(path.toStdString()), c.count);
+        EXPECT_FALSE(ExtractIcon(path.toStdString(), c.count - 1).isNull());
+        EXPECT_TRUE(ExtractIcon(path.toStdString(), c.count).isNull());
     }
 }
 
@@ -255,7 +255,7 @@ TEST_F(ExtractIconFiles, ExtractsTheBestImageOfAnIconFile) {
     } cases[] = {{4, 1}, {8, 2}, {32, 2}};
     for (const auto& c : cases) {
         ScopedDisplayDepth depth(c.depth);
-        const platform::Icon icon = ExtractIcon(path, 0);
+        const platform::Icon icon = ExtractIcon(path.toStdString(), 0);
         ASSERT_FALSE(icon.isNull()) << "depth " << c.depth;
         EXPECT_EQ(platform::DisplayImage(icon), Picture(images[c.image].image))
             << "depth " << c.depth;
@@ -263,7 +263,7 @@ TEST_F(ExtractIconFiles, ExtractsTheBestImageOfAnIconFile) {
     // The chosen entry pointing past the end of the file gives nothing.
     Bytes broken = IcoFile(images);
     platform::SetU32(broken, 6 + 16 * 2 + 12, 0x00FFFFFF);
-    EXPECT_TRUE(ExtractIcon(write(broken, "broken.ico"), 0).isNull());
+    EXPECT_TRUE(ExtractIcon(write(broken, "broken.ico").toStdString(), 0).isNull());
 }
 
 }  // namespace

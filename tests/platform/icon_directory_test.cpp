@@ -33,7 +33,7 @@ std::optional<IconDirectory> ReadFile(const Bytes& bytes) {
     const QString path = dir.filePath("a.ico");
     EXPECT_TRUE(glyph::test::WriteBytes(path, bytes));
     InputFile file;
-    EXPECT_TRUE(file.open(path));
+    EXPECT_TRUE(file.open(path.toStdString()));
     return ReadIcoDirectory(file);
 }
 

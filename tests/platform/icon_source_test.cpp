@@ -42,12 +42,12 @@ TEST(IconSource, GivesWhatExtractingByPathGives) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        const platform::IconSource source(c.path);
+        const platform::IconSource source(c.path.toStdString());
         EXPECT_EQ(source.count(), c.count);
-        EXPECT_EQ(source.count(), platform::ExtractIconCount(c.path));
+        EXPECT_EQ(source.count(), platform::ExtractIconCount(c.path.toStdString()));
         for (int i = -1; i <= c.count; ++i) {
             const platform::Icon mine = source.icon(i);
-            const platform::Icon theirs = platform::ExtractIcon(c.path, i);
+            const platform::Icon theirs = platform::ExtractIcon(c.path.toStdString(), i);
             EXPECT_EQ(mine.isNull(), i < 0 || i >= c.count) << i;
             EXPECT_EQ(mine.isNull(), theirs.isNull()) << i;
             if (!mine.isNull() && !theirs.isNull()) {

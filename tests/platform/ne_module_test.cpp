@@ -29,7 +29,7 @@ class NeFiles : public testing::Test {
     }
     std::optional<NeResourceTable> read(const Bytes& bytes) {
         platform::InputFile f;
-        if (!f.open(write(bytes))) return std::nullopt;
+        if (!f.open(write(bytes).toStdString())) return std::nullopt;
         return platform::ReadNeResourceTable(f);
     }
 
@@ -105,7 +105,7 @@ TEST_F(NeFiles, FilesWithoutAnNeResourceTableGiveNothing) {
     platform::SetU32(headerPastEnd, 0x3C, 0x7FFFFFF0);
     const Bytes empty = BuildNeModule({}).bytes;
     Bytes pe;
-    ASSERT_TRUE(platform::ReadWholeFile(PeFixture("icons32.dll"), pe));
+    ASSERT_TRUE(platform::ReadWholeFile(PeFixture("icons32.dll").toStdString(), pe));
     const struct {
         const char* what;
         Bytes bytes;
@@ -200,7 +200,7 @@ TEST_F(NeFiles, ReadsTheTableOfTenThousandIcons) {
     EXPECT_EQ(table->types[0].entries.size(), kIcons);
     EXPECT_EQ(table->types[1].entries.back().id, 0x8000 + kIcons);
     EXPECT_EQ(table->types[1].entries.back().offset, first.blockOffsets[1][0]);
-    EXPECT_EQ(platform::ExtractIconCount(m_dir.filePath("module.icl")), kIcons);
+    EXPECT_EQ(platform::ExtractIconCount(m_dir.filePath("module.icl").toStdString()), kIcons);
 }
 
 // --- Peer check: wrestool finds the same groups and images in our NE modules ---------------
@@ -224,10 +224,10 @@ TEST_F(NeFiles, GroupsAndChosenImagesMatchWrestool) {
         ASSERT_TRUE(listing);
         const int peerGroups = static_cast<int>(QString::fromUtf8(*listing).count("--type=14"));
         EXPECT_EQ(peerGroups, static_cast<int>(groups.size()));
-        EXPECT_EQ(platform::ExtractIconCount(path), peerGroups);
+        EXPECT_EQ(platform::ExtractIconCount(path.toStdString()), peerGroups);
 
         platform::InputFile file;
-        ASSERT_TRUE(file.open(path));
+        ASSERT_TRUE(file.open(path.toStdString()));
         const auto table = platform::ReadNeResourceTable(file);
         ASSERT_TRUE(table);
         const auto& groupType = table->types[c.imagesFirst ? 1 : 0];
@@ -262,15 +262,15 @@ TEST_F(NeFiles, GroupsAndChosenImagesMatchWrestool) {
 
 void ExerciseFile(const QString& path) {
     platform::InputFile f;
-    if (f.open(path)) {
+    if (f.open(path.toStdString())) {
         if (const auto table = platform::ReadNeResourceTable(f)) {
             for (const auto& t : table->types) {
                 if (t.entries.size() > t.count) ADD_FAILURE() << "more entries than the count";
             }
         }
     }
-    const int count = platform::ExtractIconCount(path);
-    for (int i = 0; i <= count && i < 16; ++i) platform::ExtractIcon(path, i);
+    const int count = platform::ExtractIconCount(path.toStdString());
+    for (int i = 0; i <= count && i < 16; ++i) platform::ExtractIcon(path.toStdString(), i);
 }
 
 NeModuleBytes DamageSubject() {

@@ -91,7 +91,7 @@ Bytes Text(const char* s) { return Bytes(s, s + std::strlen(s)); }
 
 Bytes Load(const char* fixture) {
     Bytes b;
-    EXPECT_TRUE(platform::ReadWholeFile(PeFixture(fixture), b)) << fixture;
+    EXPECT_TRUE(platform::ReadWholeFile(PeFixture(fixture).toStdString(), b)) << fixture;
     return b;
 }
 
@@ -116,7 +116,7 @@ TEST(PeModule, ListsIconGroupsInDirectoryOrder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const auto m = PeModule::open(PeFixture(c.file));
+        const auto m = PeModule::open(PeFixture(c.file).toStdString());
         ASSERT_TRUE(m);
         EXPECT_EQ(m->resourceCount(platform::kRtGroupIcon), c.groups.size());
         EXPECT_EQ(Enumerated(*m, platform::kRtGroupIcon), c.groups);
@@ -124,7 +124,7 @@ TEST(PeModule, ListsIconGroupsInDirectoryOrder) {
 }
 
 TEST(PeModule, EnumerationStopsWhenTheCallbackSaysSoAndReportsMissingTypes) {
-    const auto m = PeModule::open(PeFixture("icons32.dll"));
+    const auto m = PeModule::open(PeFixture("icons32.dll").toStdString());
     ASSERT_TRUE(m);
     int calls = 0;
     EXPECT_TRUE(platform::EnumResourceNames(*m, platform::kRtGroupIcon,
@@ -146,7 +146,7 @@ TEST(PeModule, ReadsPe32AndPe32PlusImages) {
         const Bytes b = Load(c.file);
         const platform::ByteReader r(b);
         EXPECT_EQ(r.u16(*r.u32(0x3C) + 24), c.magic);
-        const auto m = PeModule::open(PeFixture(c.file));
+        const auto m = PeModule::open(PeFixture(c.file).toStdString());
         ASSERT_TRUE(m);
         for (const auto& group : Enumerated(*m, platform::kRtGroupIcon)) {
             const auto bytes = m->findResource(platform::kRtGroupIcon, group);
@@ -162,7 +162,7 @@ TEST(PeModule, ReadsPe32AndPe32PlusImages) {
 }
 
 TEST(PeModule, FindsResourceBytesByNameOrId) {
-    const auto m = PeModule::open(PeFixture("noicons.dll"));
+    const auto m = PeModule::open(PeFixture("noicons.dll").toStdString());
     ASSERT_TRUE(m);
     const Bytes note = Text("GLYPHARY-RCDATA-0123456789");
     for (const auto& name : {Named(u"NOTE"), Named(u"note")}) {
@@ -174,7 +174,7 @@ TEST(PeModule, FindsResourceBytesByNameOrId) {
     EXPECT_FALSE(m->findResource(10, Id(1)));
     EXPECT_FALSE(m->findResource(platform::kRtIcon, Id(1)));
 
-    const auto icons = PeModule::open(PeFixture("icons32.dll"));
+    const auto icons = PeModule::open(PeFixture("icons32.dll").toStdString());
     ASSERT_TRUE(icons);
     EXPECT_EQ(icons->resourceCount(platform::kRtIcon), 11u);
     const auto image = icons->findResource(platform::kRtIcon, Id(1));
@@ -218,11 +218,11 @@ TEST(PeModule, RefusesFilesThatAreNotPeImages) {
         EXPECT_FALSE(PeModule::fromBytes(c.bytes));
         const QString path = dir.filePath(QString::fromLatin1(c.what).replace(' ', '_'));
         ASSERT_TRUE(WriteBytes(path, c.bytes));
-        EXPECT_FALSE(PeModule::open(path));
+        EXPECT_FALSE(PeModule::open(path.toStdString()));
     }
-    EXPECT_FALSE(PeModule::open(dir.path()));
-    EXPECT_FALSE(PeModule::open(dir.filePath("missing.dll")));
-    EXPECT_FALSE(PeModule::open(QString()));
+    EXPECT_FALSE(PeModule::open(dir.path().toStdString()));
+    EXPECT_FALSE(PeModule::open(dir.filePath("missing.dll").toStdString()));
+    EXPECT_FALSE(PeModule::open(std::string()));
 }
 
 TEST(PeModule, ModuleWithoutResourceDirectoryOpensEmpty) {
@@ -398,10 +398,11 @@ TEST(PeModule, ManyEntriesSharingOneLongNameCostOneNameAtATime) {
     ASSERT_TRUE(WriteBytes(path, image));
 
     int count = 0;
-    const auto countPeak = HeapPeak::during([&] { count = platform::ExtractIconCount(path); });
+    const auto countPeak =
+        HeapPeak::during([&] { count = platform::ExtractIconCount(path.toStdString()); });
     EXPECT_EQ(count, static_cast<int>(kEntries));
 
-    const auto m = PeModule::open(path);
+    const auto m = PeModule::open(path.toStdString());
     ASSERT_TRUE(m);
     std::size_t names = 0;
     std::size_t whole = 0;
@@ -436,7 +437,7 @@ TEST(PeModule, KeepsItsResourcesWhenTheFileIsCutWhileOpen) {
         ASSERT_TRUE(reference);
         const QString path = dir.filePath(QString::fromLatin1(file));
         ASSERT_TRUE(WriteBytes(path, original));
-        const auto m = PeModule::open(path);
+        const auto m = PeModule::open(path.toStdString());
         ASSERT_TRUE(m);
         // Another program empties the file while the module is open.
         QFile cut(path);
@@ -493,7 +494,7 @@ TEST(PeModule, ReadsOnlyTheSectionsItsResourcesUse) {
     ASSERT_TRUE(WriteBytes(path, image));
 
     std::unique_ptr<PeModule> m;
-    const auto openPeak = HeapPeak::during([&] { m = PeModule::open(path); });
+    const auto openPeak = HeapPeak::during([&] { m = PeModule::open(path.toStdString()); });
     ASSERT_TRUE(m);
     auto text = [&](std::uint16_t id) {
         const auto span = m->findResource(10, Id(id));
@@ -506,7 +507,7 @@ TEST(PeModule, ReadsOnlyTheSectionsItsResourcesUse) {
     }
 
     // Cut while open: what was read stays, the code section is not read again.
-    const auto fresh = PeModule::open(path);
+    const auto fresh = PeModule::open(path.toStdString());
     ASSERT_TRUE(fresh);
     QFile cut(path);
     ASSERT_TRUE(cut.resize(0x1000));
@@ -540,7 +541,7 @@ TEST(PeModule, OverlappingSectionsCostNoMoreThanTheFile) {
     const QString path = dir.filePath("overlap.dll");
     ASSERT_TRUE(WriteBytes(path, image));
 
-    const auto m = PeModule::open(path);
+    const auto m = PeModule::open(path.toStdString());
     ASSERT_TRUE(m);
     std::size_t found = 0;
     const auto use = HeapPeak::during([&] {
@@ -586,12 +587,13 @@ TEST(PeModulePeer, GroupsAndChosenImagesMatchWrestool) {
         for (const char* file : PeFixtureNames()) {
             SCOPED_TRACE(testing::Message() << file << " at depth " << depth);
             const QString path = PeFixture(file);
-            const auto m = PeModule::open(path);
+            const auto m = PeModule::open(path.toStdString());
             ASSERT_TRUE(m);
             const auto groups = Enumerated(*m, platform::kRtGroupIcon);
             const auto peerNames = WrestoolGroupNames(path);
             ASSERT_EQ(groups.size(), peerNames.size());
-            EXPECT_EQ(platform::ExtractIconCount(path), static_cast<int>(groups.size()));
+            EXPECT_EQ(platform::ExtractIconCount(path.toStdString()),
+                      static_cast<int>(groups.size()));
             for (std::size_t i = 0; i < groups.size(); ++i) {
                 EXPECT_EQ(NameText(groups[i]), peerNames[i]);
                 const auto group = m->findResource(platform::kRtGroupIcon, groups[i]);
@@ -706,8 +708,8 @@ TEST(PeModuleRobustness, RandomByteDamageIsSafe) {
             if (i % 50 == 0) {
                 const QString path = dir.filePath("damaged.dll");
                 ASSERT_TRUE(WriteBytes(path, damaged));
-                const int count = platform::ExtractIconCount(path);
-                for (int k = 0; k < count; ++k) platform::ExtractIcon(path, k);
+                const int count = platform::ExtractIconCount(path.toStdString());
+                for (int k = 0; k < count; ++k) platform::ExtractIcon(path.toStdString(), k);
             }
         }
         EXPECT_GT(opened, 0);

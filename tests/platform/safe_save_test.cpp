@@ -133,7 +133,9 @@ TEST(SafeSave, FullDiskAtEveryBoundaryKeepsThePreviousFile) {
                 SmallDisk disk;
                 if (!disk.mount(1024 * 1024)) GTEST_SKIP() << disk.whyNot().toStdString();
                 const QString target = disk.filePath("lib.icl");
-                if (existed) ASSERT_TRUE(glyph::test::WriteBytes(target, old));
+                if (existed) {
+                    ASSERT_TRUE(glyph::test::WriteBytes(target, old));
+                }
                 ASSERT_TRUE(disk.leaveFree(c.freePages * SmallDisk::kPage));
                 const Bytes content = Content(c.size);
                 const std::string name =
@@ -250,7 +252,9 @@ TEST(SafeSave, KeepsThePermissionsAndLinksOfTheTarget) {
             ASSERT_TRUE(glyph::test::WriteBytes(file, Content(300)));
             ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode_t(c.oldMode)), 0);
         }
-        if (c.throughLink) ASSERT_EQ(::symlink("lib.icl", QFile::encodeName(name).constData()), 0);
+        if (c.throughLink) {
+            ASSERT_EQ(::symlink("lib.icl", QFile::encodeName(name).constData()), 0);
+        }
         ASSERT_TRUE(Save(name, Content(900), newTarget));
         EXPECT_EQ(ReadBytes(file), Content(900));
         struct stat st {};

@@ -44,7 +44,7 @@ TEST(ShownIconPicture, TheImageFittingTheSizeAndNeverASmallerOneWhenALargerExist
         {"missing file", dir.filePath("none.ico"), 32, 0},
     };
     for (const auto& c : cases) {
-        const PixelBuffer picture = platform::ShownIconPicture(c.file, c.size);
+        const PixelBuffer picture = platform::ShownIconPicture(c.file.toStdString(), c.size);
         EXPECT_EQ(picture.width(), c.width) << c.what;
         EXPECT_EQ(picture.height(), c.width) << c.what;
     }
@@ -71,7 +71,7 @@ TEST(ShownIconPicture, DamagedFilesShowNothing) {
     for (const auto& c : cases) {
         const QString file = dir.filePath("bad.ico");
         ASSERT_TRUE(WriteBytes(file, c.bytes));
-        EXPECT_TRUE(platform::ShownIconPicture(file, 32).isNull()) << c.what;
+        EXPECT_TRUE(platform::ShownIconPicture(file.toStdString(), 32).isNull()) << c.what;
     }
 }
 

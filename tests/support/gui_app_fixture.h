@@ -149,7 +149,8 @@ class GuiAppTest : public ::testing::Test {
     // The origin files of a pane's records, in list order.
     QStringList Origins(int pane) const {
         QStringList out;
-        for (const auto& r : view(pane).m_records) out << QFileInfo(r->m_strFile).fileName();
+        for (const auto& r : view(pane).m_records)
+            out << QFileInfo(QString::fromStdString(r->m_strFile)).fileName();
         return out;
     }
 

@@ -23,7 +23,7 @@ inline bool WriteLibrary(const QString& path, int n, int firstColour = 1) {
     IconVectorPane pane;
     for (int i = 0; i < n; ++i)
         pane.m_records.push_back(MakeRecord(BuildDib(VgaDib(firstColour + i, 0, i + 1))));
-    return WriteIconLibrary(pane, path);
+    return WriteIconLibrary(pane, path.toStdString());
 }
 
 }  // namespace glyph::test

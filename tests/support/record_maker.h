@@ -17,7 +17,7 @@ inline std::unique_ptr<CIconEntry> MakeRecord(const std::vector<std::uint8_t>& i
     auto block = std::make_unique<std::uint8_t[]>(image.size());
     std::copy(image.begin(), image.end(), block.get());
     return std::make_unique<CIconEntry>(std::move(block), static_cast<std::uint32_t>(image.size()),
-                                        file, index);
+                                        file.toStdString(), index);
 }
 
 }  // namespace glyph::test

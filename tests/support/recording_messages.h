@@ -2,7 +2,7 @@
 // lifetime of the object.
 #pragma once
 
-#include <QString>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,7 +14,7 @@ class RecordingMessages : public MessageSink {
   public:
     RecordingMessages() { m_previous = SetMessageSink(this); }
     ~RecordingMessages() override { SetMessageSink(m_previous); }
-    void show(int id, const QString& text) override { entries.emplace_back(id, text); }
+    void show(int id, const std::string& text) override { entries.emplace_back(id, text); }
 
     std::vector<int> ids() const {
         std::vector<int> out;
@@ -23,7 +23,7 @@ class RecordingMessages : public MessageSink {
     }
     void clear() { entries.clear(); }
 
-    std::vector<std::pair<int, QString>> entries;
+    std::vector<std::pair<int, std::string>> entries;
 
   private:
     MessageSink* m_previous = nullptr;

@@ -25,7 +25,6 @@
 #include "core/path_kind.h"
 #include "core/pending_file_list.h"
 #include "core/record_positions.h"
-#include "core_strings.h"
 #include "json_listing.h"
 #include "platform/icon_image.h"
 #include "platform/png_writer.h"
@@ -71,7 +70,7 @@ void ReportBudgetStop(const std::string& file) {
 bool Load(IconVectorPane& pane, const std::string& file, glyph::LoadOptions load = {}) {
     bool stopped = false;
     load.stoppedByBudget = &stopped;
-    glyph::LoadIcons(pane, CoreString(file), glyph::IsBitmapPath(CoreString(file)), load);
+    glyph::LoadIcons(pane, file, glyph::IsBitmapPath(file), load);
     if (stopped) ReportBudgetStop(file);
     return !stopped;
 }
@@ -176,7 +175,7 @@ int RunBuild(const Options& options) {
         Print(stdout, Number(duplicates.size()) + " duplicate icons deleted");
     }
     const bool failedBefore = messages.count() > 0 || stoppedAny;
-    if (!glyph::WriteIconLibrary(pane, CoreString(options.output))) return kExitFileFailed;
+    if (!glyph::WriteIconLibrary(pane, options.output)) return kExitFileFailed;
     Print(stdout, Number(pane.records().size()) + " icons written to " + options.output);
     return failedBefore ? kExitFileFailed : kExitOk;
 }
@@ -188,9 +187,9 @@ bool WriteRecord(const CIconEntry& record, const std::string& out, glyph::Export
                  const std::string& file, platform::NewTarget newTarget) {
     switch (kind) {
         case glyph::ExportKind::Bitmap:
-            return glyph::WriteBitmapFile(CoreString(out), record.bits(), newTarget);
+            return glyph::WriteBitmapFile(out, record.bits(), newTarget);
         case glyph::ExportKind::Icon:
-            return glyph::WriteIconFile(CoreString(out), record.bits(), newTarget);
+            return glyph::WriteIconFile(out, record.bits(), newTarget);
         case glyph::ExportKind::Png:
             break;
     }
@@ -202,11 +201,11 @@ bool WriteRecord(const CIconEntry& record, const std::string& out, glyph::Export
     }
     platform::SafeSave target(out, newTarget);
     if (!target.open()) {
-        glyph::ReportFileError(glyph::kMsgCannotOpen, CoreString(out));
+        glyph::ReportFileError(glyph::kMsgCannotOpen, out);
         return false;
     }
     const bool ok = target.write(png) && target.commit();
-    if (!ok) glyph::ReportFileError(glyph::kMsgWriteFailed, CoreString(out));
+    if (!ok) glyph::ReportFileError(glyph::kMsgWriteFailed, out);
     return ok;
 }
 
@@ -298,7 +297,7 @@ int RunExport(const Options& options) {
     load.onlyIndex = index - 1;
     bool stopped = false;
     load.stoppedByBudget = &stopped;
-    glyph::LoadIcons(pane, CoreString(file), glyph::IsBitmapPath(CoreString(file)), load);
+    glyph::LoadIcons(pane, file, glyph::IsBitmapPath(file), load);
     const auto found = std::find_if(pane.records().begin(), pane.records().end(),
                                     [index](const auto& r) { return r->m_nIndex == index - 1; });
     if (found == pane.records().end()) {
@@ -307,8 +306,8 @@ int RunExport(const Options& options) {
         return kExitFileFailed;
     }
     // The rule of Glyphary's export dialog, by the name's extension.
-    const bool ok = WriteRecord(**found, out, glyph::ExportKindOf(CoreString(out)), file,
-                                platform::NewTarget::Safe);
+    const bool ok =
+        WriteRecord(**found, out, glyph::ExportKindOf(out), file, platform::NewTarget::Safe);
     return ok && messages.count() == 0 ? kExitOk : kExitFileFailed;
 }
 

@@ -2,8 +2,8 @@
 // a command can tell whether any file failed.
 #pragma once
 
-#include <QString>
 #include <cstdio>
+#include <string>
 
 #include "core/messages.h"
 
@@ -16,8 +16,8 @@ class StderrMessages : public glyph::MessageSink {
     StderrMessages(const StderrMessages&) = delete;
     StderrMessages& operator=(const StderrMessages&) = delete;
 
-    void show(int, const QString& text) override {
-        std::fprintf(stderr, "glyphtool: %s\n", text.toStdString().c_str());
+    void show(int, const std::string& text) override {
+        std::fprintf(stderr, "glyphtool: %s\n", text.c_str());
         ++m_count;
     }
     int count() const { return m_count; }

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "core_strings.h"
 #include "options.h"
 #include "platform/pixel_scale.h"
 #include "platform/png_writer.h"
@@ -50,7 +49,7 @@ int RunThumbnail(const std::vector<std::string>& args) {
     if (file.empty()) return Fail(kExitFileFailed, operands[0] + " is not a local file");
     // A decoded %00 names no file: the path would end early.
     const platform::PixelBuffer picture = file.find('\0') == std::string::npos
-                                              ? platform::ShownIconPicture(CoreString(file), size)
+                                              ? platform::ShownIconPicture(file, size)
                                               : platform::PixelBuffer();
     if (picture.isNull()) return Fail(kExitFileFailed, operands[0] + " shows no icon");
 
