@@ -32,8 +32,9 @@ class SafeSave {
     SafeSave(const SafeSave&) = delete;
     SafeSave& operator=(const SafeSave&) = delete;
 
-    // Opens the temporary file. A read-only target counts as one that cannot be created, as
-    // truncating it would; a pipe, a device or a folder under the name cannot be saved to.
+    // Opens the temporary file, or the new target itself on the direct road. A read-only
+    // target counts as one that cannot be created, as truncating it would; a pipe, a device
+    // or a folder under the name cannot be saved to.
     bool open();
     // False once any write failed; later writes and the commit then fail too.
     bool write(std::span<const std::uint8_t> bytes);

@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "core/icon_readers.h"
+#include "core/library_writer.h"
 #include "support/bmp_builder.h"
 #include "support/ico_builder.h"
 #include "support/recording_messages.h"
@@ -46,6 +49,40 @@ TEST_F(Loader, IconFilesAndBitmapsGiveOneRecordWithTheirOrigin) {
     EXPECT_EQ(m_pane.m_records[1]->m_nSize, 304u);
     EXPECT_EQ(m_pane.m_steps, 2);
     EXPECT_TRUE(m_messages.entries.empty());
+}
+
+// Names travel as UTF-8 from the caller to the file system and back into records and
+// messages; Qt writes and looks up the files, so the name on disk is checked independently.
+TEST_F(Loader, NonAsciiNamesAreReadWrittenAndReportedAsGiven) {
+    const char* names[] = {
+        "Ic\xC3\xB4nes.ico",                              // precomposed o with circumflex
+        "\xE6\x97\xA5\xE6\x9C\xAC/\xD0\xB8\xD0\xBA.ico",  // CJK folder, Cyrillic name
+        "A\xCC\x8A \xF0\x9F\x98\x80.ico",  // combining ring, a character beyond 16 bits
+    };
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        m_pane.m_records.clear();
+        m_messages.clear();
+        const QString ico = m_dir.filePath(QString::fromUtf8(name));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(ico).absolutePath()));
+        ASSERT_TRUE(test::WriteBytes(ico, test::IcoFile({test::FilledDib(32, 32, 4)})));
+        const std::string path = ico.toStdString();
+        EXPECT_EQ(LoadIcons(m_pane, path, false), 1);
+        ASSERT_EQ(m_pane.m_records.size(), 1u);
+        EXPECT_EQ(m_pane.m_records[0]->m_strFile, path);
+
+        // Without ".ico" in it: a name holding ".ico" is read as an icon file.
+        const std::string stem = path.substr(0, path.size() - 4);
+        const std::string library = stem + ".icl";
+        ASSERT_TRUE(WriteIconLibrary(m_pane, library));
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(library)));
+        IconVectorPane back;
+        EXPECT_EQ(LoadIcons(back, library, false), 1);
+
+        EXPECT_EQ(CountIcons(stem + ".dll"), 0);
+        ASSERT_EQ(m_messages.entries.size(), 1u);
+        EXPECT_EQ(m_messages.entries[0].second, "Unable to open file " + stem + ".dll.");
+    }
 }
 
 TEST_F(Loader, StopDuringTheSecondOfThreeFilesEmptiesThePane) {
