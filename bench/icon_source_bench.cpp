@@ -9,6 +9,7 @@
 #include "platform/icon_source.h"
 #include "tests/support/ne_builder.h"
 #include "tests/support/pe_builder.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "platform/extract_icon.h"
 #include "platform/ne_module.h"
 #include "tests/support/ne_builder.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // File > Open of 10,000 icons into pane 1 of the real window (offscreen), from the command
-// to the list's first paint: four icon libraries of 2,500 32x32 16-colour icons each (a
-// library's resource table cannot name many more than 2,700). The dialog is answered with
-// the four paths; the completion sound is silenced. With PANE_OPEN_LIBRARIES set to a folder
+// to the list's first paint, from four icon libraries of 2,500 32x32 16-colour icons each
+// (a library's resource table cannot name many more than 2,700) or from one 32-bit module
+// of 10,000 icon groups. The dialog is answered with the paths; the completion sound is
+// silenced. With PANE_OPEN_LIBRARIES set to a folder
 // the libraries are written there and kept, to be opened in Glyphary itself.
 //
 // Counters:
@@ -25,6 +26,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "builder/document/doc_dialogs.h"
@@ -37,6 +39,7 @@
 #include "builder/shell/settings_store.h"
 #include "core/library_writer.h"
 #include "support/dib_builder.h"
+#include "support/pe_builder.h"
 #include "support/record_maker.h"
 #include "support/recording_messages.h"
 
@@ -47,7 +50,9 @@ constexpr int kIconsPerFile = 2500;
 constexpr int kIcons = kFiles * kIconsPerFile;
 
 glyph::CGlyphApp* g_app = nullptr;
-QStringList g_paths;
+QStringList g_libraries;
+QStringList g_module;
+QStringList g_chosen;
 
 glyph::CIclView& Pane1() { return *g_app->Frame()->View(1); }
 
@@ -55,7 +60,7 @@ glyph::CIclView& Pane1() { return *g_app->Frame()->View(1); }
 class BenchDialogs : public glyph::CDocDialogs {
   public:
     QStringList RunFileDialog(QWidget*, const glyph::FileDialogRequest&) override {
-        return g_paths;
+        return g_chosen;
     }
     QMessageBox::StandardButton Ask(QWidget*, const QString&,
                                     QMessageBox::StandardButtons) override {
@@ -108,8 +113,24 @@ bool WriteLibraries(const QDir& dir) {
         }
         const QString path = dir.filePath(QStringLiteral("lib%1.icl").arg(f));
         if (!glyph::WriteIconLibrary(pane, path.toStdString())) return false;
-        g_paths.push_back(path);
+        g_libraries.push_back(path);
     }
+    return true;
+}
+
+bool WriteModule(const QDir& dir) {
+    std::vector<std::vector<glyph::test::IcoEntry>> groups;
+    for (int i = 0; i < kIcons; ++i)
+        groups.push_back({glyph::test::IcoEntry(IconImage(i), 32, 32, 4)});
+    const platform::Bytes bytes =
+        glyph::test::BuildPeImage(glyph::test::PeResourceSection(glyph::test::PeIconTypes(groups)));
+    const QString path = dir.filePath(QStringLiteral("icons.dll"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
+        return false;
+    g_module.push_back(path);
     return true;
 }
 
@@ -175,7 +196,8 @@ OpenFigures OpenAndPaint() {
     return out;
 }
 
-void OpenTenThousandIcons(benchmark::State& state) {
+void OpenTenThousandIcons(benchmark::State& state, const QStringList* paths) {
+    g_chosen = *paths;
     OpenFigures sum;
     for (auto _ : state) {
         state.PauseTiming();
@@ -198,7 +220,12 @@ void OpenTenThousandIcons(benchmark::State& state) {
     state.counters["heap_per_icon"] =
         benchmark::Counter(static_cast<double>(sum.heap) / kIcons, avg);
 }
-BENCHMARK(OpenTenThousandIcons)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(OpenTenThousandIcons, four_libraries, &g_libraries)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(OpenTenThousandIcons, one_module, &g_module)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace
 
@@ -211,7 +238,8 @@ int main(int argc, char** argv) {
     glyph::test::RecordingMessages messages;
     const QString keep = qEnvironmentVariable("PANE_OPEN_LIBRARIES");
     if (!keep.isEmpty() && !QDir().mkpath(keep)) return 1;
-    if (!WriteLibraries(QDir(keep.isEmpty() ? dir.path() : keep))) return 1;
+    const QDir files(keep.isEmpty() ? dir.path() : keep);
+    if (!WriteLibraries(files) || !WriteModule(files)) return 1;
     glyph::CGlyphApp app(&messages);
     if (!app.InitInstance({})) return 1;
     BenchDialogs dialogs;
@@ -220,6 +248,7 @@ int main(int argc, char** argv) {
     app.Frame()->show();
     g_app = &app;
     // Once untimed: fonts, caches and the settings file are made by the first open.
+    g_chosen = g_libraries;
     Empty();
     if (!OpenAndPaint().ok) return 1;
     benchmark::Initialize(&argc, argv);

@@ -13,6 +13,7 @@
 #include "platform/pe_module.h"
 #include "tests/support/ne_builder.h"
 #include "tests/support/pe_builder.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "support/ne_builder.h"
 #include "support/pe_builder.h"
 #include "support/record_maker.h"
+#include "support/test_files.h"
 
 namespace {
 

@@ -371,7 +371,7 @@ bool IsPngImage(std::span<const std::uint8_t> bytes) {
 }
 
 bool IsStoredIconImage(std::span<const std::uint8_t> bytes) {
-    return ByteReader(bytes).u32(0) == std::optional<std::uint32_t>(40u) || IsPngImage(bytes);
+    return ReadDibFields(bytes).size == kDibInfoHeaderBytes || IsPngImage(bytes);
 }
 
 std::optional<IconImageInfo> ReadIconImageInfo(std::span<const std::uint8_t> bytes) {

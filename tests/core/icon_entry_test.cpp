@@ -20,7 +20,7 @@ TEST(IconEntry, DefaultHasNoImageAndNoOrigin) {
 
 TEST(IconEntry, CopyForTheOtherPaneOwnsItsBytesAndHasNoOrigin) {
     const test::Bytes image = test::BuildDib(test::FilledDib(32, 32, 4, 0x3C));
-    auto source = test::MakeRecord(image, QStringLiteral("/icons/a.ico"), 3);
+    auto source = test::MakeRecord(image, "/icons/a.ico", 3);
     auto copy = source->MakeCopy();
     EXPECT_EQ(copy->m_nSize, source->m_nSize);
     EXPECT_NE(copy->m_pBits.get(), source->m_pBits.get());
@@ -44,7 +44,7 @@ TEST(IconEntry, SameImageMeansSameCountAndBytes) {
     lastByte.back() ^= 1;
     test::Bytes padded = a;
     padded.insert(padded.end(), 8, 0);  // as read back from a library: 752 against 744
-    auto record = test::MakeRecord(a, QStringLiteral("x.ico"), 0);
+    auto record = test::MakeRecord(a, "x.ico", 0);
     struct Case {
         const char* name;
         test::Bytes other;
@@ -54,7 +54,7 @@ TEST(IconEntry, SameImageMeansSameCountAndBytes) {
                           {"differs in the last byte", lastByte, false},
                           {"carries padding", padded, false}};
     for (const auto& c : cases) {
-        auto other = test::MakeRecord(c.other, QStringLiteral("y.icl"), 7);
+        auto other = test::MakeRecord(c.other, "y.icl", 7);
         EXPECT_EQ(record->IsSameImage(*other), c.same) << c.name;
         EXPECT_EQ(other->IsSameImage(*record), c.same) << c.name;
     }

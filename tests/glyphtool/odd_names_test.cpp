@@ -89,6 +89,9 @@ TEST_F(GlyphtoolBytes, OddNamesInLinesAndJson) {
         {"q\"uo\\te.ico", "q\\\"uo\\\\te.ico"},
         {"ctl\x01\x1f\t\n\b\f\r\x7f.ico", "ctl\\u0001\\u001f\\t\\n\\b\\f\\r\x7f.ico"},
         {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80.ico", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80.ico"},
+        // Latin-1 bytes and a cut sequence: listed by their own name, U+FFFD in JSON.
+        {"caf\xE9\xC3.ico", "caf\xEF\xBF\xBD\xEF\xBF\xBD.ico"},
+        {"\xED\xA0\x80.ico", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD.ico"},
     };
     std::vector<std::string> list = {"list"}, json = {"list", "--json"};
     std::string lines, array = "[\n";
@@ -118,7 +121,7 @@ TEST_F(GlyphtoolBytes, OddNamesInLinesAndJson) {
     EXPECT_EQ(asJson.out, array);
 
     // A missing file is named in its message byte for byte; a listing of nothing is empty.
-    const std::string missing = path("gone\xC3\xA9\".dll");
+    const std::string missing = path("gone\xE9\".dll");
     const RawRun gone = run({"list", "--json", missing});
     EXPECT_EQ(gone.exitCode, 1);
     EXPECT_EQ(gone.out, "[\n]\n");

@@ -13,6 +13,7 @@
 #include "support/ne_builder.h"
 #include "support/pe_builder.h"
 #include "support/pe_test_tools.h"
+#include "support/test_files.h"
 
 using namespace glyph::test;
 using platform::Bytes;

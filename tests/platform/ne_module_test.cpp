@@ -9,6 +9,7 @@
 #include "platform/extract_icon.h"
 #include "support/ne_builder.h"
 #include "support/pe_test_tools.h"
+#include "support/test_files.h"
 
 using namespace glyph::test;
 using platform::Bytes;

@@ -13,6 +13,7 @@
 #include "support/ne_builder.h"
 #include "support/pe_builder.h"
 #include "support/pe_test_tools.h"
+#include "support/test_files.h"
 
 #if defined(__SANITIZE_ADDRESS__) && !defined(_MSC_VER)
 #define GLYPH_HEAP_HOOKS 1

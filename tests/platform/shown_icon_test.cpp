@@ -9,6 +9,7 @@
 #include "platform/pixel_scale.h"
 #include "support/ico_builder.h"
 #include "support/ne_builder.h"
+#include "support/test_files.h"
 
 using namespace glyph::test;
 using platform::PixelBuffer;

@@ -9,8 +9,6 @@
 // alignment unit and padded with zeros to a whole number of units.
 #pragma once
 
-#include <QFile>
-#include <QString>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -21,7 +19,6 @@
 #include "platform/input_file.h"
 #include "support/dib_builder.h"
 #include "support/icon_group_builder.h"
-#include "support/test_files.h"
 
 namespace glyph::test {
 
