@@ -126,16 +126,20 @@ TEST_F(IconCommandsTest, WithoutASelectionBothCommandsAreDisabled) {
 TEST_F(IconCommandsTest, ExportWritesEachSelectedIconAsItsNameAsks) {
     AppSettings().Write(Setting::IconDirectory, Dir());
     ASSERT_TRUE(Start());
-    Fill(7, {6, 0, 1, 2, 3, 4, 5});
+    Fill(8, {7, 6, 0, 1, 2, 3, 4, 5});
     struct Case {
         const char* chosen;
         const char* written;
         enum { Ico, Bmp, Png } kind;
     } cases[] = {
-        {"a.ico", "a.ico", Case::Ico},   {"b.BMP", "b.BMP", Case::Bmp},
-        {"c.bmpx", "c.bmpx", Case::Ico}, {"d.txt", "d.txt", Case::Ico},
-        {"e", "e.ico", Case::Ico},       {"f.bmp", "f.bmp", Case::Bmp},
+        {"a.ico", "a.ico", Case::Ico},
+        {"b.BMP", "b.BMP", Case::Bmp},
+        {"c.bmpx", "c.bmpx", Case::Ico},
+        {"d.txt", "d.txt", Case::Ico},
+        {"e", "e.ico", Case::Ico},
+        {"f.bmp", "f.bmp", Case::Bmp},
         {"g.Png", "g.Png", Case::Png},
+        {"\xC3\xA9t\xC3\xA9 \xE6\x97\xA5", "\xC3\xA9t\xC3\xA9 \xE6\x97\xA5.ico", Case::Ico},
     };
     for (const Case& c : cases) dialogs.files.push_back({Path(c.chosen)});
     ASSERT_TRUE(Export(1));
