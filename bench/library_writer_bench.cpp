@@ -31,7 +31,7 @@ std::unique_ptr<glyph::CIconEntry> Icon(unsigned seed) {
 void WriteLibrary(benchmark::State& state) {
     glyph::IconVectorPane pane;
     for (int i = 0; i < state.range(0); ++i)
-        pane.records().push_back(Icon(static_cast<unsigned>(i)));
+        pane.Records().push_back(Icon(static_cast<unsigned>(i)));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.icl"));
     for (auto _ : state) {

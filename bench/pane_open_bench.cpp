@@ -190,7 +190,7 @@ OpenFigures OpenAndPaint() {
     viewport->removeEventFilter(&watch);
 
     std::size_t imageBytes = 0;
-    for (const auto& record : Pane1().records()) imageBytes += record->m_nSize;
+    for (const auto& record : Pane1().Records()) imageBytes += record->m_nSize;
     out.heap = HeapInUse() - heapBefore - imageBytes;
     out.ok = watch.paints > 0 && Pane1().GetItemCount() == kIcons && LastItemLaidOut();
     return out;

@@ -8,7 +8,7 @@ namespace glyph {
 namespace {
 
 std::size_t HashImage(const CIconEntry& record) {
-    const auto bits = record.bits();
+    const auto bits = record.Bits();
     const std::string_view view(reinterpret_cast<const char*>(bits.data()), bits.size());
     // The byte count takes part in IsSameImage even when no bytes are held.
     const std::size_t h = std::hash<std::string_view>{}(view);

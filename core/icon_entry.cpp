@@ -20,7 +20,7 @@ CIconEntry::CIconEntry(std::unique_ptr<std::uint8_t[]> bits, std::uint32_t size,
 const platform::Icon& CIconEntry::GetIcon() const {
     if (!m_bIconMade) {
         if (MayDecode())
-            m_hIcon = platform::CreateIconFromResource(bits(), true, platform::kIconFormatVersion);
+            m_hIcon = platform::CreateIconFromResource(Bits(), true, platform::kIconFormatVersion);
         m_bIconMade = true;
     }
     return m_hIcon;
@@ -28,7 +28,7 @@ const platform::Icon& CIconEntry::GetIcon() const {
 
 bool CIconEntry::MayDecode() const {
     if (!m_decodeBudget) return true;
-    const auto info = platform::ReadIconImageInfo(bits());
+    const auto info = platform::ReadIconImageInfo(Bits());
     if (!info) return true;  // nothing will be decoded
     const std::uint64_t w = info->width > 0 ? static_cast<std::uint64_t>(info->width) : 0;
     const std::uint64_t h = info->height > 0 ? static_cast<std::uint64_t>(info->height) : 0;
@@ -58,15 +58,15 @@ std::unique_ptr<CIconEntry> CIconEntry::MakeCopy() const {
 
 void CIconEntry::Export(const std::string& path, bool asIcon) const {
     if (asIcon)
-        WriteIconFile(path, bits());
+        WriteIconFile(path, Bits());
     else
-        WriteBitmapFile(path, bits());
+        WriteBitmapFile(path, Bits());
 }
 
 bool CIconEntry::IsSameImage(const CIconEntry& other) const {
     if (m_nSize != other.m_nSize) return false;
-    const auto a = bits();
-    const auto b = other.bits();
+    const auto a = Bits();
+    const auto b = other.Bits();
     return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 

@@ -35,7 +35,7 @@ class CIconEntry {
     void Export(const std::string& path, bool asIcon) const;
     bool IsSameImage(const CIconEntry& other) const;
 
-    std::span<const std::uint8_t> bits() const { return {m_pBits.get(), m_pBits ? m_nSize : 0}; }
+    std::span<const std::uint8_t> Bits() const { return {m_pBits.get(), m_pBits ? m_nSize : 0}; }
     // The display icon, decoded from the bytes on the first call and kept: records of a
     // load hold only bytes until something shows them. Null when the bytes do not decode.
     const platform::Icon& GetIcon() const;

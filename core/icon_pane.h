@@ -18,12 +18,12 @@ class IconPane {
     virtual ~IconPane() = default;
 
     // The records in list order; the loader appends to it.
-    virtual IconRecords& records() = 0;
+    virtual IconRecords& Records() = 0;
     virtual void StartProgress(int steps) = 0;
     virtual void StepProgress() = 0;
     virtual void EndProgress() = 0;
     // The user's stop request.
-    virtual bool cancelRequested() const = 0;
+    virtual bool CancelRequested() const = 0;
     // Removes every record (and whatever the pane shows for them).
     virtual void RemoveAllIcons() = 0;
 };
@@ -31,14 +31,14 @@ class IconPane {
 // A pane that is just a vector: for tests and the command-line tool.
 class IconVectorPane : public IconPane {
   public:
-    IconRecords& records() override { return m_records; }
+    IconRecords& Records() override { return m_records; }
     void StartProgress(int steps) override { m_steps = 0, m_total = steps; }
     void StepProgress() override {
         ++m_steps;
         if (onStep) onStep(*this);
     }
     void EndProgress() override {}
-    bool cancelRequested() const override { return m_bCancel; }
+    bool CancelRequested() const override { return m_bCancel; }
     void RemoveAllIcons() override { m_records.clear(); }
 
     IconRecords m_records;

@@ -71,7 +71,7 @@ std::optional<ImageBlock> ReadIconFile(const std::string& path, InputFile& file)
 
     // The first entry of the highest colour count wins; a 16-pixel-high image counts as 0.
     auto colourCount = [](const platform::IconDirEntry& e) {
-        return e.info.height == 16 ? 0 : e.info.colorCount;
+        return e.info.height == 16 ? 0 : e.info.colourCount;
     };
     const platform::IconDirEntry* chosen = &dir->entries.front();
     for (const auto& e : dir->entries)
@@ -130,7 +130,7 @@ std::optional<ImageBlock> ReadBitmapFile(const std::string& path, InputFile& fil
 
     if (info.width != 32 || info.height != 32) return fail(kMsgOnly32x32);
     const std::uint16_t bitCount = info.bitCount;
-    if (bitCount != 1 && bitCount != 4) return fail(kMsgOnly16Colors);
+    if (bitCount != 1 && bitCount != 4) return fail(kMsgOnly16Colours);
     if (info.compression != platform::kBiRgb) return fail(kMsgNotBitmap);
 
     // One plane and a colour count within the depth, or readers refuse the bitmap (and an

@@ -47,7 +47,7 @@ std::uint64_t RoundUp(std::uint64_t value, std::uint64_t unit) {
 // stays the same.
 std::span<const std::uint8_t> ImageOf(const CIconEntry* record) {
     if (!record) return {};
-    const auto bits = record->bits();
+    const auto bits = record->Bits();
     return bits.first(static_cast<std::size_t>(platform::ImageBytes(bits)));
 }
 
@@ -161,7 +161,7 @@ std::array<std::uint8_t, kGroupEntryBytes> GroupBlock(const CIconEntry* record, 
 }  // namespace
 
 bool WriteIconLibrary(IconPane& pane, const std::string& path) {
-    IconRecords& records = pane.records();
+    IconRecords& records = pane.Records();
     const auto layout = ChooseLayout(records);
     if (!layout) {
         ReportFileError(kMsgLibraryTooLarge, path);

@@ -38,7 +38,7 @@ struct LoadContext {
     void append(std::unique_ptr<std::uint8_t[]> bits, std::uint32_t size, int index) {
         auto record = std::make_unique<CIconEntry>(std::move(bits), size, path, index);
         record->SetDecodeBudget(pictures);
-        pane.records().push_back(std::move(record));
+        pane.Records().push_back(std::move(record));
         ++made;
     }
 
@@ -91,7 +91,7 @@ int LoadIcons(IconPane& pane, const std::string& path, bool isBitmap, const Load
     LoadContext load(pane, path, options);
     load.opened = load.file.open(path);
     load.budget = ReadBudget(load.file.size());
-    load.pictures = std::make_shared<ReadBudget>(ReadBudget::ForPictures(load.file.size()));
+    load.pictures = std::make_shared<ReadBudget>(ReadBudget::forPictures(load.file.size()));
     auto finish = [&](int result) {
         if (options.stoppedByBudget) *options.stoppedByBudget = load.budget.exhausted();
         return result;
@@ -149,7 +149,7 @@ int LoadIcons(IconPane& pane, const std::string& path, bool isBitmap, const Load
         if (!load.budget.take(block->size + kRecordCost)) break;
         load.append(std::move(block->bits), block->size, i);
         pane.StepProgress();
-        if (pane.cancelRequested()) {
+        if (pane.CancelRequested()) {
             pane.RemoveAllIcons();
             return finish(0);
         }

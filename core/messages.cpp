@@ -13,7 +13,7 @@ struct MessageRow {
 // Texts are used letter for letter, double spaces after full stops included.
 constexpr MessageRow kMessages[] = {
     {kMsgNotBitmap, "File %1 is not a valid bitmap file."},
-    {kMsgOnly16Colors, "Error in file %1.  Glyphary only accepts 16 color bitmaps."},
+    {kMsgOnly16Colours, "Error in file %1.  Glyphary only accepts 16 color bitmaps."},
     {kMsgOnly32x32,
      "Error in file %1.  Glyphary only accepts bitmaps that are 32x32 pixels in size."},
     {kMsgBadIconIndex, "An invalid icon index (<0) has been passed in.  (01)"},

@@ -8,7 +8,7 @@ namespace glyph {
 
 enum MessageId : int {
     kMsgNotBitmap = 129,
-    kMsgOnly16Colors = 130,
+    kMsgOnly16Colours = 130,
     kMsgOnly32x32 = 131,
     kMsgBadIconIndex = 132,
     kMsgOutOfMemory = 133,

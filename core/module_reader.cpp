@@ -21,7 +21,7 @@ using platform::kRtGroupIcon;
 using platform::kRtIcon;
 
 // 16 colours on a display of 4 or more bits per pixel, else 2.
-int DisplayColourLimit() { return platform::DisplayColorDepth() >= 4 ? 16 : 2; }
+int DisplayColourLimit() { return platform::DisplayColourDepth() >= 4 ? 16 : 2; }
 
 }  // namespace
 

@@ -18,7 +18,7 @@ class ReadBudget {
                                                            : 2 * fileSize + kAllowance) {}
 
     // A budget of exactly limit units.
-    static ReadBudget WithLimit(std::uint64_t limit) {
+    static ReadBudget withLimit(std::uint64_t limit) {
         ReadBudget b;
         b.m_limit = limit;
         return b;
@@ -26,9 +26,9 @@ class ReadBudget {
     // What the pictures of one file may take once decoded: a fixed allowance plus 16 times
     // the file's size (a 32x32 picture of 16 colours is 4 KiB made from 766 bytes, a 256x256
     // PNG picture 256 KiB from some 20 KB).
-    static ReadBudget ForPictures(std::uint64_t fileSize) {
+    static ReadBudget forPictures(std::uint64_t fileSize) {
         constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-        return WithLimit(fileSize > (kMax - kAllowance) / 16 ? kMax : 16 * fileSize + kAllowance);
+        return withLimit(fileSize > (kMax - kAllowance) / 16 ? kMax : 16 * fileSize + kAllowance);
     }
 
     // Counts n units against the budget; false (counting nothing) when they do not fit.

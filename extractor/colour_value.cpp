@@ -22,7 +22,7 @@ std::optional<std::int32_t> ParseProfileInteger(const QString& text) {
 
 QString ProfileIntegerText(std::int32_t value) { return QString::number(value); }
 
-bool IsSystemColour(TColor value) { return (value >> 24) == 0x80; }
+bool IsSystemColour(TColour value) { return (value >> 24) == 0x80; }
 
 namespace {
 
@@ -96,16 +96,16 @@ QColor SystemColour(unsigned index, const QPalette& p) {
 
 }  // namespace
 
-QColor ResolveColour(TColor value, const QPalette& palette) {
+QColor ResolveColour(TColour value, const QPalette& palette) {
     if (IsSystemColour(value)) return SystemColour(value & 0xFF, palette);
     return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
                   static_cast<int>((value >> 16) & 0xFF));
 }
 
-TColor ColourValue(const QColor& colour) {
+TColour ColourValue(const QColor& colour) {
     const QColor c = colour.toRgb();
-    return static_cast<TColor>(c.red()) | (static_cast<TColor>(c.green()) << 8) |
-           (static_cast<TColor>(c.blue()) << 16);
+    return static_cast<TColour>(c.red()) | (static_cast<TColour>(c.green()) << 8) |
+           (static_cast<TColour>(c.blue()) << 16);
 }
 
 }  // namespace skimlet

@@ -11,10 +11,10 @@
 
 namespace skimlet {
 
-using TColor = std::uint32_t;
+using TColour = std::uint32_t;
 
-constexpr TColor kWhite = 0x00FFFFFF;
-constexpr TColor kButtonFace = 0x8000000F;
+constexpr TColour kWhite = 0x00FFFFFF;
+constexpr TColour kButtonFace = 0x8000000F;
 
 // A profile integer: text longer than 2 characters that begins with "0x" or "0X" is
 // hexadecimal, anything else decimal; nullopt when it is no 32-bit number.
@@ -22,8 +22,8 @@ std::optional<std::int32_t> ParseProfileInteger(const QString& text);
 // Signed decimal, as the value is written.
 QString ProfileIntegerText(std::int32_t value);
 
-bool IsSystemColour(TColor value);
-QColor ResolveColour(TColor value, const QPalette& palette);
-TColor ColourValue(const QColor& colour);
+bool IsSystemColour(TColour value);
+QColor ResolveColour(TColour value, const QPalette& palette);
+TColour ColourValue(const QColor& colour);
 
 }  // namespace skimlet

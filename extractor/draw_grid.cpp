@@ -56,8 +56,8 @@ void TDrawGrid::SetDefaultRowHeight(int height) {
     viewport()->update();
 }
 
-void TDrawGrid::SetColor(const QColor& colour) {
-    m_color = colour;
+void TDrawGrid::SetColour(const QColor& colour) {
+    m_colour = colour;
     viewport()->update();
 }
 
@@ -101,7 +101,7 @@ void TDrawGrid::MoveTo(int col) {
 
 void TDrawGrid::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
-    painter.fillRect(event->rect(), m_color);
+    painter.fillRect(event->rect(), m_colour);
     for (int col = m_nLeftCol; col < m_nColCount; ++col) {
         const QRect cell = CellRect(col);
         if (cell.isEmpty()) break;

@@ -28,8 +28,8 @@ class TDrawGrid : public QAbstractScrollArea {
     int DefaultRowHeight() const { return m_nRowHeight; }
     void SetDefaultRowHeight(int height);
     // Fills the grid beyond its cells.
-    QColor Color() const { return m_color; }
-    void SetColor(const QColor& colour);
+    QColor Colour() const { return m_colour; }
+    void SetColour(const QColor& colour);
     void SetPopupMenu(QMenu* menu) { m_pPopupMenu = menu; }
 
     // Columns that fit wholly into the grid's width (at least 1).
@@ -68,7 +68,7 @@ class TDrawGrid : public QAbstractScrollArea {
     int m_nLeftCol = 0;
     int m_nColWidth = 64;
     int m_nRowHeight = 24;
-    QColor m_color = Qt::white;
+    QColor m_colour = Qt::white;
     QMenu* m_pPopupMenu = nullptr;
     bool m_bPressedInCell = false;
 };

@@ -58,7 +58,7 @@ void TForm1::Button2Click() {
     WriteFile(path, BitmapFileBytes(picture, ResolveColour(m_background, palette())));
 }
 
-void TForm1::WriteColour(const char* key, TColor value) {
+void TForm1::WriteColour(const char* key, TColour value) {
     // Not stored when the file cannot be written; the colour holds for this run.
     TProfileFile(m_strSettingsFile)
         .WriteInteger(QStringLiteral("Colors"), QLatin1String(key),
@@ -66,7 +66,7 @@ void TForm1::WriteColour(const char* key, TColor value) {
 }
 
 void TForm1::UpdateSwatches() {
-    const auto paint = [this](QFrame* swatch, TColor value) {
+    const auto paint = [this](QFrame* swatch, TColour value) {
         QPalette p = swatch->palette();
         p.setColor(QPalette::Window, ResolveColour(value, palette()));
         swatch->setPalette(p);
@@ -80,7 +80,7 @@ void TForm1::Button4Click() {
     if (!chosen) return;
     m_dialogColour = *chosen;
     m_background = ColourValue(*chosen);
-    DrawGrid1->SetColor(ResolveColour(m_background, palette()));
+    DrawGrid1->SetColour(ResolveColour(m_background, palette()));
     UpdateSwatches();
     WriteColour("Background", m_background);
 }

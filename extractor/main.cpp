@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("skimlet"));
     QGuiApplication::setDesktopFileName(QStringLiteral("skimlet"));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        platform::SetDisplayColorDepth(screen->depth());
+        platform::SetDisplayColourDepth(screen->depth());
 
     skimlet::TForm1 form(skimlet::SettingsFilePath());
     const QStringList args = QCoreApplication::arguments().mid(1);

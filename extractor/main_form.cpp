@@ -246,12 +246,12 @@ void TForm1::FormCreate() {
         TProfileFile(m_strSettingsFile)
             .WriteInteger(QStringLiteral("Startup"), QStringLiteral("Opened"), 1);
     }
-    m_background = static_cast<TColor>(settings.ReadInteger(
+    m_background = static_cast<TColour>(settings.ReadInteger(
         QStringLiteral("Colors"), QStringLiteral("Background"), static_cast<std::int32_t>(kWhite)));
-    DrawGrid1->SetColor(ResolveColour(m_background, palette()));
-    m_selected = static_cast<TColor>(settings.ReadInteger(QStringLiteral("Colors"),
-                                                          QStringLiteral("Selected"),
-                                                          static_cast<std::int32_t>(kButtonFace)));
+    DrawGrid1->SetColour(ResolveColour(m_background, palette()));
+    m_selected = static_cast<TColour>(settings.ReadInteger(QStringLiteral("Colors"),
+                                                           QStringLiteral("Selected"),
+                                                           static_cast<std::int32_t>(kButtonFace)));
     UpdateSwatches();
 }
 

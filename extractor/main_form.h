@@ -46,8 +46,8 @@ class TForm1 : public TCaptionForm {
     void SetDialogs(TFormDialogs* dialogs) { m_pDialogs = dialogs ? dialogs : &m_ownDialogs; }
 
     QString CurrentFile() const { return m_strCurrentFile; }
-    TColor BackgroundColour() const { return m_background; }
-    TColor SelectedColour() const { return m_selected; }
+    TColour BackgroundColour() const { return m_background; }
+    TColour SelectedColour() const { return m_selected; }
     QString SettingsFile() const { return m_strSettingsFile; }
     QColor CellColour(int col) const;
     QImage Picture(int col) { return m_pictures.Picture(col); }
@@ -106,11 +106,11 @@ class TForm1 : public TCaptionForm {
     void SetSaveButtons(bool enabled);
     void UpdateSwatches();
     bool WriteFile(const QString& path, const std::vector<std::uint8_t>& bytes);
-    void WriteColour(const char* key, TColor value);
+    void WriteColour(const char* key, TColour value);
 
     QString m_strCurrentFile;
-    TColor m_background = kWhite;
-    TColor m_selected = kButtonFace;
+    TColour m_background = kWhite;
+    TColour m_selected = kButtonFace;
     QString m_strSettingsFile;
     TIconPictures m_pictures;
     QColor m_dialogColour = Qt::black;

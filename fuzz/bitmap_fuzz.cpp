@@ -21,6 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     glyph::IconVectorPane pane;
     const int made = glyph::LoadIcons(pane, path.toStdString(), true);
     FUZZ_CHECK(made == (block ? 1 : 0));
-    FUZZ_CHECK(pane.records().size() == static_cast<std::size_t>(made));
+    FUZZ_CHECK(pane.Records().size() == static_cast<std::size_t>(made));
     return 0;
 }

@@ -118,7 +118,7 @@ std::vector<NeTypeDef> WithCursor(std::vector<NeTypeDef> types) {
 
 Bytes Library(const std::vector<Bytes>& images) {
     glyph::IconVectorPane pane;
-    for (const auto& image : images) pane.records().push_back(MakeRecord(image));
+    for (const auto& image : images) pane.Records().push_back(MakeRecord(image));
     const QString path = g_out + QStringLiteral("/library.tmp.icl");
     if (!glyph::WriteIconLibrary(pane, path.toStdString())) std::exit(1);
     Bytes bytes = ReadBytes(path);

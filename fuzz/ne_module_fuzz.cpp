@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(count >= 0);
     FUZZ_CHECK(table || count == 0);
     for (const int depth : {4, 32}) {
-        platform::SetDisplayColorDepth(depth);
+        platform::SetDisplayColourDepth(depth);
         // One reader over one open file, as a load reads the module.
         platform::InputFile module;
         FUZZ_CHECK(module.open(path.toStdString()));
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         (void)glyph::ReadModuleIcon(path.toStdString(), 0);
     }
-    platform::SetDisplayColorDepth(32);
+    platform::SetDisplayColourDepth(32);
     FUZZ_CHECK(glyph::CountIcons(path.toStdString()) >= 0);
     return 0;
 }

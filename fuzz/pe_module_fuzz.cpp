@@ -41,10 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(fromFile->resourceCount(platform::kRtIcon) ==
                fromMemory->resourceCount(platform::kRtIcon));
     for (const int depth : {4, 32}) {
-        platform::SetDisplayColorDepth(depth);
+        platform::SetDisplayColourDepth(depth);
         ReadGroups(*fromFile);
     }
-    platform::SetDisplayColorDepth(32);
+    platform::SetDisplayColourDepth(32);
     const int count = platform::ExtractIconCount(path.toStdString());
     FUZZ_CHECK(count >= 0);
     if (count > 0) (void)platform::ExtractIcon(path.toStdString(), count - 1);

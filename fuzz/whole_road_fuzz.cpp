@@ -37,7 +37,7 @@ void ExportAll(const glyph::IconRecords& records) {
     const QString ico = fuzz::ScratchOutput(".ico");
     const QString bmp = fuzz::ScratchOutput(".bmp");
     for (const auto& record : records) {
-        const auto bits = record->bits();
+        const auto bits = record->Bits();
         if (glyph::WriteIconFile(ico.toStdString(), bits)) {
             // An icon file reported written is whole: it reads back as this image.
             const auto back = glyph::ReadIconFile(ico.toStdString());
@@ -73,22 +73,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString path = fuzz::ScratchFile(suffix, {data, size});
     glyph::IconVectorPane pane;
     const int made = glyph::LoadIcons(pane, path.toStdString(), std::strcmp(suffix, ".bmp") == 0);
-    FUZZ_CHECK(made >= 0 && pane.records().size() == static_cast<std::size_t>(made));
+    FUZZ_CHECK(made >= 0 && pane.Records().size() == static_cast<std::size_t>(made));
 
     // Kept before the save, which makes the library every record's origin.
     std::vector<platform::Bytes> written;
-    for (const auto& record : pane.records())
-        written.emplace_back(record->bits().begin(), record->bits().end());
+    for (const auto& record : pane.Records())
+        written.emplace_back(record->Bits().begin(), record->Bits().end());
 
     const QString library = fuzz::ScratchOutput(".icl");
     if (glyph::WriteIconLibrary(pane, library.toStdString())) {
         glyph::IconVectorPane back;
         glyph::LoadIcons(back, library.toStdString(), false);
-        FUZZ_CHECK(back.records().size() == written.size());
+        FUZZ_CHECK(back.Records().size() == written.size());
         for (std::size_t i = 0; i < written.size(); ++i)
-            FUZZ_CHECK(SameImage(written[i], back.records()[i]->bits()));
+            FUZZ_CHECK(SameImage(written[i], back.Records()[i]->Bits()));
     }
     QFile::remove(library);
-    ExportAll(pane.records());
+    ExportAll(pane.Records());
     return 0;
 }

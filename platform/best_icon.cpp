@@ -24,10 +24,10 @@ struct Candidate {
 // 0, "256 or more") is taken as 8.
 int EntryBits(const IconDirEntryInfo& e) {
     if (e.bitCount != 0) return e.bitCount;
-    if (e.colorCount == 0) return 8;
-    if (e.colorCount <= 2) return 1;
-    if (e.colorCount <= 4) return 2;
-    if (e.colorCount <= 16) return 4;
+    if (e.colourCount == 0) return 8;
+    if (e.colourCount <= 2) return 1;
+    if (e.colourCount <= 4) return 2;
+    if (e.colourCount <= 16) return 4;
     return 8;
 }
 
@@ -101,7 +101,7 @@ std::uint16_t LookupIconIdFromDirectory(std::span<const std::uint8_t> group, boo
         infos.push_back(info);
         ids.push_back(e.id);
     }
-    const int best = BestIconEntry(infos, DisplayColorDepth());
+    const int best = BestIconEntry(infos, DisplayColourDepth());
     return best < 0 ? 0 : ids[static_cast<std::size_t>(best)];
 }
 

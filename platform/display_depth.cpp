@@ -5,8 +5,8 @@ namespace {
 int g_depth = 32;
 }
 
-int DisplayColorDepth() { return g_depth; }
-void SetDisplayColorDepth(int bitsTimesPlanes) {
+int DisplayColourDepth() { return g_depth; }
+void SetDisplayColourDepth(int bitsTimesPlanes) {
     g_depth = bitsTimesPlanes > 0 ? bitsTimesPlanes : 1;
 }
 

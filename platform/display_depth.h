@@ -4,7 +4,7 @@
 
 namespace platform {
 
-int DisplayColorDepth();
-void SetDisplayColorDepth(int bitsTimesPlanes);
+int DisplayColourDepth();
+void SetDisplayColourDepth(int bitsTimesPlanes);
 
 }  // namespace platform

@@ -27,7 +27,7 @@ Icon ExtractIcoIcon(InputFile& file, const IconDirectory& dir) {
     std::vector<IconDirEntryInfo> infos;
     infos.reserve(dir.entries.size());
     for (const IconDirEntry& e : dir.entries) infos.push_back(e.info);
-    const int best = BestIconEntry(infos, DisplayColorDepth());
+    const int best = BestIconEntry(infos, DisplayColourDepth());
     if (best < 0) return {};
     const IconDirEntry& chosen = dir.entries[static_cast<std::size_t>(best)];
     Bytes bits;

@@ -25,8 +25,8 @@ constexpr std::uint64_t kEntryColourCountAt = 2;
 struct IconDirEntryInfo {
     std::uint8_t width = 0;  // 0 means 256
     std::uint8_t height = 0;
-    std::uint8_t colorCount = 0;
-    std::uint16_t bitCount = 0;  // 0: derived from colorCount
+    std::uint8_t colourCount = 0;
+    std::uint16_t bitCount = 0;  // 0: derived from colourCount
     // The image's own size when it is known to differ from the stored bytes (a PNG
     // image's header); 0 takes width and height.
     int imageWidth = 0;

@@ -23,7 +23,7 @@ namespace {
 // unless the new one was written whole.
 bool WritePng(const CIconEntry& record, const std::string& path) {
     std::vector<std::uint8_t> png;
-    if (!platform::EncodePng(platform::DecodeIconImage(record.bits()), png)) {
+    if (!platform::EncodePng(platform::DecodeIconImage(record.Bits()), png)) {
         ReportFileError(kMsgCannotDecode, path);
         return false;
     }
@@ -46,13 +46,13 @@ QString ExportRecord(const CIconEntry& record, const QString& chosen) {
     bool ok = false;
     switch (ExportKindOf(path)) {
         case ExportKind::Bitmap:
-            ok = WriteBitmapFile(path, record.bits());
+            ok = WriteBitmapFile(path, record.Bits());
             break;
         case ExportKind::Png:
             ok = WritePng(record, path);
             break;
         case ExportKind::Icon:
-            ok = WriteIconFile(path, record.bits());
+            ok = WriteIconFile(path, record.Bits());
             break;
     }
     return ok ? FromPath(path) : QString();

@@ -281,7 +281,7 @@ void CIclDoc::LoadFileList(CIclView* view, bool add, bool recordRecent) {
             if (view->m_bCancel) {
                 // A stopped load ends here, whatever kind of file was being read: an Open
                 // leaves the pane empty, an Add File leaves it as it was.
-                if (view->GetItemCount() > 0 || !view->records().empty()) view->RemoveAllIcons();
+                if (view->GetItemCount() > 0 || !view->Records().empty()) view->RemoveAllIcons();
                 break;
             }
             if (recordRecent) recorded << path;

@@ -92,8 +92,8 @@ class CIclView : public QWidget, public IconPane {
     // The long-operation flag, shared by both panes.
     static bool IsLongOperation() { return s_bLongOperation; }
 
-    IconRecords& records() override { return m_model->Records(); }
-    bool cancelRequested() const override { return m_bCancel; }
+    IconRecords& Records() override { return m_model->Records(); }
+    bool CancelRequested() const override { return m_bCancel; }
     void RemoveAllIcons() override;
 
     void SetProgressDisplay(const ProgressDisplay& display) { m_progress = display; }

@@ -46,7 +46,7 @@ bool CGlyphApp::InitInstance(const QStringList& arguments) {
     QCoreApplication::setOrganizationName(QStringLiteral("Tallowmere"));
     QCoreApplication::setApplicationName(LoadString(kIdsAppTitle));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        platform::SetDisplayColorDepth(screen->depth());
+        platform::SetDisplayColourDepth(screen->depth());
     InitResources();
     QApplication::setWindowIcon(ProgramIcon());
     LoadStdProfileSettings();

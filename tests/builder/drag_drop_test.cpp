@@ -239,7 +239,7 @@ TEST_F(DragDropTest, AReorderingIsSavedAndEveryIconKeepsItsPicture) {
     // The same images (a library may pad what it holds), in the same order.
     const std::size_t imageSize = VgaImage(1).size();
     for (std::size_t i = 0; i < 10; ++i) {
-        const auto a = saved.m_records[i]->bits(), b = view(1).m_records[i]->bits();
+        const auto a = saved.m_records[i]->Bits(), b = view(1).m_records[i]->Bits();
         ASSERT_GE(a.size(), imageSize);
         ASSERT_GE(b.size(), imageSize);
         EXPECT_TRUE(std::equal(a.begin(), a.begin() + imageSize, b.begin())) << i;

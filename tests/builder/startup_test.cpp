@@ -128,7 +128,7 @@ TEST_F(StartupTest, TheOptionsAreReadOnceAndNumbersAlwaysShow) {
     EXPECT_EQ(doc()->m_strIconDir, "/some/where");
     EXPECT_EQ(QCoreApplication::organizationName(), "Tallowmere");
     EXPECT_EQ(QCoreApplication::applicationName(), "Glyphary");
-    EXPECT_EQ(platform::DisplayColorDepth(), QGuiApplication::primaryScreen()->depth());
+    EXPECT_EQ(platform::DisplayColourDepth(), QGuiApplication::primaryScreen()->depth());
 }
 
 TEST_F(StartupTest, FirstStartWithEmptySettingsUsesTheDefaults) {

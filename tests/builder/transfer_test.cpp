@@ -62,7 +62,7 @@ TEST_F(TransferTest, CopiesAppendInPositionOrderWithoutOrigin) {
     EXPECT_EQ(view(1).m_records[6]->m_nIndex, -1);
     EXPECT_EQ(Images(1)[6], source[2]);
     // The copies are the target's own.
-    EXPECT_NE(view(1).m_records[6]->bits().data(), view(2).m_records[5]->bits().data());
+    EXPECT_NE(view(1).m_records[6]->Bits().data(), view(2).m_records[5]->Bits().data());
 }
 
 TEST_F(TransferTest, MovingEverythingEmptiesThePaneAndMarksBoth) {

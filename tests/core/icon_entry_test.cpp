@@ -15,7 +15,7 @@ TEST(IconEntry, DefaultHasNoImageAndNoOrigin) {
     EXPECT_TRUE(e.GetIcon().isNull());  // destroying it destroys no icon
     EXPECT_TRUE(e.m_strFile.empty());
     EXPECT_EQ(e.m_nIndex, -1);
-    EXPECT_TRUE(e.bits().empty());
+    EXPECT_TRUE(e.Bits().empty());
 }
 
 TEST(IconEntry, CopyForTheOtherPaneOwnsItsBytesAndHasNoOrigin) {
@@ -35,7 +35,7 @@ TEST(IconEntry, CopyForTheOtherPaneOwnsItsBytesAndHasNoOrigin) {
     EXPECT_TRUE(second->IsIconMade()) << "a shown record's copy shares its picture";
     EXPECT_EQ(&second->GetIcon().picture(), &source->GetIcon().picture());
     source.reset();  // the copy outlives its source
-    EXPECT_EQ(test::Bytes(copy->bits().begin(), copy->bits().end()), image);
+    EXPECT_EQ(test::Bytes(copy->Bits().begin(), copy->Bits().end()), image);
 }
 
 TEST(IconEntry, SameImageMeansSameCountAndBytes) {

@@ -89,7 +89,7 @@ class LibraryWriter : public ::testing::Test {
 
     // Writes the images as a library; the records stay in m_pane.
     ByteVector write(const std::vector<ByteVector>& images, const QString& name = "out.icl") {
-        m_pane.records().clear();
+        m_pane.Records().clear();
         test::FillPane(m_pane, images);
         EXPECT_TRUE(WriteIconLibrary(m_pane, path(name).toStdString()));
         return ReadBytes(path(name));
@@ -211,13 +211,13 @@ TEST_F(LibraryWriter, DllAndIclNamesGiveIdenticalBytes) {
 
 TEST_F(LibraryWriter, RecordsTakeTheLibraryAsOriginAndProgressStepsPerBlock) {
     test::FillPane(m_pane, {Icon16(1), Icon16(2), Icon16(3)});
-    m_pane.records()[1]->m_strFile = "elsewhere.ico";
-    m_pane.records()[1]->m_nIndex = 7;
+    m_pane.Records()[1]->m_strFile = "elsewhere.ico";
+    m_pane.Records()[1]->m_nIndex = 7;
     const QString out = path("origin.icl");
     ASSERT_TRUE(WriteIconLibrary(m_pane, out.toStdString()));
     for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(m_pane.records()[k]->m_strFile, out.toStdString());
-        EXPECT_EQ(m_pane.records()[k]->m_nIndex, k);
+        EXPECT_EQ(m_pane.Records()[k]->m_strFile, out.toStdString());
+        EXPECT_EQ(m_pane.Records()[k]->m_nIndex, k);
     }
     EXPECT_EQ(m_pane.m_total, 6);
     EXPECT_EQ(m_pane.m_steps, 6);
@@ -239,7 +239,7 @@ TEST_F(LibraryWriter, SavingAnOpenedLibraryAgainGivesTheSameBytes) {
         ASSERT_EQ(LoadIcons(pane, file.toStdString(), false), static_cast<int>(images.size()));
         for (std::size_t k = 0; k < images.size(); ++k) {
             // The reader's rule stays: the image with its block's padding.
-            const auto bits = pane.records()[k]->bits();
+            const auto bits = pane.Records()[k]->Bits();
             ASSERT_EQ(bits.size(), (images[k].size() / 16 + 1) * 16) << round << " " << k;
             EXPECT_TRUE(std::equal(images[k].begin(), images[k].end(), bits.begin()));
         }
@@ -300,12 +300,12 @@ TEST_F(LibraryWriter, TooManyIconsAreRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(m_messages.ids(), std::vector<int>{kMsgLibraryTooLarge});
     EXPECT_TRUE(m_messages.entries[0].second.find(file.toStdString()) != std::string::npos);
     EXPECT_EQ(ReadBytes(file), (ByteVector{1, 2, 3}));
-    EXPECT_EQ(m_pane.records()[0]->m_nIndex, -1);
+    EXPECT_EQ(m_pane.Records()[0]->m_nIndex, -1);
     EXPECT_EQ(m_pane.m_total, 0);
     EXPECT_EQ(test::DirEntries(m_dir.path()), QStringList{"full.icl"});
 
     // One fewer fits: its resident name table offset is the last that 16 bits hold.
-    m_pane.records().pop_back();
+    m_pane.Records().pop_back();
     m_messages.clear();
     ASSERT_TRUE(WriteIconLibrary(m_pane, file.toStdString()));
     EXPECT_EQ(U16(ReadBytes(file), 0x80 + 0x26), 0x56 + 24 * 2727);
@@ -317,7 +317,7 @@ TEST_F(LibraryWriter, MissingDirectoryShows136AndChangesNothing) {
     EXPECT_FALSE(WriteIconLibrary(m_pane, path("no/such/dir/x.icl").toStdString()));
     EXPECT_EQ(m_messages.ids(), std::vector<int>{kMsgCannotCreate});
     EXPECT_EQ(m_messages.entries[0].second, MessageText(kMsgCannotCreate));
-    EXPECT_TRUE(m_pane.records()[0]->m_strFile.empty());
+    EXPECT_TRUE(m_pane.Records()[0]->m_strFile.empty());
     EXPECT_EQ(m_pane.m_total, 0);
 }
 
@@ -345,7 +345,7 @@ class FailedSave : public LibraryWriter {
                 if (expectedMessage == kMsgWriteFailed &&
                     messages.entries[0].second.find(file.toStdString()) == std::string::npos)
                     return 12;
-                for (const auto& r : pane.records())
+                for (const auto& r : pane.Records())
                     if (r->m_nIndex != -1 || !r->m_strFile.empty()) return 13;
                 return kSawExpected;
             },
@@ -414,7 +414,7 @@ TEST_F(FullDisk, WriteErrorShows138AndKeepsTheOldFile) {
     EXPECT_EQ(messages.ids(), std::vector<int>{kMsgWriteFailed});
     EXPECT_EQ(ReadBytes(file), old);
     EXPECT_EQ(test::DirEntries(m_dir.path()), QStringList{"old.icl"});
-    EXPECT_EQ(pane.records()[0]->m_nIndex, -1);
+    EXPECT_EQ(pane.Records()[0]->m_nIndex, -1);
 }
 #endif
 

@@ -52,7 +52,7 @@ class ModuleLoader : public ::testing::Test {
     }
     // The image bytes of each record, without the block padding a module adds.
     static Bytes Prefix(const CIconEntry& e, std::size_t n) {
-        return Bytes(e.bits().begin(), e.bits().begin() + std::min<std::size_t>(n, e.m_nSize));
+        return Bytes(e.Bits().begin(), e.Bits().begin() + std::min<std::size_t>(n, e.m_nSize));
     }
     QTemporaryDir m_dir;
     test::RecordingMessages m_messages;
@@ -156,7 +156,7 @@ TEST_F(ModuleLoader, LibraryWrittenByUsReadsBackWithItsPadding) {
         EXPECT_EQ(r.m_nSize,
                   images[k].size() + 16 - images[k].size() % 16);  // 744 -> 752, 304 -> 320
         EXPECT_EQ(Prefix(r, images[k].size()), images[k]);
-        EXPECT_TRUE(std::all_of(r.bits().begin() + images[k].size(), r.bits().end(),
+        EXPECT_TRUE(std::all_of(r.Bits().begin() + images[k].size(), r.Bits().end(),
                                 [](auto b) { return b == 0; }));
     }
 }
@@ -318,7 +318,7 @@ TEST_F(PeLoader, RecordsEqualWhatWrestoolExtracts) {
                 file.open(QIODevice::ReadOnly);
                 const QByteArray data = file.readAll();
                 found |=
-                    Bytes(data.begin(), data.end()) == Bytes(r->bits().begin(), r->bits().end());
+                    Bytes(data.begin(), data.end()) == Bytes(r->Bits().begin(), r->Bits().end());
             }
             EXPECT_TRUE(found) << name;
         }

@@ -21,7 +21,7 @@ IconRecords Named(std::size_t n) {
 
 std::vector<int> Names(const IconRecords& records) {
     std::vector<int> out;
-    for (const auto& r : records) out.push_back(r->bits()[0]);
+    for (const auto& r : records) out.push_back(r->Bits()[0]);
     return out;
 }
 
@@ -106,7 +106,7 @@ TEST(RecordPositions, DuplicatesNameTheRecordThatStays) {
     EXPECT_EQ(FindDuplicatesWithKept(records), expected);
     RemovePositions(records, FindDuplicates(records));
     ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[2]->bits()[0], 3);
+    EXPECT_EQ(records[2]->Bits()[0], 3);
 }
 
 }  // namespace

@@ -52,8 +52,8 @@ TEST_F(ShortBlock, OneIconLibraryLessItsPaddingOrMore) {
         EXPECT_EQ(CountIcons(path.toStdString()), 1) << c.cut;
         EXPECT_EQ(platform::ExtractIcon(path.toStdString(), 0).isNull(), !c.read) << c.cut;
         if (c.read) {
-            ASSERT_EQ(pane.records().size(), 1u);
-            const auto bits = pane.records()[0]->bits();
+            ASSERT_EQ(pane.Records().size(), 1u);
+            const auto bits = pane.Records()[0]->Bits();
             EXPECT_EQ(bits.size(), 752 - c.cut) << c.cut;  // what is there of the block
             EXPECT_TRUE(std::equal(image.begin(), image.end(), bits.begin())) << c.cut;
             EXPECT_TRUE(m_messages.entries.empty()) << c.cut;
@@ -79,7 +79,7 @@ TEST_F(ShortBlock, ShiftNineLibraryReadsTheSecondIconWithoutItsLastPadding) {
                           b = test::BuildDib(test::SeededDib(32, 32, 4, 2));
     auto group = [](std::uint16_t id, const platform::Bytes& image) {
         IconGroupEntryDef e;
-        e.colorCount = 16;
+        e.colourCount = 16;
         e.bitCount = 4;
         e.bytesInImage = static_cast<std::uint32_t>(image.size());
         e.id = id;
@@ -97,7 +97,7 @@ TEST_F(ShortBlock, ShiftNineLibraryReadsTheSecondIconWithoutItsLastPadding) {
     const QString path = write("shift9.icl", bytes);
     IconVectorPane pane;
     ASSERT_EQ(LoadIcons(pane, path.toStdString(), false), 2);
-    const auto second = pane.records()[1]->bits();
+    const auto second = pane.Records()[1]->Bits();
     EXPECT_TRUE(std::equal(b.begin(), b.end(), second.begin()));
     EXPECT_FALSE(platform::ExtractIcon(path.toStdString(), 1).isNull());
     EXPECT_TRUE(m_messages.entries.empty());

@@ -271,7 +271,7 @@ TEST_F(MainForm, HelpShowsTheBundledHelp) {
 
 struct StoredColour {
     const char* text;
-    TColor background;
+    TColour background;
 };
 
 TEST_F(MainForm, ReadsStoredColoursAsTheyWereWritten) {
@@ -289,7 +289,7 @@ TEST_F(MainForm, ReadsStoredColoursAsTheyWereWritten) {
         ASSERT_TRUE(TProfileFile(SettingsPath()).WriteString("Colors", "Background", c.text));
         Restart();
         EXPECT_EQ(form->BackgroundColour(), c.background);
-        EXPECT_EQ(form->DrawGrid1->Color(), ResolveColour(c.background, form->palette()));
+        EXPECT_EQ(form->DrawGrid1->Colour(), ResolveColour(c.background, form->palette()));
     }
     EXPECT_EQ(ResolveColour(0xFF0000, form->palette()), QColor(Qt::blue));
     EXPECT_EQ(ResolveColour(kButtonFace, form->palette()), form->palette().color(QPalette::Button));

@@ -93,9 +93,9 @@ class Glyphtool : public ::testing::Test {
         for (const QString& name : names)
             LoadIcons(pane, path(name).toStdString(), name.contains(".bmp"));
         if (dedupe) {
-            const auto duplicates = FindDuplicates(pane.records());
+            const auto duplicates = FindDuplicates(pane.Records());
             for (auto it = duplicates.rbegin(); it != duplicates.rend(); ++it)
-                pane.records().erase(pane.records().begin() + static_cast<std::ptrdiff_t>(*it));
+                pane.Records().erase(pane.Records().begin() + static_cast<std::ptrdiff_t>(*it));
         }
         EXPECT_TRUE(WriteIconLibrary(pane, path("expected.icl").toStdString()));
         return ReadBytes(path("expected.icl"));

@@ -35,7 +35,7 @@ class GlyphtoolSaves : public ::testing::Test {
         test::RecordingMessages messages;
         IconVectorPane pane;
         for (int i = 0; i < 150; ++i)
-            pane.records().push_back(test::MakeRecord(
+            pane.Records().push_back(test::MakeRecord(
                 test::BuildDib(test::FilledDib(32, 32, 4, static_cast<std::uint8_t>(i), 0x0F))));
         ASSERT_TRUE(WriteIconLibrary(pane, source("lib.icl").toStdString()));
         // A large image, so that the exports span several buffers.

@@ -19,7 +19,7 @@ IconGroupEntryDef E(int w, int h, int bits, std::uint16_t id) {
     IconGroupEntryDef e;
     e.width = static_cast<std::uint8_t>(w);  // 256 is stored as 0
     e.height = static_cast<std::uint8_t>(h);
-    e.colorCount = bits == 1 ? 2 : bits == 4 ? 16 : 0;
+    e.colourCount = bits == 1 ? 2 : bits == 4 ? 16 : 0;
     e.bitCount = static_cast<std::uint16_t>(bits);
     e.bytesInImage = 1000;
     e.id = id;
@@ -29,7 +29,7 @@ IconGroupEntryDef E(int w, int h, int bits, std::uint16_t id) {
 // An entry that gives only its colour count, as many old directories do.
 IconGroupEntryDef Colours(int colours, std::uint16_t id) {
     IconGroupEntryDef e = E(32, 32, 0, id);
-    e.colorCount = static_cast<std::uint8_t>(colours);
+    e.colourCount = static_cast<std::uint8_t>(colours);
     return e;
 }
 
@@ -76,12 +76,12 @@ TEST(LookupIconIdFromDirectory, PicksTheBestFitForA32x32IconOnTheDisplay) {
 
 TEST(LookupIconIdFromDirectory, FollowsTheDisplayDepthAndRestoresIt) {
     const Bytes group = IconGroupBytes({E(32, 32, 4, 1), E(32, 32, 8, 2), E(32, 32, 32, 3)});
-    const int before = platform::DisplayColorDepth();
+    const int before = platform::DisplayColourDepth();
     for (const auto& [depth, id] : {std::pair{4, 1}, {8, 2}, {16, 2}, {24, 2}, {32, 3}}) {
         ScopedDisplayDepth scoped(depth);
         EXPECT_EQ(LookupIconIdFromDirectory(group), id) << "depth " << depth;
     }
-    EXPECT_EQ(platform::DisplayColorDepth(), before);
+    EXPECT_EQ(platform::DisplayColourDepth(), before);
 }
 
 TEST(LookupIconIdFromDirectory, MalformedGroupsGiveZero) {

@@ -49,7 +49,7 @@ TEST(IconDirectory, IconFileEntriesGiveSizesAndOffsetsAndTheHeaderIsKept) {
     ASSERT_EQ(dir->entries.size(), 2u);
     const IconDirEntry& a = dir->entries[0];
     EXPECT_EQ(a.info.width, 32);
-    EXPECT_EQ(a.info.colorCount, 16);
+    EXPECT_EQ(a.info.colourCount, 16);
     EXPECT_EQ(a.info.bitCount, 4);
     EXPECT_EQ(a.planes, 1);
     EXPECT_EQ(a.bytes, 744u);
@@ -97,7 +97,7 @@ TEST(IconDirectory, GroupEntriesEndInTheImageIdentifier) {
     // One entry read on its own, as a module's reader does from a block it read itself.
     const auto second = ReadGroupEntry(std::span(group).subspan(kIconDirHeaderBytes), 1);
     ASSERT_TRUE(second);
-    EXPECT_EQ(second->info.colorCount, 2);
+    EXPECT_EQ(second->info.colourCount, 2);
     EXPECT_FALSE(ReadGroupEntry(std::span(group).subspan(kIconDirHeaderBytes), 2));
 }
 

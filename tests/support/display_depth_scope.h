@@ -7,10 +7,10 @@ namespace glyph::test {
 
 class ScopedDisplayDepth {
   public:
-    explicit ScopedDisplayDepth(int depth) : m_previous(platform::DisplayColorDepth()) {
-        platform::SetDisplayColorDepth(depth);
+    explicit ScopedDisplayDepth(int depth) : m_previous(platform::DisplayColourDepth()) {
+        platform::SetDisplayColourDepth(depth);
     }
-    ~ScopedDisplayDepth() { platform::SetDisplayColorDepth(m_previous); }
+    ~ScopedDisplayDepth() { platform::SetDisplayColourDepth(m_previous); }
     ScopedDisplayDepth(const ScopedDisplayDepth&) = delete;
     ScopedDisplayDepth& operator=(const ScopedDisplayDepth&) = delete;
 

@@ -14,7 +14,7 @@ namespace glyph::test {
 struct IconGroupEntryDef {
     std::uint8_t width = 32;  // 0 means 256
     std::uint8_t height = 32;
-    std::uint8_t colorCount = 0;
+    std::uint8_t colourCount = 0;
     std::uint16_t planes = 1;
     std::uint16_t bitCount = 0;
     std::uint32_t bytesInImage = 0;
@@ -30,7 +30,7 @@ inline platform::Bytes IconGroupBytes(const std::vector<IconGroupEntryDef>& entr
     for (const auto& e : entries) {
         out.push_back(e.width);
         out.push_back(e.height);
-        out.push_back(e.colorCount);
+        out.push_back(e.colourCount);
         out.push_back(0);
         platform::PutU16(out, e.planes);
         platform::PutU16(out, e.bitCount);

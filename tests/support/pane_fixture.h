@@ -89,7 +89,7 @@ class PaneTest : public GuiAppTest {
     std::vector<QByteArray> Images(int pane) const {
         std::vector<QByteArray> out;
         for (const auto& r : view(pane).m_records) {
-            const auto bits = r->bits();
+            const auto bits = r->Bits();
             out.emplace_back(reinterpret_cast<const char*>(bits.data()),
                              static_cast<qsizetype>(bits.size()));
         }

@@ -25,11 +25,11 @@ namespace glyph::test {
 using ByteVector = std::vector<std::uint8_t>;
 
 inline void FillPane(IconVectorPane& pane, const std::vector<ByteVector>& images) {
-    for (const auto& image : images) pane.records().push_back(MakeRecord(image));
+    for (const auto& image : images) pane.Records().push_back(MakeRecord(image));
 }
 
 inline ByteVector RecordBytes(const CIconEntry& record) {
-    const auto bits = record.bits();
+    const auto bits = record.Bits();
     return ByteVector(bits.begin(), bits.end());
 }
 

@@ -122,8 +122,8 @@ int RunList(const Options& options) {
         IconVectorPane pane;
         stoppedAny = !Load(pane, file) || stoppedAny;
         lines.clear();
-        for (const auto& record : pane.records()) {
-            const auto info = platform::ReadIconImageInfo(record->bits());
+        for (const auto& record : pane.Records()) {
+            const auto info = platform::ReadIconImageInfo(record->Bits());
             const int position = record->m_nIndex + 1;
             if (options.json) {
                 ListedIcon icon;
@@ -170,13 +170,13 @@ int RunBuild(const Options& options) {
         stoppedAny = !Load(pane, file) || stoppedAny;
 
     if (options.dedupe) {
-        const auto duplicates = glyph::FindDuplicates(pane.records());
-        glyph::RemovePositions(pane.records(), duplicates);
+        const auto duplicates = glyph::FindDuplicates(pane.Records());
+        glyph::RemovePositions(pane.Records(), duplicates);
         Print(stdout, Number(duplicates.size()) + " duplicate icons deleted");
     }
     const bool failedBefore = messages.count() > 0 || stoppedAny;
     if (!glyph::WriteIconLibrary(pane, options.output)) return kExitFileFailed;
-    Print(stdout, Number(pane.records().size()) + " icons written to " + options.output);
+    Print(stdout, Number(pane.Records().size()) + " icons written to " + options.output);
     return failedBefore ? kExitFileFailed : kExitOk;
 }
 
@@ -187,14 +187,14 @@ bool WriteRecord(const CIconEntry& record, const std::string& out, glyph::Export
                  const std::string& file, platform::NewTarget newTarget) {
     switch (kind) {
         case glyph::ExportKind::Bitmap:
-            return glyph::WriteBitmapFile(out, record.bits(), newTarget);
+            return glyph::WriteBitmapFile(out, record.Bits(), newTarget);
         case glyph::ExportKind::Icon:
-            return glyph::WriteIconFile(out, record.bits(), newTarget);
+            return glyph::WriteIconFile(out, record.Bits(), newTarget);
         case glyph::ExportKind::Png:
             break;
     }
     std::vector<std::uint8_t> png;
-    if (!platform::EncodePng(platform::DecodeIconImage(record.bits()), png)) {
+    if (!platform::EncodePng(platform::DecodeIconImage(record.Bits()), png)) {
         Print(stderr, "glyphtool: icon " + Number(record.m_nIndex + 1) + " of " + file +
                           " cannot be decoded");
         return false;
@@ -253,11 +253,11 @@ int RunExportAll(const Options& options) {
         const bool whole = Load(pane, file);
         ok = ok && whole;
         const std::string stem = PathInFolder(options.output, FileNameOf(file) + "-");
-        for (const auto& record : pane.records()) {
+        for (const auto& record : pane.Records()) {
             // Decoding counts against what the file's pictures may cost, as showing them does.
             const bool decodes =
                 kind == glyph::ExportKind::Png ||
-                (kind == glyph::ExportKind::Bitmap && platform::IsPngImage(record->bits()));
+                (kind == glyph::ExportKind::Bitmap && platform::IsPngImage(record->Bits()));
             if (decodes && !record->MayDecode()) {
                 if (whole) ReportBudgetStop(file);
                 ok = false;
@@ -272,7 +272,7 @@ int RunExportAll(const Options& options) {
                 ok = false;
             progress.show(f, options.operands.size(), written);
         }
-        pane.records().clear();
+        pane.Records().clear();
     }
     return ok && messages.count() == 0 ? kExitOk : kExitFileFailed;
 }
@@ -298,9 +298,9 @@ int RunExport(const Options& options) {
     bool stopped = false;
     load.stoppedByBudget = &stopped;
     glyph::LoadIcons(pane, file, glyph::IsBitmapPath(file), load);
-    const auto found = std::find_if(pane.records().begin(), pane.records().end(),
+    const auto found = std::find_if(pane.Records().begin(), pane.Records().end(),
                                     [index](const auto& r) { return r->m_nIndex == index - 1; });
-    if (found == pane.records().end()) {
+    if (found == pane.Records().end()) {
         if (stopped) ReportBudgetStop(file);
         Print(stderr, "glyphtool: " + file + " has no icon " + Number(index));
         return kExitFileFailed;

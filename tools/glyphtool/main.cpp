@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
         return glyphtool::kExitOk;
     }
 
-    platform::SetDisplayColorDepth(options.depth);
+    platform::SetDisplayColourDepth(options.depth);
     if (options.command == "list") return glyphtool::RunList(options);
     if (options.command == "build") return glyphtool::RunBuild(options);
     return glyphtool::RunExport(options);
