@@ -61,7 +61,11 @@ std::wstring Wide(const std::string& utf8) {
     return out;
 }
 
+void RemoveFile(const std::string& path) { DeleteFileW(Wide(path).c_str()); }
+
 #else
+
+void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
 
 // The file a chain of symbolic links ends at, even when that file does not exist yet; the
 // path itself when it is no link or the chain does not end.
@@ -213,23 +217,7 @@ bool SafeSave::commit() {
     m_handle = nullptr;
     ok = ok && (m_direct || MoveFileExW(Wide(m_temp).c_str(), Wide(m_target).c_str(),
                                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
-    if (ok) {
-        m_temp.clear();
-        m_open = m_direct = false;
-    } else {
-        cancel();
-    }
-    return ok;
-}
-
-void SafeSave::cancel() {
-    m_buffer.clear();
-    m_failed = true;
-    closeFile();
-    if (!m_temp.empty()) DeleteFileW(Wide(m_temp).c_str());
-    if (m_direct) DeleteFileW(Wide(m_target).c_str());
-    m_temp.clear();
-    m_open = m_direct = false;
+    return settle(ok);
 }
 
 #else
@@ -312,26 +300,30 @@ bool SafeSave::commit() {
     ok = ::close(m_fd) == 0 && ok;
     m_fd = -1;
     ok = ok && (m_direct || ::rename(m_temp.c_str(), m_target.c_str()) == 0);
-    if (ok) {
-        m_temp.clear();
-        m_open = m_direct = false;
-    } else {
+    return settle(ok);
+}
+
+#endif
+
+bool SafeSave::settle(bool committed) {
+    if (!committed) {
         cancel();
+        return false;
     }
-    return ok;
+    m_temp.clear();
+    m_open = m_direct = false;
+    return true;
 }
 
 void SafeSave::cancel() {
     m_buffer.clear();
     m_failed = true;
     closeFile();
-    if (!m_temp.empty()) ::unlink(m_temp.c_str());
-    if (m_direct) ::unlink(m_target.c_str());
+    if (!m_temp.empty()) RemoveFile(m_temp);
+    if (m_direct) RemoveFile(m_target);
     m_temp.clear();
     m_open = m_direct = false;
 }
-
-#endif
 
 bool SafeSave::drain() {
     const bool ok = put(m_buffer);

@@ -52,6 +52,8 @@ class SafeSave {
     bool openDirect();
     bool openBeside();
     void closeFile();
+    // The end of a commit: done when it succeeded, else everything written is dropped.
+    bool settle(bool committed);
 
     std::string m_path;
     NewTarget m_newTarget;
