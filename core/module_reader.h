@@ -20,7 +20,6 @@ class ModuleIconReader {
   public:
     // False, silently, when the file is no NE module with a resource table.
     bool Open(platform::InputFile& file);
-    bool IsOpen() const { return m_file != nullptr; }
     // The count of the first icon-group or icon-image type of the table.
     int Count() const;
     // The entries of the first icon-group type, as the platform counts a module's icons.

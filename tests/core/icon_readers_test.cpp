@@ -9,6 +9,7 @@
 
 #include "platform/icon_image.h"
 #include "support/bmp_builder.h"
+#include "support/file_test.h"
 #include "support/ico_builder.h"
 #include "support/recording_messages.h"
 #include "support/test_files.h"
@@ -24,18 +25,12 @@ using test::Bytes;
 using test::FilledDib;
 using test::IcoFile;
 
-class Readers : public ::testing::Test {
+class Readers : public test::FileTest {
   protected:
-    QString write(const QString& name, const Bytes& bytes) {
-        const QString path = m_dir.filePath(name);
-        EXPECT_TRUE(test::WriteBytes(path, bytes));
-        return path;
-    }
     static Bytes bytesOf(const std::optional<ImageBlock>& block) {
         if (!block) return {};
         return Bytes(block->bits.get(), block->bits.get() + block->size);
     }
-    QTemporaryDir m_dir;
     test::RecordingMessages m_messages;
 };
 

@@ -14,6 +14,7 @@
 #include "core/icon_readers.h"
 #include "core/library_writer.h"
 #include "support/bmp_builder.h"
+#include "support/file_test.h"
 #include "support/ico_builder.h"
 #include "support/recording_messages.h"
 #include "support/test_files.h"
@@ -23,14 +24,8 @@ namespace {
 
 using test::Bytes;
 
-class Loader : public ::testing::Test {
+class Loader : public test::FileTest {
   protected:
-    QString write(const QString& name, const Bytes& bytes) {
-        const QString path = m_dir.filePath(name);
-        EXPECT_TRUE(test::WriteBytes(path, bytes));
-        return path;
-    }
-    QTemporaryDir m_dir;
     test::RecordingMessages m_messages;
     IconVectorPane m_pane;
 };

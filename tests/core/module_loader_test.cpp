@@ -13,6 +13,7 @@
 #include "core/module_reader.h"
 #include "platform/display_depth.h"
 #include "support/display_depth_scope.h"
+#include "support/file_test.h"
 #include "support/ne_builder.h"
 #include "support/recording_messages.h"
 #include "support/writer_support.h"
@@ -43,18 +44,12 @@ IconGroupEntryDef GroupEntry(int size, int bits, std::uint16_t id) {
             id};
 }
 
-class ModuleLoader : public ::testing::Test {
+class ModuleLoader : public test::FileTest {
   protected:
-    QString write(const QString& name, const Bytes& bytes) {
-        const QString path = m_dir.filePath(name);
-        EXPECT_TRUE(test::WriteBytes(path, bytes));
-        return path;
-    }
     // The image bytes of each record, without the block padding a module adds.
     static Bytes Prefix(const CIconEntry& e, std::size_t n) {
         return Bytes(e.Bits().begin(), e.Bits().begin() + std::min<std::size_t>(n, e.m_nSize));
     }
-    QTemporaryDir m_dir;
     test::RecordingMessages m_messages;
     IconVectorPane m_pane;
 };

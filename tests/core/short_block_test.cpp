@@ -10,6 +10,7 @@
 #include "core/module_reader.h"
 #include "platform/extract_icon.h"
 #include "support/dib_builder.h"
+#include "support/file_test.h"
 #include "support/ne_builder.h"
 #include "support/recording_messages.h"
 #include "support/writer_support.h"
@@ -19,14 +20,8 @@ namespace {
 
 using test::ByteVector;
 
-class ShortBlock : public ::testing::Test {
+class ShortBlock : public test::FileTest {
   protected:
-    QString write(const QString& name, const ByteVector& bytes) {
-        const QString path = m_dir.filePath(name);
-        EXPECT_TRUE(test::WriteBytes(path, bytes));
-        return path;
-    }
-    QTemporaryDir m_dir;
     test::RecordingMessages m_messages;
 };
 
