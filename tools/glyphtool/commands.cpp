@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -166,6 +167,8 @@ int RunBuild(const Options& options) {
     StderrMessages messages;
     IconVectorPane pane;
     bool stoppedAny = false;
+    // The files are read in the user's collation order, which only this command needs.
+    std::setlocale(LC_COLLATE, "");
     for (const std::string& file : glyph::PendingOrder(options.operands))
         stoppedAny = !Load(pane, file) || stoppedAny;
 

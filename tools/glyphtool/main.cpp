@@ -1,6 +1,5 @@
 // glyphtool: Glyphary's readers, library writer, export writers and duplicate finder on
 // the command line. No window is opened and no display is needed.
-#include <clocale>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -43,8 +42,6 @@ std::vector<std::string> Arguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The pending list's order follows the user's collation.
-    std::setlocale(LC_COLLATE, "");
     const std::vector<std::string> args = Arguments(argc, argv);
     if (!args.empty() && args[0] == "thumbnail")
         return glyphtool::RunThumbnail({args.begin() + 1, args.end()});
