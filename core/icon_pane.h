@@ -20,6 +20,8 @@ class IconPane {
     // The records in list order; the loader appends to it.
     virtual IconRecords& Records() = 0;
     virtual void StartProgress(int steps) = 0;
+    // Follows each record the loader appends, which is then the last of Records(): a pane
+    // may take it from there, and the load goes on as if it were still there.
     virtual void StepProgress() = 0;
     virtual void EndProgress() = 0;
     // The user's stop request.

@@ -55,25 +55,29 @@ int CountOpenFile(LoadContext& load) {
 // One icon group of a PE module: its best image becomes a record. False ends the module.
 bool EnumIconGroupProc(const platform::PeModule& module, const platform::ResourceEntry& group,
                        LoadContext& load) {
-    const auto groupBytes = module.findResource(group);
-    if (!groupBytes) return false;
+    const auto groupAt = module.locateResource(group);
+    if (!groupAt) return false;
     // Reading a group costs as copying it would: many groups sharing one huge group resource
     // end the module's reading instead of taking minutes.
-    if (!load.budget.take(groupBytes->size())) return false;
+    if (!load.budget.take(groupAt->size)) return false;
+    const auto groupBytes = module.readResource(*groupAt);
+    if (!groupBytes) return false;
     const std::uint16_t id = platform::LookupModuleIconId(module, *groupBytes);
     if (id == 0) return false;
-    const auto image = module.findResource(platform::kRtIcon, platform::ResourceName::fromId(id));
-    if (!image || image->empty() || image->size() > UINT32_MAX) return false;
+    const auto image = module.locateResource(platform::kRtIcon, platform::ResourceName::fromId(id));
+    if (!image || image->size == 0) return false;
 
-    const auto size = static_cast<std::uint32_t>(image->size());
+    const std::uint32_t size = image->size;
     if (!load.budget.take(size + kRecordCost)) return false;
     const int ordinal = load.nextOrdinal;
     if (!load.wanted(ordinal)) {
         ++load.nextOrdinal;
         return true;
     }
-    auto block = CopyBlock(*image);
+    auto block = AllocateBlock(size, false);
     if (!block) return !load.done();  // this group is skipped, the next ones still read
+    // The file changed since it was opened: what is gone ends the module.
+    if (!module.readResource(*image, block.get(), size)) return false;
     ++load.nextOrdinal;
     load.append(std::move(block), size, ordinal);
     load.pane.StepProgress();
@@ -97,6 +101,9 @@ int LoadIcons(IconPane& pane, const std::string& path, bool isBitmap, const Load
         return result;
     };
 
+    // Every road reads its file in many small pieces: a read per window of it, not per piece.
+    if (load.opened) load.file.bufferReads();
+
     if (load.opened) {
         if (const auto module = platform::PeModule::open(load.file)) {
             // The stop button is not looked at while a module's groups are read.
@@ -107,9 +114,6 @@ int LoadIcons(IconPane& pane, const std::string& path, bool isBitmap, const Load
             return finish(load.made);
         }
     }
-
-    // This road reads a file all over in small pieces: a read per window of it, not per piece.
-    if (load.opened) load.file.bufferReads();
 
     // Icon files and bitmaps by name, anything else as a 16-bit module, as ReadIconImage
     // decides; a module's table is read once, for the count and all of its indexes.

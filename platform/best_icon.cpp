@@ -89,10 +89,14 @@ std::uint16_t LookupIconIdFromDirectory(std::span<const std::uint8_t> group, boo
 
     std::vector<IconDirEntryInfo> infos;
     std::vector<std::uint16_t> ids;
+    // With one image there is nothing to choose, and no image's own header to read.
+    const bool choice =
+        imageInfo && std::count_if(dir->entries.begin(), dir->entries.end(),
+                                   [](const IconDirEntry& e) { return e.id != 0; }) > 1;
     for (const IconDirEntry& e : dir->entries) {
         if (e.id == 0) continue;
         IconDirEntryInfo info = e.info;
-        if (imageInfo) {
+        if (choice) {
             if (const auto image = imageInfo(e.id); image && image->isPng) {
                 info.imageWidth = image->width;
                 info.imageHeight = image->height;

@@ -58,9 +58,12 @@ int ExtractIconCount(InputFile& file) {
 
 std::uint16_t LookupModuleIconId(const PeModule& module, std::span<const std::uint8_t> group) {
     return LookupIconIdFromDirectory(group, true, [&](std::uint16_t id) {
+        // Only a PNG's header counts here, so only the head of each image is read.
         std::optional<IconImageInfo> info;
-        if (const auto bits = module.findResource(kRtIcon, ResourceName::fromId(id))) {
-            info = ReadIconImageInfo(*bits);
+        std::uint8_t head[kPngHeadBytes];
+        if (const auto at = module.locateResource(kRtIcon, ResourceName::fromId(id))) {
+            const std::size_t n = std::min<std::size_t>(at->size, sizeof head);
+            if (module.readResource(*at, head, n)) info = ReadIconImageInfo({head, n});
         }
         return info;
     });

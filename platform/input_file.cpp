@@ -182,7 +182,14 @@ bool InputFile::readInto(std::uint64_t offset, std::uint64_t length, std::uint8_
     for (Window& w : m_windows)
         if (offset >= w.offset && offset + length <= w.offset + w.length) window = &w;
     if (!window) {
-        if (m_windows.size() < kWindowCount) {
+        // A range that runs on past the window last used, or starts just after it, moves that
+        // window on: a file read front to back takes one window, not all of them.
+        Window* last = nullptr;
+        for (Window& w : m_windows)
+            if (w.length != 0 && (!last || w.used > last->used)) last = &w;
+        if (last && offset >= last->offset && offset - last->offset < last->length + kWindowBytes) {
+            window = last;
+        } else if (m_windows.size() < kWindowCount) {
             auto data =
                 std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[kWindowBytes]);
             if (!data) return readDirect(offset, length, out);

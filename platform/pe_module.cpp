@@ -16,6 +16,9 @@ constexpr std::uint64_t kDirectoryEntrySize = 8;
 constexpr std::uint64_t kDataEntrySize = 16;
 constexpr std::uint64_t kSectionHeaderSize = 40;
 constexpr std::uint32_t kResourceDirectoryIndex = 2;
+// The least a file's tree grows by: one read serves the tables of many look-ups.
+constexpr std::uint64_t kTreeStep = 64 * 1024;
+constexpr std::uint64_t kTreeRoom = 1024 * 1024;
 
 char16_t AsciiUpper(char16_t c) { return (c >= u'a' && c <= u'z') ? c - (u'a' - u'A') : c; }
 
@@ -41,16 +44,36 @@ std::optional<std::uint32_t> PeModule::offsetInSection(const Section& s, std::ui
 // that are there.
 template <typename Fn>
 void PeModule::forEachEntry(std::uint64_t dir, Fn&& fn) const {
-    const auto named = m_resources.u16(dir + 12);
-    const auto ids = m_resources.u16(dir + 14);
-    if (!named || !ids) return;
     const std::uint64_t first = dir + kDirectoryHeaderSize;
+    const ByteReader& header = tree(first);
+    const auto named = header.u16(dir + 12);
+    const auto ids = header.u16(dir + 14);
+    if (!named || !ids) return;
     const std::uint64_t count = std::uint64_t{*named} + *ids;
     for (std::uint64_t i = 0; i < count; ++i) {
         const std::uint64_t at = first + kDirectoryEntrySize * i;
-        if (!m_resources.has(at, kDirectoryEntrySize)) return;
-        if (!fn(DirectoryEntry{*m_resources.u32(at), *m_resources.u32(at + 4)}, at)) return;
+        const ByteReader& t = tree(at + kDirectoryEntrySize);
+        if (!t.has(at, kDirectoryEntrySize)) return;
+        if (!fn(DirectoryEntry{*t.u32(at), *t.u32(at + 4)}, at)) return;
     }
+}
+
+// The tree's bytes: all of them in memory; from a file, read on until they cover [0, end)
+// when the tree reaches that far. A file cut short ends the tree where reading stopped.
+const ByteReader& PeModule::readTree(std::uint64_t end) const {
+    if (m_inMemory || end <= m_treeRead.size() || end > m_treeLength) return m_tree;
+    const std::uint64_t have = m_treeRead.size();
+    const std::uint64_t want = std::min(m_treeLength, std::max({end, 2 * have, kTreeStep}));
+    // Room for the tables of most modules at once, so that growing copies nothing; only
+    // the part read is ever touched.
+    if (have == 0) m_treeRead.reserve(static_cast<std::size_t>(std::min(m_treeLength, kTreeRoom)));
+    m_treeRead.resize(static_cast<std::size_t>(want));
+    if (!m_file->readInto(m_treeOffset + have, want - have, m_treeRead.data() + have)) {
+        m_treeRead.resize(static_cast<std::size_t>(have));
+        m_treeLength = have;
+    }
+    m_tree = ByteReader(m_treeRead);
+    return m_tree;
 }
 
 std::size_t PeModule::resourceCount(std::uint16_t type) const {
@@ -61,36 +84,60 @@ std::size_t PeModule::resourceCount(std::uint16_t type) const {
 std::optional<ResourceName> PeModule::resourceName(const ResourceEntry& entry) const {
     const auto at = entryOffset(entry);
     if (!at) return std::nullopt;
-    return entryName(*m_resources.u32(*at));
+    return entryName(*tree(*at + 4).u32(*at));
 }
 
-std::optional<std::span<const std::uint8_t>> PeModule::findResource(
-    const ResourceEntry& entry) const {
+std::optional<ResourceData> PeModule::locateResource(const ResourceEntry& entry) const {
     const auto at = entryOffset(entry);
     if (!at) return std::nullopt;
-    return resourceData(*m_resources.u32(*at + 4));
+    return dataOf(*tree(*at + 8).u32(*at + 4));
 }
 
-std::optional<std::span<const std::uint8_t>> PeModule::findResource(
-    std::uint16_t type, const ResourceName& name) const {
+std::optional<ResourceData> PeModule::locateResource(std::uint16_t type,
+                                                     const ResourceName& name) const {
     const TypeIndex* index = typeIndex(type);
     if (!index) return std::nullopt;
     if (name.isId) {
         const std::uint64_t key = std::uint64_t{name.id} << 32;
         const auto it = std::lower_bound(index->byId.begin(), index->byId.end(), key);
         if (it == index->byId.end() || (*it >> 32) != name.id) return std::nullopt;
-        return resourceData(*m_resources.u32(index->entries[*it & 0xFFFFFFFFu] + 4));
+        const std::uint64_t at = index->entries[*it & 0xFFFFFFFFu];
+        return dataOf(*tree(at + 8).u32(at + 4));
     }
     for (const std::uint32_t at : index->entries) {
-        if (entryMatches(*m_resources.u32(at), name)) {
-            return resourceData(*m_resources.u32(at + 4));
-        }
+        if (entryMatches(*tree(at + 4).u32(at), name)) return dataOf(*tree(at + 8).u32(at + 4));
     }
     return std::nullopt;
 }
 
-// Reads the headers and the section table, then the data of the section holding the
-// resource directory; false when this is no PE image.
+bool PeModule::readResource(const ResourceData& data, std::uint8_t* out,
+                            std::uint64_t length) const {
+    length = std::min<std::uint64_t>(length, data.size);
+    if (!m_inMemory) return m_file->readInto(data.offset, length, out);
+    const auto range = ByteReader(m_buffer).sub(data.offset, length);
+    if (!range) return false;
+    std::copy(range->bytes().begin(), range->bytes().end(), out);
+    return true;
+}
+
+std::optional<Bytes> PeModule::readResource(const ResourceData& data, std::uint64_t limit) const {
+    Bytes out(static_cast<std::size_t>(std::min<std::uint64_t>(limit, data.size)));
+    if (!readResource(data, out.data(), out.size())) return std::nullopt;
+    return out;
+}
+
+std::optional<Bytes> PeModule::findResource(const ResourceEntry& entry) const {
+    const auto data = locateResource(entry);
+    return data ? readResource(*data) : std::nullopt;
+}
+
+std::optional<Bytes> PeModule::findResource(std::uint16_t type, const ResourceName& name) const {
+    const auto data = locateResource(type, name);
+    return data ? readResource(*data) : std::nullopt;
+}
+
+// Reads the headers and the section table and finds the resource tree; false when this is
+// no PE image.
 bool PeModule::parse() {
     Bytes dos;
     if (!read(0, kDosHeaderSize, dos) || dos[0] != 'M' || dos[1] != 'Z') return false;
@@ -137,14 +184,19 @@ bool PeModule::parse() {
     const std::uint32_t size = *opt.u32(entry + 4);
     if (rva == 0 || size == 0) return true;
     // The tree's offsets are relative to the directory and confined to its section.
-    for (std::size_t i = 0; i < m_sections.size(); ++i) {
-        const auto delta = offsetInSection(m_sections[i], rva);
+    for (const Section& s : m_sections) {
+        const auto delta = offsetInSection(s, rva);
         if (!delta) continue;
-        if (const auto data = sectionData(i)) {
-            if (const auto tree = data->from(*delta)) m_resources = *tree;
+        if (s.rawPointer <= m_size) {
+            const std::uint64_t length = std::min<std::uint64_t>(s.rawSize, m_size - s.rawPointer);
+            if (*delta <= length) {
+                m_treeOffset = s.rawPointer + *delta;
+                m_treeLength = length - *delta;
+            }
         }
         break;
     }
+    if (m_inMemory) m_tree = *ByteReader(m_buffer).sub(m_treeOffset, m_treeLength);
     return true;
 }
 
@@ -157,30 +209,9 @@ bool PeModule::read(std::uint64_t offset, std::uint64_t length, Bytes& out) cons
     return true;
 }
 
-// The raw data of a section, cut at the end of the file. Read from the file once and
-// kept: the spans handed out point into it. What is read in all never exceeds the
-// file's size, however the section table overlaps.
-std::optional<ByteReader> PeModule::sectionData(std::size_t i) const {
-    const Section& s = m_sections[i];
-    if (s.rawPointer > m_size) return std::nullopt;
-    const std::uint64_t length = std::min<std::uint64_t>(s.rawSize, m_size - s.rawPointer);
-    if (m_inMemory) return ByteReader(m_buffer).sub(s.rawPointer, length);
-
-    auto [it, inserted] = m_loaded.try_emplace(i);
-    if (inserted && length <= m_size - m_loadedBytes) {
-        Bytes bytes;
-        if (m_file->readAt(s.rawPointer, length, bytes)) {
-            m_loadedBytes += length;
-            it->second = std::move(bytes);
-        }
-    }
-    if (!it->second) return std::nullopt;
-    return ByteReader(*it->second);
-}
-
-// The first language's data of a name-level entry's target: the span of its bytes in
-// the section that holds them.
-std::optional<std::span<const std::uint8_t>> PeModule::resourceData(std::uint32_t target) const {
+// Where the first language's data of a name-level entry's target lies: inside the data in
+// the file of the section that holds it.
+std::optional<ResourceData> PeModule::dataOf(std::uint32_t target) const {
     const auto languages = subdirectory(target);
     if (!languages) return std::nullopt;
     std::optional<DirectoryEntry> first;
@@ -191,17 +222,17 @@ std::optional<std::span<const std::uint8_t>> PeModule::resourceData(std::uint32_
     // The language level holds data entries; a subdirectory there is a malformed tree.
     if (!first || (first->target & kHighBit)) return std::nullopt;
     const std::uint64_t entry = first->target;
-    if (!m_resources.has(entry, kDataEntrySize)) return std::nullopt;
-    const std::uint32_t rva = *m_resources.u32(entry);
-    const std::uint32_t size = *m_resources.u32(entry + 4);
-    for (std::size_t i = 0; i < m_sections.size(); ++i) {
-        const auto delta = offsetInSection(m_sections[i], rva);
+    const ByteReader& t = tree(entry + kDataEntrySize);
+    if (!t.has(entry, kDataEntrySize)) return std::nullopt;
+    const std::uint32_t rva = *t.u32(entry);
+    const std::uint32_t size = *t.u32(entry + 4);
+    for (const Section& s : m_sections) {
+        const auto delta = offsetInSection(s, rva);
         if (!delta) continue;
-        const auto data = sectionData(i);
-        if (!data) return std::nullopt;
-        const auto bytes = data->sub(*delta, size);
-        if (!bytes) return std::nullopt;
-        return bytes->bytes();
+        if (s.rawPointer > m_size) return std::nullopt;
+        const std::uint64_t length = std::min<std::uint64_t>(s.rawSize, m_size - s.rawPointer);
+        if (*delta > length || size > length - *delta) return std::nullopt;
+        return ResourceData{s.rawPointer + *delta, size};
     }
     return std::nullopt;
 }
@@ -210,16 +241,17 @@ std::optional<std::span<const std::uint8_t>> PeModule::resourceData(std::uint32_
 std::optional<std::uint64_t> PeModule::subdirectory(std::uint32_t target) const {
     if (!(target & kHighBit)) return std::nullopt;
     const std::uint64_t offset = target & ~kHighBit;
-    if (!m_resources.has(offset, kDirectoryHeaderSize)) return std::nullopt;
+    if (!tree(offset + kDirectoryHeaderSize).has(offset, kDirectoryHeaderSize)) return std::nullopt;
     return offset;
 }
 
 // The stored characters of a named entry, when they lie inside the section.
 std::optional<ByteReader> PeModule::nameString(std::uint32_t field) const {
     const std::uint64_t at = field & ~kHighBit;
-    const auto length = m_resources.u16(at);
+    const auto length = tree(at + 2).u16(at);
     if (!length) return std::nullopt;
-    return m_resources.sub(at + 2, 2 * std::uint64_t{*length});
+    const std::uint64_t end = at + 2 + 2 * std::uint64_t{*length};
+    return tree(end).sub(at + 2, end - (at + 2));
 }
 
 std::optional<ResourceName> PeModule::entryName(std::uint32_t field) const {
@@ -254,7 +286,7 @@ bool PeModule::entryMatches(std::uint32_t field, const ResourceName& name) const
 // The walk is fixed at three levels (type, name, language), so an entry that points
 // back at a parent directory cannot make it loop.
 std::optional<std::uint64_t> PeModule::typeDirectory(std::uint16_t type) const {
-    if (!m_resources.has(0, kDirectoryHeaderSize)) return std::nullopt;
+    if (!tree(kDirectoryHeaderSize).has(0, kDirectoryHeaderSize)) return std::nullopt;
     std::optional<std::uint64_t> dir;
     forEachEntry(0, [&](const DirectoryEntry& e, std::uint64_t) {
         if ((e.name & kHighBit) || (e.name & 0xFFFF) != type) return true;
@@ -281,11 +313,15 @@ PeModule::TypeIndex PeModule::buildIndex(std::uint64_t dir) const {
 
 // The type's index, built on first use; null when the module has no such type.
 const PeModule::TypeIndex* PeModule::typeIndex(std::uint16_t type) const {
-    auto [it, inserted] = m_types.try_emplace(type);
-    if (inserted) {
-        if (const auto dir = typeDirectory(type)) it->second = buildIndex(*dir);
+    if (!m_lastIndex || m_lastType != type) {
+        auto [it, inserted] = m_types.try_emplace(type);
+        if (inserted) {
+            if (const auto dir = typeDirectory(type)) it->second = buildIndex(*dir);
+        }
+        m_lastType = type;
+        m_lastIndex = &it->second;
     }
-    return it->second ? &*it->second : nullptr;
+    return *m_lastIndex ? &**m_lastIndex : nullptr;
 }
 
 std::optional<std::uint64_t> PeModule::entryOffset(const ResourceEntry& entry) const {
@@ -315,6 +351,7 @@ std::unique_ptr<PeModule> PeModule::open(InputFile& file) {
 std::unique_ptr<PeModule> PeModule::open(const std::string& path) {
     std::unique_ptr<PeModule> module(new PeModule);
     if (!module->m_own.open(path)) return nullptr;
+    module->m_own.bufferReads();
     module->m_size = module->m_own.size();
     if (!module->parse()) return nullptr;
     return module;

@@ -1,7 +1,9 @@
 // A 32-bit (PE32) or 64-bit (PE32+) program or library opened as data only: the headers and
-// the section table are read from the file, then the raw data of the section that holds the
-// resource directory; nothing of the module is mapped or run. A resource whose data lies in
-// another section has that section read when it is first asked for.
+// the section table are read from the file; nothing of the module is mapped or run. The
+// resource tree is read from its start only as far as look-ups reach (the tables come
+// before the data in the modules resource compilers make), and each resource's bytes are
+// read when asked for, wherever its section is: a module costs the memory of its tree,
+// not of its data.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +39,12 @@ struct ResourceEntry {
     std::size_t index = 0;
 };
 
+// Where a resource's bytes lie in the module: inside its section's data in the file.
+struct ResourceData {
+    std::uint64_t offset = 0;
+    std::uint32_t size = 0;
+};
+
 class PeModule {
   public:
     // The module, or null when the file is not a PE32/PE32+ image (or cannot be read).
@@ -53,14 +61,22 @@ class PeModule {
     // The name of one listed resource, built for this call; nullopt past the last.
     std::optional<ResourceName> resourceName(const ResourceEntry& entry) const;
 
-    // The bytes of a resource (its first language), or nullopt when it is absent or its data
-    // does not lie inside its section's data in the file. The span lives as long as the
-    // module. By place this is a direct look-up; by integer identifier a binary search over
-    // an index built once per type (the first entry of an identifier wins); by string name
-    // a scan that compares names where they are stored, ignoring ASCII case.
-    std::optional<std::span<const std::uint8_t>> findResource(const ResourceEntry& entry) const;
-    std::optional<std::span<const std::uint8_t>> findResource(std::uint16_t type,
-                                                              const ResourceName& name) const;
+    // Where the bytes of a resource (its first language) lie, or nullopt when it is absent
+    // or its data does not lie inside its section's data in the file. By place this is a
+    // direct look-up; by integer identifier a binary search over an index built once per
+    // type (the first entry of an identifier wins); by string name a scan that compares
+    // names where they are stored, ignoring ASCII case.
+    std::optional<ResourceData> locateResource(const ResourceEntry& entry) const;
+    std::optional<ResourceData> locateResource(std::uint16_t type, const ResourceName& name) const;
+    // The first length bytes (at most its size) of a located resource into out; false when
+    // the file no longer holds them.
+    bool readResource(const ResourceData& data, std::uint8_t* out, std::uint64_t length) const;
+    // A copy of them, of at most limit bytes.
+    std::optional<Bytes> readResource(const ResourceData& data,
+                                      std::uint64_t limit = UINT64_MAX) const;
+    // Located and read in one call.
+    std::optional<Bytes> findResource(const ResourceEntry& entry) const;
+    std::optional<Bytes> findResource(std::uint16_t type, const ResourceName& name) const;
 
   private:
     struct Section {
@@ -84,8 +100,11 @@ class PeModule {
     static std::optional<std::uint32_t> offsetInSection(const Section& s, std::uint32_t rva);
     bool parse();
     bool read(std::uint64_t offset, std::uint64_t length, Bytes& out) const;
-    std::optional<ByteReader> sectionData(std::size_t i) const;
-    std::optional<std::span<const std::uint8_t>> resourceData(std::uint32_t target) const;
+    const ByteReader& tree(std::uint64_t end) const {
+        return end <= m_tree.size() ? m_tree : readTree(end);
+    }
+    const ByteReader& readTree(std::uint64_t end) const;
+    std::optional<ResourceData> dataOf(std::uint32_t target) const;
     std::optional<std::uint64_t> subdirectory(std::uint32_t target) const;
     template <typename Fn>
     void forEachEntry(std::uint64_t dir, Fn&& fn) const;
@@ -103,12 +122,18 @@ class PeModule {
     InputFile* m_file = &m_own;
     std::uint64_t m_size = 0;
     std::vector<Section> m_sections;
-    ByteReader m_resources;  // from the directory to the end of its section's data
+    // The resource tree runs from the directory to the end of its section's data. In memory
+    // m_tree views all of it; from a file, the part read so far, which look-ups extend.
+    std::uint64_t m_treeOffset = 0;
+    mutable std::uint64_t m_treeLength = 0;
+    mutable Bytes m_treeRead;
+    mutable ByteReader m_tree;
 
     // Filled on demand by const look-ups.
-    mutable std::map<std::size_t, std::optional<Bytes>> m_loaded;
-    mutable std::uint64_t m_loadedBytes = 0;
     mutable std::map<std::uint16_t, std::optional<TypeIndex>> m_types;
+    // The type looked up last: a load asks for one type thousands of times in a row.
+    mutable std::uint16_t m_lastType = 0;
+    mutable const std::optional<TypeIndex>* m_lastIndex = nullptr;
 };
 
 // Calls fn for each resource of the type in directory order until fn returns false. False

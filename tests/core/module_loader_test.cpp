@@ -283,6 +283,41 @@ TEST_F(PeLoader, SixtyFourBitModuleWithPngImage) {
     for (const auto& r : m_pane.m_records) EXPECT_FALSE(r->GetIcon().isNull());
 }
 
+// A pane that takes each record away as it arrives, as a listing does, sees every record of
+// every road once and in order, as a pane that keeps them does.
+TEST_F(PeLoader, APaneTakingEachRecordAsItComesSeesThemAll) {
+    const Bytes a = BuildDib(SeededDib(32, 32, 4, 1)), b = BuildDib(SeededDib(32, 32, 1, 2));
+    const auto ne = test::BuildNeModule(
+        {{kGroups,
+          {{0x8001, IconGroupBytes({GroupEntry(32, 4, 1)})},
+           {0x8002, IconGroupBytes({GroupEntry(32, 1, 2), GroupEntry(16, 4, 1)})}}},
+         {kImages, {{0x8001, a}, {0x8002, b}}}});
+    const QString files[] = {Fixture("icons32.dll"), Fixture("icons64.dll"),
+                             write("two.icl", ne.bytes)};
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        IconVectorPane kept;
+        LoadIcons(kept, file.toStdString(), false);
+        ASSERT_FALSE(kept.m_records.empty());
+
+        IconVectorPane taking;
+        IconRecords taken;
+        taking.onStep = [&](IconVectorPane& p) {
+            ASSERT_EQ(p.m_records.size(), 1u);
+            taken.push_back(std::move(p.m_records.back()));
+            p.m_records.clear();
+        };
+        EXPECT_EQ(LoadIcons(taking, file.toStdString(), false),
+                  static_cast<int>(kept.m_records.size()));
+        ASSERT_EQ(taken.size(), kept.m_records.size());
+        for (std::size_t i = 0; i < taken.size(); ++i) {
+            EXPECT_EQ(taken[i]->m_nIndex, kept.m_records[i]->m_nIndex);
+            EXPECT_TRUE(taken[i]->IsSameImage(*kept.m_records[i])) << i;
+        }
+    }
+    EXPECT_TRUE(m_messages.entries.empty());
+}
+
 // Peer check: each record holds exactly the RT_ICON resource wrestool extracts for it.
 TEST_F(PeLoader, RecordsEqualWhatWrestoolExtracts) {
     const QString wrestool = QStandardPaths::findExecutable(QStringLiteral("wrestool"));

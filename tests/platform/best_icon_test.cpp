@@ -206,19 +206,26 @@ TEST(LookupIconIdFromDirectory, PngImagesCountWithTheSizeOfTheirHeader) {
         EXPECT_EQ(LookupIconIdFromDirectory(group, true, info), c.real);
         EXPECT_EQ(asked.size(), c.entries.size());
     }
-    // Entries without an image are not asked about; malformed groups ask nothing.
+    // Entries without an image are not asked about, nor is the one image of a group that
+    // has no other; malformed groups ask nothing.
     std::vector<std::uint16_t> asked;
     const auto record = [&](std::uint16_t id) -> std::optional<platform::IconImageInfo> {
         asked.push_back(id);
         return Png(32, 32);
     };
+    EXPECT_EQ(
+        LookupIconIdFromDirectory(
+            IconGroupBytes({E(256, 256, 32, 0), E(48, 48, 32, 3), E(16, 16, 32, 5)}), true, record),
+        3);
+    EXPECT_EQ(asked, (std::vector<std::uint16_t>{3, 5}));
+    asked.clear();
     EXPECT_EQ(LookupIconIdFromDirectory(IconGroupBytes({E(256, 256, 32, 0), E(48, 48, 32, 3)}),
                                         true, record),
               3);
-    Bytes cut = IconGroupBytes({E(32, 32, 32, 4)});
+    Bytes cut = IconGroupBytes({E(32, 32, 32, 4), E(16, 16, 32, 6)});
     cut.pop_back();
     EXPECT_EQ(LookupIconIdFromDirectory(cut, true, record), 0);
-    EXPECT_EQ(asked, std::vector<std::uint16_t>{3});
+    EXPECT_EQ(asked, std::vector<std::uint16_t>{});
 }
 
 TEST(BestIconEntry, EmptyListHasNoBest) {

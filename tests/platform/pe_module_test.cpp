@@ -428,37 +428,94 @@ TEST(PeModule, ManyEntriesSharingOneLongNameCostOneNameAtATime) {
     EXPECT_LT(namesPeak->peak, kBound);
 }
 
-TEST(PeModule, KeepsItsResourcesWhenTheFileIsCutWhileOpen) {
+QString NameText(const ResourceName& n);
+
+// What a module shows of itself: counts, names and the bytes at every place of the types
+// the readers use, the first ones of each. Two readings of one file must agree on it.
+std::vector<std::string> Fingerprint(const PeModule& m) {
+    std::vector<std::string> out;
+    for (const std::uint16_t type :
+         {platform::kRtGroupIcon, platform::kRtIcon, std::uint16_t{10}}) {
+        const std::size_t count = m.resourceCount(type);
+        out.push_back("count " + std::to_string(count));
+        for (std::size_t i = 0; i < std::min<std::size_t>(count, 64); ++i) {
+            const auto name = m.resourceName(ResourceEntry{type, i});
+            out.push_back(name ? NameText(*name).toStdString() : "<no name>");
+            const auto bytes = m.findResource(ResourceEntry{type, i});
+            out.push_back(bytes ? std::string(bytes->begin(), bytes->end()) : "<none>");
+            if (name) {
+                const auto byName = m.findResource(type, *name);
+                out.push_back(byName ? std::string(byName->begin(), byName->end()) : "<none>");
+            }
+        }
+    }
+    return out;
+}
+
+TEST(PeModule, AFileCutWhileOpenGivesItsOwnBytesOrNothing) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     for (const char* file : PeFixtureNames()) {
-        SCOPED_TRACE(file);
-        const Bytes original = Load(file);
-        const auto reference = PeModule::fromBytes(original);
-        ASSERT_TRUE(reference);
-        const QString path = dir.filePath(QString::fromLatin1(file));
-        ASSERT_TRUE(WriteBytes(path, original));
-        const auto m = PeModule::open(path.toStdString());
-        ASSERT_TRUE(m);
-        // Another program empties the file while the module is open.
-        QFile cut(path);
-        ASSERT_TRUE(cut.resize(0));
-        for (const std::uint16_t type :
-             {platform::kRtGroupIcon, platform::kRtIcon, std::uint16_t{10}}) {
-            ASSERT_EQ(m->resourceCount(type), reference->resourceCount(type));
-            for (std::size_t i = 0; i < m->resourceCount(type); ++i) {
-                const auto bytes = m->findResource(ResourceEntry{type, i});
-                const auto expected = reference->findResource(ResourceEntry{type, i});
-                ASSERT_TRUE(bytes);
-                ASSERT_TRUE(expected);
-                EXPECT_EQ(Bytes(bytes->begin(), bytes->end()),
-                          Bytes(expected->begin(), expected->end()));
+        for (const bool indexedFirst : {false, true}) {
+            SCOPED_TRACE(testing::Message() << file << (indexedFirst ? ", indexed first" : ""));
+            const Bytes original = Load(file);
+            const auto reference = PeModule::fromBytes(original);
+            ASSERT_TRUE(reference);
+            const QString path = dir.filePath(QString::fromLatin1(file));
+            ASSERT_TRUE(WriteBytes(path, original));
+            const auto m = PeModule::open(path.toStdString());
+            ASSERT_TRUE(m);
+            if (indexedFirst) {
+                EXPECT_EQ(m->resourceCount(platform::kRtGroupIcon),
+                          reference->resourceCount(platform::kRtGroupIcon));
+            }
+            // Another program cuts the file while the module is open: what is gone is
+            // absent, never zeros or another resource's bytes.
+            QFile cut(path);
+            ASSERT_TRUE(cut.resize(static_cast<qint64>(original.size() / 2)));
+            for (const std::uint16_t type :
+                 {platform::kRtGroupIcon, platform::kRtIcon, std::uint16_t{10}}) {
+                EXPECT_LE(m->resourceCount(type), reference->resourceCount(type));
+                for (std::size_t i = 0; i < m->resourceCount(type); ++i) {
+                    const auto bytes = m->findResource(ResourceEntry{type, i});
+                    if (!bytes) continue;
+                    const auto expected = reference->findResource(ResourceEntry{type, i});
+                    ASSERT_TRUE(expected);
+                    EXPECT_EQ(*bytes, *expected);
+                }
+            }
+            for (std::size_t i = 0; i < m->resourceCount(platform::kRtGroupIcon); ++i) {
+                platform::ExtractModuleIcon(*m, static_cast<int>(i));
             }
         }
-        for (std::size_t i = 0; i < m->resourceCount(platform::kRtGroupIcon); ++i) {
-            EXPECT_FALSE(platform::ExtractModuleIcon(*m, static_cast<int>(i)).isNull());
-        }
     }
+}
+
+TEST(PeModule, ATreeLargerThanOneReadReadsAsFromMemory) {
+    // 3,000 groups and their images: the tables alone pass 64 KiB, so the tree is read on
+    // in steps, and the look-ups reach every part of it.
+    std::vector<std::vector<IcoEntry>> groups;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string text = "image " + std::to_string(i);
+        groups.push_back({IcoEntry(Bytes(text.begin(), text.end()), 32, 32, 4)});
+    }
+    const Bytes image = BuildPeImage(PeResourceSection(PeIconTypes(groups)));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("many.dll");
+    ASSERT_TRUE(WriteBytes(path, image));
+    const auto fromFile = PeModule::open(path.toStdString());
+    const auto fromMemory = PeModule::fromBytes(image);
+    ASSERT_TRUE(fromFile);
+    ASSERT_TRUE(fromMemory);
+    ASSERT_EQ(fromFile->resourceCount(platform::kRtGroupIcon), groups.size());
+    EXPECT_EQ(Fingerprint(*fromFile), Fingerprint(*fromMemory));
+    // The last group and image, found by identifier, are those of the last place.
+    const auto last = static_cast<std::uint16_t>(groups.size());
+    EXPECT_EQ(fromFile->findResource(platform::kRtGroupIcon, Id(last)),
+              fromFile->findResource(ResourceEntry{platform::kRtGroupIcon, groups.size() - 1}));
+    EXPECT_EQ(fromFile->findResource(platform::kRtIcon, Id(last)),
+              fromMemory->findResource(platform::kRtIcon, Id(last)));
 }
 
 // The data entries of every resource of the first type of a PeResourceSection, in order.
@@ -498,23 +555,29 @@ TEST(PeModule, ReadsOnlyTheSectionsItsResourcesUse) {
     const auto openPeak = HeapPeak::during([&] { m = PeModule::open(path.toStdString()); });
     ASSERT_TRUE(m);
     auto text = [&](std::uint16_t id) {
-        const auto span = m->findResource(10, Id(id));
-        return span ? std::string(span->begin(), span->end()) : std::string("<none>");
+        const auto bytes = m->findResource(10, Id(id));
+        return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
     };
-    EXPECT_EQ(text(1), "in resources");
-    EXPECT_EQ(text(2), "DATA-IN-CODE");
-    if (openPeak) {
+    std::string first, second;
+    const auto readPeak = HeapPeak::during([&] {
+        first = text(1);
+        second = text(2);
+    });
+    EXPECT_EQ(first, "in resources");
+    EXPECT_EQ(second, "DATA-IN-CODE");
+    if (openPeak && readPeak) {
         EXPECT_LT(openPeak->peak, 1 << 20) << "opening read more than the resources";
+        EXPECT_LT(readPeak->peak, 1 << 20) << "a resource in the code section read all of it";
     }
 
-    // Cut while open: what was read stays, the code section is not read again.
-    const auto fresh = PeModule::open(path.toStdString());
-    ASSERT_TRUE(fresh);
+    // Cut while open, before anything was looked up: the resources whose bytes are gone
+    // are absent.
+    m = PeModule::open(path.toStdString());
+    ASSERT_TRUE(m);
     QFile cut(path);
     ASSERT_TRUE(cut.resize(0x1000));
-    EXPECT_TRUE(fresh->findResource(10, Id(1)));
-    EXPECT_FALSE(fresh->findResource(10, Id(2)));
-    EXPECT_EQ(text(2), "DATA-IN-CODE");
+    EXPECT_EQ(text(1), "<none>");
+    EXPECT_EQ(text(2), "<none>");
 }
 
 TEST(PeModule, OverlappingSectionsCostNoMoreThanTheFile) {
@@ -555,8 +618,7 @@ TEST(PeModule, OverlappingSectionsCostNoMoreThanTheFile) {
             }
         }
     });
-    EXPECT_GE(found, 1u);
-    EXPECT_LT(found, kSections);
+    EXPECT_EQ(found, kSections);
     // What the module keeps of the sections (the file reads themselves may buffer).
     if (use) {
         EXPECT_LE(use->held, static_cast<std::int64_t>(image.size()));
@@ -705,10 +767,17 @@ TEST(PeModuleRobustness, RandomByteDamageIsSafe) {
                 ++opened;
                 Exercise(*m, i % 8 == 0);
             }
-            // Now and then through the file and the path-based calls.
+            // Now and then through the file and the path-based calls; the file reads its
+            // tree in steps and must see what the whole bytes show.
             if (i % 50 == 0) {
                 const QString path = dir.filePath("damaged.dll");
                 ASSERT_TRUE(WriteBytes(path, damaged));
+                const auto inMemory = PeModule::fromBytes(damaged);
+                const auto fromFile = PeModule::open(path.toStdString());
+                ASSERT_EQ(!inMemory, !fromFile);
+                if (inMemory) {
+                    EXPECT_EQ(Fingerprint(*fromFile), Fingerprint(*inMemory));
+                }
                 const int count = platform::ExtractIconCount(path.toStdString());
                 for (int k = 0; k < count; ++k) platform::ExtractIcon(path.toStdString(), k);
             }

@@ -120,12 +120,9 @@ int RunList(const Options& options) {
     std::string lines;
     bool stoppedAny = false;
     for (const std::string& file : options.operands) {
-        IconVectorPane pane;
-        stoppedAny = !Load(pane, file) || stoppedAny;
-        lines.clear();
-        for (const auto& record : pane.Records()) {
-            const auto info = platform::ReadIconImageInfo(record->Bits());
-            const int position = record->m_nIndex + 1;
+        auto listRecord = [&](const CIconEntry& record) {
+            const auto info = platform::ReadIconImageInfo(record.Bits());
+            const int position = record.m_nIndex + 1;
             if (options.json) {
                 ListedIcon icon;
                 icon.file = file;
@@ -135,27 +132,41 @@ int RunList(const Options& options) {
                     icon.height = info->height;
                     icon.bitsPerPixel = info->bitCount;
                 }
-                icon.bytes = record->m_nSize;
+                icon.bytes = record.m_nSize;
                 json.add(icon);
-                continue;
+                return;
             }
-            lines += file;
-            lines += '\t';
-            AppendNumber(lines, position);
-            lines += '\t';
+            // The rest of the line put together in place (five numbers of at most 11
+            // characters and their separators), then added in one piece.
+            char text[80];
+            char* at = text;
+            char* const end = text + sizeof text;
+            const auto put = [&](char separator, auto value) {
+                *at++ = separator;
+                at = std::to_chars(at, end - 1, value).ptr;
+            };
+            put('\t', position);
             if (info) {
-                AppendNumber(lines, info->width);
-                lines += 'x';
-                AppendNumber(lines, info->height);
-                lines += '\t';
-                AppendNumber(lines, info->bitCount);
+                put('\t', info->width);
+                put('x', info->height);
+                put('\t', info->bitCount);
             } else {
-                lines += "?x?\t?";
+                for (const char c : {'\t', '?', 'x', '?', '\t', '?'}) *at++ = c;
             }
-            lines += '\t';
-            AppendNumber(lines, record->m_nSize);
-            lines += '\n';
-        }
+            put('\t', record.m_nSize);
+            *at++ = '\n';
+            lines += file;
+            lines.append(text, at);
+        };
+        // Each record is listed as it arrives and let go: the memory of one record serves
+        // the whole file, however many icons it holds.
+        IconVectorPane pane;
+        pane.onStep = [&](IconVectorPane& p) {
+            for (const auto& record : p.Records()) listRecord(*record);
+            p.Records().clear();
+        };
+        lines.clear();
+        stoppedAny = !Load(pane, file) || stoppedAny;
         // One write per file: its lines come before the messages of the next.
         Write(stdout, lines);
     }
