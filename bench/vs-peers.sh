@@ -2,7 +2,8 @@
 # glyphtool beside its peers on inputs made here: wrestool (icoutils) and plain file reads.
 # Builds a Release glyphtool in build-rel/, makes a 1,200-icon 16-bit library, nine such
 # libraries (10,800 icons) and, when MinGW is there, a 2,000-group PE library; then times
-# each command (median of RUNS whole-process runs) and prints the ratios.
+# each command (median of RUNS whole-process runs, started directly, the commands of a row
+# taking turns) and prints the ratios.
 #   bench/vs-peers.sh            RUNS=21 by default
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -66,22 +67,28 @@ C
 cc -O2 -o make_files make_files.c
 
 GLYPHTOOL="$glyphtool" RUNS="$runs" HAVE_PE="$have_pe" python3 - <<'PY'
-import os, shutil, statistics, subprocess, time
+import os, shlex, shutil, statistics, subprocess, time
 g, runs = os.environ["GLYPHTOOL"], int(os.environ["RUNS"])
-def timed(cmd, fresh=None):
-    xs = []
+# Each command is started directly (no shell in between), and the commands of one row take
+# turns run by run, so that a change in the machine's speed touches them all alike.
+def timed_together(cmds):
+    xs = [[] for _ in cmds]
     for _ in range(runs):
-        if fresh:
-            shutil.rmtree(fresh, ignore_errors=True); os.makedirs(fresh)
-        a = time.perf_counter()
-        subprocess.run(cmd, shell=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        xs.append(time.perf_counter() - a)
-    return statistics.median(xs) * 1000
+        for i, (cmd, fresh) in enumerate(cmds):
+            if fresh:
+                shutil.rmtree(fresh, ignore_errors=True); os.makedirs(fresh)
+            a = time.perf_counter()
+            subprocess.run(shlex.split(cmd), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            xs[i].append(time.perf_counter() - a)
+    return [statistics.median(x) * 1000 for x in xs]
+def timed(cmd):
+    return timed_together([(cmd, None)])[0]
 def row(name, ours, peers):
-    t = timed(ours[1], ours[2] if len(ours) > 2 else None)
+    cmds = [(ours[1], ours[2] if len(ours) > 2 else None)]
+    cmds += [(cmd, fresh[0] if fresh else None) for _, cmd, *fresh in peers]
+    t, *ps = timed_together(cmds)
     line = "%-34s %8.2f ms" % (name, t)
-    for label, cmd, *fresh in peers:
-        p = timed(cmd, fresh[0] if fresh else None)
+    for (label, *_), p in zip(peers, ps):
         line += "   %s %.2f ms (x%.2f)" % (label, p, t / p)
     print(line)
 libs = " ".join("lib%d.icl" % i for i in range(9))

@@ -27,6 +27,20 @@ void ReadGroups(const platform::PeModule& module) {
     if (groups > 0) (void)platform::ExtractModuleIcon(module, 0);
 }
 
+// A file's module reads its tree in steps and its resources when asked for; it must show
+// what the module over the same bytes in memory shows.
+void CompareRoads(const platform::PeModule& fromFile, const platform::PeModule& fromMemory) {
+    for (const std::uint16_t type : {platform::kRtGroupIcon, platform::kRtIcon}) {
+        const std::size_t count = fromMemory.resourceCount(type);
+        FUZZ_CHECK(fromFile.resourceCount(type) == count);
+        for (std::size_t i = 0; i < count && i < 64; ++i) {
+            const platform::ResourceEntry entry{type, i};
+            FUZZ_CHECK(fromFile.resourceName(entry) == fromMemory.resourceName(entry));
+            FUZZ_CHECK(fromFile.findResource(entry) == fromMemory.findResource(entry));
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -36,10 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Both roads make the same checks.
     FUZZ_CHECK(bool(fromFile) == bool(fromMemory));
     if (!fromFile) return 0;
-    FUZZ_CHECK(fromFile->resourceCount(platform::kRtGroupIcon) ==
-               fromMemory->resourceCount(platform::kRtGroupIcon));
-    FUZZ_CHECK(fromFile->resourceCount(platform::kRtIcon) ==
-               fromMemory->resourceCount(platform::kRtIcon));
+    CompareRoads(*fromFile, *fromMemory);
     for (const int depth : {4, 32}) {
         platform::SetDisplayColourDepth(depth);
         ReadGroups(*fromFile);

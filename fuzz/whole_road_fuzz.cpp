@@ -25,11 +25,14 @@ const char* Suffix(std::span<const std::uint8_t> bytes) {
     return ".ico";
 }
 
-// What came back is what was written, perhaps followed by its block's zero padding.
+// What came back is the image that was written, perhaps followed by its block's zero
+// padding: a record's bytes past the image's own end (a module's resource may carry some)
+// are no part of it and are not written.
 bool SameImage(std::span<const std::uint8_t> written, std::span<const std::uint8_t> read) {
-    if (read.size() < written.size()) return false;
-    if (!std::equal(written.begin(), written.end(), read.begin())) return false;
-    return std::all_of(read.begin() + static_cast<std::ptrdiff_t>(written.size()), read.end(),
+    const auto image = written.first(static_cast<std::size_t>(platform::ImageBytes(written)));
+    if (read.size() < image.size()) return false;
+    if (!std::equal(image.begin(), image.end(), read.begin())) return false;
+    return std::all_of(read.begin() + static_cast<std::ptrdiff_t>(image.size()), read.end(),
                        [](std::uint8_t b) { return b == 0; });
 }
 
