@@ -9,6 +9,7 @@
 #include "core/read_budget.h"
 #include "platform/best_icon.h"
 #include "platform/extract_icon.h"
+#include "platform/icon_image.h"
 #include "platform/input_file.h"
 #include "platform/pe_module.h"
 
@@ -79,6 +80,9 @@ bool EnumIconGroupProc(const platform::PeModule& module, const platform::Resourc
     // The file changed since it was opened: what is gone ends the module.
     if (!module.readResource(*image, block.get(), size)) return false;
     ++load.nextOrdinal;
+    // Bytes a library could not hold as an icon would be lost on the next save: the group
+    // is passed over, and the next ones keep their numbers.
+    if (!platform::IsStoredIconImage({block.get(), size})) return !load.done();
     load.append(std::move(block), size, ordinal);
     load.pane.StepProgress();
     return !load.done();

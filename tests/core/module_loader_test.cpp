@@ -15,6 +15,7 @@
 #include "support/display_depth_scope.h"
 #include "support/file_test.h"
 #include "support/ne_builder.h"
+#include "support/pe_builder.h"
 #include "support/recording_messages.h"
 #include "support/writer_support.h"
 
@@ -314,6 +315,32 @@ TEST_F(PeLoader, APaneTakingEachRecordAsItComesSeesThemAll) {
             EXPECT_EQ(taken[i]->m_nIndex, kept.m_records[i]->m_nIndex);
             EXPECT_TRUE(taken[i]->IsSameImage(*kept.m_records[i])) << i;
         }
+    }
+    EXPECT_TRUE(m_messages.entries.empty());
+}
+
+// An image that is neither a bitmap image nor a PNG would be lost when the pane is saved as
+// a library and read again: its group is passed over, and the others keep their numbers.
+TEST_F(PeLoader, AGroupWhoseImageALibraryCannotHoldIsPassedOver) {
+    const Bytes a = BuildDib(SeededDib(32, 32, 4, 1)), c = BuildDib(SeededDib(32, 32, 1, 3));
+    Bytes notAnImage(744, 0x5A);
+    const auto module = test::BuildPeImage(
+        test::PeResourceSection(test::PeIconTypes({{test::IcoEntry(a, 32, 32, 4)},
+                                                   {test::IcoEntry(notAnImage, 32, 32, 4)},
+                                                   {test::IcoEntry(c, 32, 32, 1)}})));
+    const QString dll = write("three.dll", module);
+    ASSERT_EQ(LoadIcons(m_pane, dll.toStdString(), false), 2);
+    EXPECT_EQ(m_pane.m_records[0]->m_nIndex, 0);
+    EXPECT_EQ(m_pane.m_records[1]->m_nIndex, 2);
+    EXPECT_EQ(Prefix(*m_pane.m_records[1], c.size()), c);
+
+    const QString library = m_dir.filePath("three.icl");
+    ASSERT_TRUE(WriteIconLibrary(m_pane, library.toStdString()));
+    IconVectorPane back;
+    ASSERT_EQ(LoadIcons(back, library.toStdString(), false), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Prefix(*back.m_records[i], m_pane.m_records[i]->m_nSize),
+                  Prefix(*m_pane.m_records[i], m_pane.m_records[i]->m_nSize));
     }
     EXPECT_TRUE(m_messages.entries.empty());
 }
