@@ -87,16 +87,20 @@ std::uint16_t LookupIconIdFromDirectory(std::span<const std::uint8_t> group, boo
     const auto dir = ReadGroupDirectory(group, isIcon ? 1 : 2);
     if (!dir) return 0;
 
+    // With one image there is nothing to choose, and no image's own header to read.
+    const auto named = [](const IconDirEntry& e) { return e.id != 0; };
+    if (std::count_if(dir->entries.begin(), dir->entries.end(), named) <= 1) {
+        const auto only = std::find_if(dir->entries.begin(), dir->entries.end(), named);
+        return only == dir->entries.end() ? 0 : only->id;
+    }
     std::vector<IconDirEntryInfo> infos;
     std::vector<std::uint16_t> ids;
-    // With one image there is nothing to choose, and no image's own header to read.
-    const bool choice =
-        imageInfo && std::count_if(dir->entries.begin(), dir->entries.end(),
-                                   [](const IconDirEntry& e) { return e.id != 0; }) > 1;
+    infos.reserve(dir->entries.size());
+    ids.reserve(dir->entries.size());
     for (const IconDirEntry& e : dir->entries) {
         if (e.id == 0) continue;
         IconDirEntryInfo info = e.info;
-        if (choice) {
+        if (imageInfo) {
             if (const auto image = imageInfo(e.id); image && image->isPng) {
                 info.imageWidth = image->width;
                 info.imageHeight = image->height;

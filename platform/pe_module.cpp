@@ -184,9 +184,18 @@ bool PeModule::parse() {
     const std::uint32_t size = *opt.u32(entry + 4);
     if (rva == 0 || size == 0) return true;
     // The tree's offsets are relative to the directory and confined to its section.
-    for (const Section& s : m_sections) {
+    for (std::size_t i = 0; i < m_sections.size(); ++i) {
+        const Section& s = m_sections[i];
         const auto delta = offsetInSection(s, rva);
         if (!delta) continue;
+        const auto own = addressesOf(s);
+        m_treeSection = i;
+        m_treeSectionFirst =
+            std::none_of(m_sections.begin(), m_sections.begin() + static_cast<std::ptrdiff_t>(i),
+                         [&](const Section& earlier) {
+                             const auto other = addressesOf(earlier);
+                             return other.first < own.second && own.first < other.second;
+                         });
         if (s.rawPointer <= m_size) {
             const std::uint64_t length = std::min<std::uint64_t>(s.rawSize, m_size - s.rawPointer);
             if (*delta <= length) {
@@ -226,15 +235,29 @@ std::optional<ResourceData> PeModule::dataOf(std::uint32_t target) const {
     if (!t.has(entry, kDataEntrySize)) return std::nullopt;
     const std::uint32_t rva = *t.u32(entry);
     const std::uint32_t size = *t.u32(entry + 4);
-    for (const Section& s : m_sections) {
-        const auto delta = offsetInSection(s, rva);
-        if (!delta) continue;
-        if (s.rawPointer > m_size) return std::nullopt;
-        const std::uint64_t length = std::min<std::uint64_t>(s.rawSize, m_size - s.rawPointer);
-        if (*delta > length || size > length - *delta) return std::nullopt;
-        return ResourceData{s.rawPointer + *delta, size};
+    // The first section in the table that holds the address; most often the tree's own,
+    // which is looked at first when no section before it could hold the same addresses.
+    const Section* holder = nullptr;
+    std::optional<std::uint32_t> delta;
+    if (m_treeSectionFirst) {
+        holder = &m_sections[m_treeSection];
+        delta = offsetInSection(*holder, rva);
     }
-    return std::nullopt;
+    for (std::size_t i = 0; !delta && i < m_sections.size(); ++i) {
+        holder = &m_sections[i];
+        delta = offsetInSection(*holder, rva);
+    }
+    if (!delta || holder->rawPointer > m_size) return std::nullopt;
+    const std::uint64_t length =
+        std::min<std::uint64_t>(holder->rawSize, m_size - holder->rawPointer);
+    if (*delta > length || size > length - *delta) return std::nullopt;
+    return ResourceData{holder->rawPointer + *delta, size};
+}
+
+// The addresses offsetInSection takes for a section: [first, end).
+std::pair<std::uint64_t, std::uint64_t> PeModule::addressesOf(const Section& s) {
+    const std::uint32_t span = s.virtualSize ? s.virtualSize : s.rawSize;
+    return {s.virtualAddress, std::uint64_t{s.virtualAddress} + std::min(span, s.rawSize)};
 }
 
 // The directory at offset, when its header lies inside the resource section.

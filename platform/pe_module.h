@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/byte_reader.h"
@@ -98,6 +99,7 @@ class PeModule {
 
     PeModule() = default;
     static std::optional<std::uint32_t> offsetInSection(const Section& s, std::uint32_t rva);
+    static std::pair<std::uint64_t, std::uint64_t> addressesOf(const Section& s);
     bool parse();
     bool read(std::uint64_t offset, std::uint64_t length, Bytes& out) const;
     const ByteReader& tree(std::uint64_t end) const {
@@ -122,6 +124,8 @@ class PeModule {
     InputFile* m_file = &m_own;
     std::uint64_t m_size = 0;
     std::vector<Section> m_sections;
+    std::size_t m_treeSection = 0;
+    bool m_treeSectionFirst = false;  // no section before it holds any of its addresses
     // The resource tree runs from the directory to the end of its section's data. In memory
     // m_tree views all of it; from a file, the part read so far, which look-ups extend.
     std::uint64_t m_treeOffset = 0;

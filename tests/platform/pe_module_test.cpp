@@ -580,6 +580,37 @@ TEST(PeModule, ReadsOnlyTheSectionsItsResourcesUse) {
     EXPECT_EQ(text(2), "<none>");
 }
 
+TEST(PeModule, TheFirstSectionHoldingAnAddressGivesItsBytes) {
+    // A section listed before the resource section, at addresses inside the resource
+    // section's or elsewhere; a resource's data entry names an address inside both in the
+    // first case: the earlier section's bytes are the resource's.
+    constexpr std::uint32_t kResourceRva = 0x2000;
+    const Bytes marker = Text("EARLY-BYTES");
+    for (const std::uint32_t earlyRva : {kResourceRva + 0x40, 0x8000u}) {
+        SCOPED_TRACE(earlyRva);
+        Bytes resources = PeResourceSection({{10, {{Id(1), marker}}}}, kResourceRva);
+        platform::SetU32(resources, DataEntries(resources)[0], kResourceRva + 0x50);
+        Bytes early(0x100, 0);
+        std::copy(marker.begin(), marker.end(), early.begin() + 0x10);
+        const Bytes image = BuildPeImageSections(
+            {{".early", earlyRva, early}, {".rsrc", kResourceRva, resources}}, 1);
+        const bool inside = earlyRva == kResourceRva + 0x40;
+        const Bytes expected =
+            inside ? marker
+                   : Bytes(resources.begin() + 0x50, resources.begin() + 0x50 + marker.size());
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath("early.dll");
+        ASSERT_TRUE(WriteBytes(path, image));
+        const auto fromFile = PeModule::open(path.toStdString());
+        const auto fromMemory = PeModule::fromBytes(image);
+        ASSERT_TRUE(fromFile);
+        ASSERT_TRUE(fromMemory);
+        EXPECT_EQ(fromFile->findResource(10, Id(1)), expected);
+        EXPECT_EQ(fromMemory->findResource(10, Id(1)), expected);
+    }
+}
+
 TEST(PeModule, OverlappingSectionsCostNoMoreThanTheFile) {
     // 40 sections that all claim the file's first 64 KB, and a resource in each: reading
     // every one would hold 40 copies of them, 10 times the file.
