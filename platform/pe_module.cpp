@@ -63,7 +63,9 @@ void PeModule::forEachEntry(std::uint64_t dir, Fn&& fn) const {
 const ByteReader& PeModule::readTree(std::uint64_t end) const {
     if (m_inMemory || end <= m_treeRead.size() || end > m_treeLength) return m_tree;
     const std::uint64_t have = m_treeRead.size();
-    const std::uint64_t want = std::min(m_treeLength, std::max({end, 2 * have, kTreeStep}));
+    // In steps within the room reserved below, which cost no copy; doubling past it.
+    const std::uint64_t step = have < kTreeRoom ? kTreeStep : have;
+    const std::uint64_t want = std::min(m_treeLength, std::max(end, have + step));
     // Room for the tables of most modules at once, so that growing copies nothing; only
     // the part read is ever touched.
     if (have == 0) m_treeRead.reserve(static_cast<std::size_t>(std::min(m_treeLength, kTreeRoom)));
