@@ -452,6 +452,16 @@ std::vector<std::string> Fingerprint(const PeModule& m) {
     return out;
 }
 
+// The module of image read from a file of its own (removed once it is open) and from the
+// bytes in memory; null where it does not open.
+std::pair<std::unique_ptr<PeModule>, std::unique_ptr<PeModule>> OpenBothWays(const Bytes& image) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("module.dll");
+    std::unique_ptr<PeModule> fromFile;
+    if (dir.isValid() && WriteBytes(path, image)) fromFile = PeModule::open(path.toStdString());
+    return {std::move(fromFile), PeModule::fromBytes(image)};
+}
+
 TEST(PeModule, AFileCutWhileOpenGivesItsOwnBytesOrNothing) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -499,13 +509,8 @@ TEST(PeModule, ATreeLargerThanOneReadReadsAsFromMemory) {
         const std::string text = "image " + std::to_string(i);
         groups.push_back({IcoEntry(Bytes(text.begin(), text.end()), 32, 32, 4)});
     }
-    const Bytes image = BuildPeImage(PeResourceSection(PeIconTypes(groups)));
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath("many.dll");
-    ASSERT_TRUE(WriteBytes(path, image));
-    const auto fromFile = PeModule::open(path.toStdString());
-    const auto fromMemory = PeModule::fromBytes(image);
+    const auto [fromFile, fromMemory] =
+        OpenBothWays(BuildPeImage(PeResourceSection(PeIconTypes(groups))));
     ASSERT_TRUE(fromFile);
     ASSERT_TRUE(fromMemory);
     ASSERT_EQ(fromFile->resourceCount(platform::kRtGroupIcon), groups.size());
@@ -598,12 +603,7 @@ TEST(PeModule, TheFirstSectionHoldingAnAddressGivesItsBytes) {
         const Bytes expected =
             inside ? marker
                    : Bytes(resources.begin() + 0x50, resources.begin() + 0x50 + marker.size());
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        const QString path = dir.filePath("early.dll");
-        ASSERT_TRUE(WriteBytes(path, image));
-        const auto fromFile = PeModule::open(path.toStdString());
-        const auto fromMemory = PeModule::fromBytes(image);
+        const auto [fromFile, fromMemory] = OpenBothWays(image);
         ASSERT_TRUE(fromFile);
         ASSERT_TRUE(fromMemory);
         EXPECT_EQ(fromFile->findResource(10, Id(1)), expected);
