@@ -2,8 +2,8 @@
 # glyphtool beside its peers on inputs made here: wrestool (icoutils) and plain file reads.
 # Builds a Release glyphtool in build-rel/, makes a 1,200-icon 16-bit library, nine such
 # libraries (10,800 icons) and, when MinGW is there, a 2,000-group PE library; then times
-# each command (median of RUNS whole-process runs, started directly, the commands of a row
-# taking turns) and prints the ratios.
+# each command (median of RUNS whole-process runs, each started directly by a small C timer,
+# the commands of a row taking turns) and prints the ratios.
 #   bench/vs-peers.sh            RUNS=21 by default
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -66,21 +66,80 @@ int main(int argc, char** argv) {
 C
 cc -O2 -o make_files make_files.c
 
+# The timer: runs each command RUNS times, the commands taking turns run by run, each started
+# directly with posix_spawn (output to /dev/null) and waited for; prints each median in ms. A
+# command "DIR|cmd" gets DIR emptied before each of its runs, outside the time.
+#   ./timed RUNS "cmd args" "out|cmd args" ...
+cat > timed.c <<'C'
+#define _GNU_SOURCE
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <time.h>
+extern char** environ;
+static double now(void) {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+static int compare(const void* a, const void* b) {
+    const double x = *(const double*)a, y = *(const double*)b;
+    return x < y ? -1 : x > y;
+}
+static int run(char** argv, posix_spawn_file_actions_t* actions) {
+    pid_t pid;
+    int status;
+    if (posix_spawnp(&pid, argv[0], actions, NULL, argv, environ) != 0) return -1;
+    return waitpid(pid, &status, 0) == pid ? 0 : -1;
+}
+int main(int argc, char** argv) {
+    const int runs = atoi(argv[1]), n = argc - 2;
+    char*** cmds = calloc(n, sizeof *cmds);
+    char** fresh = calloc(n, sizeof *fresh);
+    for (int i = 0; i < n; ++i) {
+        char* text = strdup(argv[i + 2]);
+        char* bar = strchr(text, '|');
+        if (bar) *bar = 0, fresh[i] = text, text = bar + 1;
+        cmds[i] = calloc(strlen(text) + 1, sizeof **cmds);
+        int k = 0;
+        for (char* w = strtok(text, " "); w; w = strtok(NULL, " ")) cmds[i][k++] = w;
+    }
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    double* t = calloc((size_t)n * runs, sizeof *t);
+    for (int r = 0; r < runs; ++r) {
+        for (int i = 0; i < n; ++i) {
+            if (fresh[i]) {
+                char* rm[] = {"rm", "-rf", fresh[i], NULL};
+                char* mk[] = {"mkdir", "-p", fresh[i], NULL};
+                if (run(rm, &quiet) || run(mk, &quiet)) return 1;
+            }
+            const double start = now();
+            if (run(cmds[i], &quiet)) return 1;
+            t[(size_t)i * runs + r] = now() - start;
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        qsort(t + (size_t)i * runs, runs, sizeof *t, compare);
+        printf("%.3f\n", t[(size_t)i * runs + runs / 2]);
+    }
+    return 0;
+}
+C
+cc -O2 -o timed timed.c
+
 GLYPHTOOL="$glyphtool" RUNS="$runs" HAVE_PE="$have_pe" python3 - <<'PY'
-import os, shlex, shutil, statistics, subprocess, time
-g, runs = os.environ["GLYPHTOOL"], int(os.environ["RUNS"])
-# Each command is started directly (no shell in between), and the commands of one row take
-# turns run by run, so that a change in the machine's speed touches them all alike.
+import os, subprocess
+g, runs = os.environ["GLYPHTOOL"], os.environ["RUNS"]
 def timed_together(cmds):
-    xs = [[] for _ in cmds]
-    for _ in range(runs):
-        for i, (cmd, fresh) in enumerate(cmds):
-            if fresh:
-                shutil.rmtree(fresh, ignore_errors=True); os.makedirs(fresh)
-            a = time.perf_counter()
-            subprocess.run(shlex.split(cmd), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            xs[i].append(time.perf_counter() - a)
-    return [statistics.median(x) * 1000 for x in xs]
+    args = ["./timed", runs] + [(fresh + "|" if fresh else "") + cmd for cmd, fresh in cmds]
+    return [float(x) for x in subprocess.run(args, capture_output=True, text=True,
+                                             check=True).stdout.split()]
 def timed(cmd):
     return timed_together([(cmd, None)])[0]
 def row(name, ours, peers):

@@ -35,6 +35,7 @@ struct LoadContext {
     int nextOrdinal = 0;
     ReadBudget budget;
     std::shared_ptr<ReadBudget> pictures;
+    platform::Bytes group;  // the group being read, one buffer for all of a module's
 
     void append(std::unique_ptr<std::uint8_t[]> bits, std::uint32_t size, int index) {
         auto record = std::make_unique<CIconEntry>(std::move(bits), size, path, index);
@@ -61,9 +62,9 @@ bool EnumIconGroupProc(const platform::PeModule& module, const platform::Resourc
     // Reading a group costs as copying it would: many groups sharing one huge group resource
     // end the module's reading instead of taking minutes.
     if (!load.budget.take(groupAt->size)) return false;
-    const auto groupBytes = module.readResource(*groupAt);
-    if (!groupBytes) return false;
-    const std::uint16_t id = platform::LookupModuleIconId(module, *groupBytes);
+    load.group.resize(groupAt->size);
+    if (!module.readResource(*groupAt, load.group.data(), groupAt->size)) return false;
+    const std::uint16_t id = platform::LookupModuleIconId(module, load.group);
     if (id == 0) return false;
     const auto image = module.locateResource(platform::kRtIcon, platform::ResourceName::fromId(id));
     if (!image || image->size == 0) return false;

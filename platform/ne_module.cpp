@@ -127,7 +127,7 @@ const NeResource* NeIconTable::image(std::uint16_t id) const {
         for (std::size_t i = 0; i < entries->size(); ++i)
             byId.emplace_back(NeIdValue((*entries)[i].id), i);
         // Sorted by identifier, then place: the first of equal identifiers comes first.
-        std::sort(byId.begin(), byId.end());
+        if (!std::is_sorted(byId.begin(), byId.end())) std::sort(byId.begin(), byId.end());
     }
     const std::pair<std::uint16_t, std::size_t> key{NeIdValue(id), 0};
     const auto it = std::lower_bound(m_byId->begin(), m_byId->end(), key);

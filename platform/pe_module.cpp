@@ -332,7 +332,9 @@ PeModule::TypeIndex PeModule::buildIndex(std::uint64_t dir) const {
         index.entries.push_back(static_cast<std::uint32_t>(at));
         return true;
     });
-    std::sort(index.byId.begin(), index.byId.end());
+    // Resource compilers store identifiers in ascending order: then there is nothing to sort.
+    if (!std::is_sorted(index.byId.begin(), index.byId.end()))
+        std::sort(index.byId.begin(), index.byId.end());
     return index;
 }
 
