@@ -47,7 +47,8 @@ class IconVectorPane : public IconPane {
     bool m_bCancel = false;
     int m_steps = 0;
     int m_total = 0;
-    // Runs after each step; tests use it to press the stop button at a given moment.
+    // Runs after each step: tests press the stop button with it at a given moment, and
+    // glyphtool's listing takes each record from there.
     std::function<void(IconVectorPane&)> onStep;
 };
 
