@@ -106,10 +106,10 @@ int LoadIcons(IconPane& pane, const std::string& path, bool isBitmap, const Load
         return result;
     };
 
-    // Every road reads its file in many small pieces: a read per window of it, not per piece.
-    if (load.opened) load.file.bufferReads();
-
     if (load.opened) {
+        // Every road reads its file in many small pieces: a read per window of it, not per
+        // piece.
+        load.file.bufferReads();
         if (const auto module = platform::PeModule::open(load.file)) {
             // The stop button is not looked at while a module's groups are read.
             platform::EnumResourceEntries(*module, platform::kRtGroupIcon,

@@ -89,10 +89,10 @@ std::uint16_t LookupIconIdFromDirectory(std::span<const std::uint8_t> group, boo
 
     // With one image there is nothing to choose, and no image's own header to read.
     const auto named = [](const IconDirEntry& e) { return e.id != 0; };
-    if (std::count_if(dir->entries.begin(), dir->entries.end(), named) <= 1) {
-        const auto only = std::find_if(dir->entries.begin(), dir->entries.end(), named);
-        return only == dir->entries.end() ? 0 : only->id;
-    }
+    const auto end = dir->entries.end();
+    const auto first = std::find_if(dir->entries.begin(), end, named);
+    if (first == end) return 0;
+    if (std::find_if(std::next(first), end, named) == end) return first->id;
     std::vector<IconDirEntryInfo> infos;
     std::vector<std::uint16_t> ids;
     infos.reserve(dir->entries.size());

@@ -179,14 +179,14 @@ bool InputFile::readInto(std::uint64_t offset, std::uint64_t length, std::uint8_
     if (length == 0) return true;
     if (!m_buffered || length > kWindowBytes) return readDirect(offset, length, out);
     Window* window = nullptr;
-    for (Window& w : m_windows)
+    Window* last = nullptr;  // the window used last
+    for (Window& w : m_windows) {
         if (offset >= w.offset && offset + length <= w.offset + w.length) window = &w;
+        if (w.length != 0 && (!last || w.used > last->used)) last = &w;
+    }
     if (!window) {
         // A range that runs on past the window last used, or starts just after it, moves that
         // window on: a file read front to back takes one window, not all of them.
-        Window* last = nullptr;
-        for (Window& w : m_windows)
-            if (w.length != 0 && (!last || w.used > last->used)) last = &w;
         if (last && offset >= last->offset && offset - last->offset < last->length + kWindowBytes) {
             window = last;
         } else if (m_windows.size() < kWindowCount) {

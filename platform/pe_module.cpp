@@ -29,14 +29,38 @@ struct PeModule::DirectoryEntry {
     std::uint32_t target = 0;  // high bit: offset of a subdirectory, else of a data entry
 };
 
-// The offset of rva from the start of the section's file data, when the section holds it
-// and that byte is in the file (not in the zero-filled tail past the raw data).
-std::optional<std::uint32_t> PeModule::offsetInSection(const Section& s, std::uint32_t rva) {
+// The addresses a section holds in the file: [first, end), its size in memory cut at its
+// raw data (the zero-filled tail past the raw data is not in the file).
+std::pair<std::uint64_t, std::uint64_t> PeModule::addressesOf(const Section& s) {
     const std::uint32_t span = s.virtualSize ? s.virtualSize : s.rawSize;
-    if (rva < s.virtualAddress) return std::nullopt;
-    const std::uint32_t delta = rva - s.virtualAddress;
-    if (delta >= span || delta >= s.rawSize) return std::nullopt;
-    return delta;
+    return {s.virtualAddress, std::uint64_t{s.virtualAddress} + std::min(span, s.rawSize)};
+}
+
+// The offset of rva from the start of the section's file data, when the section holds it.
+std::optional<std::uint32_t> PeModule::offsetInSection(const Section& s, std::uint32_t rva) {
+    const auto [first, end] = addressesOf(s);
+    if (rva < first || rva >= end) return std::nullopt;
+    return static_cast<std::uint32_t>(rva - first);
+}
+
+// How much of a section's raw data the file holds; nullopt when it starts past the end.
+std::optional<std::uint64_t> PeModule::dataInFile(const Section& s) const {
+    if (s.rawPointer > m_size) return std::nullopt;
+    return std::min<std::uint64_t>(s.rawSize, m_size - s.rawPointer);
+}
+
+// The first section in the table that holds rva, with rva's offset in it. Most often that is
+// the tree's own section, which is looked at first when no section before it holds any of
+// its addresses.
+std::optional<std::pair<std::size_t, std::uint32_t>> PeModule::holderOf(std::uint32_t rva) const {
+    if (m_treeSectionFirst) {
+        if (const auto delta = offsetInSection(m_sections[m_treeSection], rva))
+            return std::pair{m_treeSection, *delta};
+    }
+    for (std::size_t i = 0; i < m_sections.size(); ++i) {
+        if (const auto delta = offsetInSection(m_sections[i], rva)) return std::pair{i, *delta};
+    }
+    return std::nullopt;
 }
 
 // Calls fn(entry, its offset) for each entry of the directory at dir, named then
@@ -61,7 +85,7 @@ void PeModule::forEachEntry(std::uint64_t dir, Fn&& fn) const {
 // The tree's bytes: all of them in memory; from a file, read on until they cover [0, end)
 // when the tree reaches that far. A file cut short ends the tree where reading stopped.
 const ByteReader& PeModule::readTree(std::uint64_t end) const {
-    if (m_inMemory || end <= m_treeRead.size() || end > m_treeLength) return m_tree;
+    if (m_inMemory || end > m_treeLength) return m_tree;
     const std::uint64_t have = m_treeRead.size();
     // In steps within the room reserved below, which cost no copy; doubling past it.
     const std::uint64_t step = have < kTreeRoom ? kTreeStep : have;
@@ -186,10 +210,9 @@ bool PeModule::parse() {
     const std::uint32_t size = *opt.u32(entry + 4);
     if (rva == 0 || size == 0) return true;
     // The tree's offsets are relative to the directory and confined to its section.
-    for (std::size_t i = 0; i < m_sections.size(); ++i) {
+    if (const auto holder = holderOf(rva)) {
+        const auto [i, delta] = *holder;
         const Section& s = m_sections[i];
-        const auto delta = offsetInSection(s, rva);
-        if (!delta) continue;
         const auto own = addressesOf(s);
         m_treeSection = i;
         m_treeSectionFirst =
@@ -198,14 +221,11 @@ bool PeModule::parse() {
                              const auto other = addressesOf(earlier);
                              return other.first < own.second && own.first < other.second;
                          });
-        if (s.rawPointer <= m_size) {
-            const std::uint64_t length = std::min<std::uint64_t>(s.rawSize, m_size - s.rawPointer);
-            if (*delta <= length) {
-                m_treeOffset = s.rawPointer + *delta;
-                m_treeLength = length - *delta;
-            }
+        const auto length = dataInFile(s);
+        if (length && delta <= *length) {
+            m_treeOffset = s.rawPointer + delta;
+            m_treeLength = *length - delta;
         }
-        break;
     }
     if (m_inMemory) m_tree = *ByteReader(m_buffer).sub(m_treeOffset, m_treeLength);
     return true;
@@ -237,29 +257,13 @@ std::optional<ResourceData> PeModule::dataOf(std::uint32_t target) const {
     if (!t.has(entry, kDataEntrySize)) return std::nullopt;
     const std::uint32_t rva = *t.u32(entry);
     const std::uint32_t size = *t.u32(entry + 4);
-    // The first section in the table that holds the address; most often the tree's own,
-    // which is looked at first when no section before it could hold the same addresses.
-    const Section* holder = nullptr;
-    std::optional<std::uint32_t> delta;
-    if (m_treeSectionFirst) {
-        holder = &m_sections[m_treeSection];
-        delta = offsetInSection(*holder, rva);
-    }
-    for (std::size_t i = 0; !delta && i < m_sections.size(); ++i) {
-        holder = &m_sections[i];
-        delta = offsetInSection(*holder, rva);
-    }
-    if (!delta || holder->rawPointer > m_size) return std::nullopt;
-    const std::uint64_t length =
-        std::min<std::uint64_t>(holder->rawSize, m_size - holder->rawPointer);
-    if (*delta > length || size > length - *delta) return std::nullopt;
-    return ResourceData{holder->rawPointer + *delta, size};
-}
-
-// The addresses offsetInSection takes for a section: [first, end).
-std::pair<std::uint64_t, std::uint64_t> PeModule::addressesOf(const Section& s) {
-    const std::uint32_t span = s.virtualSize ? s.virtualSize : s.rawSize;
-    return {s.virtualAddress, std::uint64_t{s.virtualAddress} + std::min(span, s.rawSize)};
+    const auto holder = holderOf(rva);
+    if (!holder) return std::nullopt;
+    const auto [i, delta] = *holder;
+    const Section& s = m_sections[i];
+    const auto length = dataInFile(s);
+    if (!length || delta > *length || size > *length - delta) return std::nullopt;
+    return ResourceData{s.rawPointer + delta, size};
 }
 
 // The directory at offset, when its header lies inside the resource section.

@@ -98,8 +98,10 @@ class PeModule {
     struct DirectoryEntry;
 
     PeModule() = default;
-    static std::optional<std::uint32_t> offsetInSection(const Section& s, std::uint32_t rva);
     static std::pair<std::uint64_t, std::uint64_t> addressesOf(const Section& s);
+    static std::optional<std::uint32_t> offsetInSection(const Section& s, std::uint32_t rva);
+    std::optional<std::uint64_t> dataInFile(const Section& s) const;
+    std::optional<std::pair<std::size_t, std::uint32_t>> holderOf(std::uint32_t rva) const;
     bool parse();
     bool read(std::uint64_t offset, std::uint64_t length, Bytes& out) const;
     const ByteReader& tree(std::uint64_t end) const {
