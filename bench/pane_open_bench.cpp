@@ -42,6 +42,7 @@
 #include "support/pe_builder.h"
 #include "support/record_maker.h"
 #include "support/recording_messages.h"
+#include "support/private_home.h"
 
 namespace {
 
@@ -230,6 +231,7 @@ BENCHMARK_CAPTURE(OpenTenThousandIcons, one_module, &g_module)
 }  // namespace
 
 int main(int argc, char** argv) {
+    glyph::test::UsePrivateHome();
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     QTemporaryDir dir;

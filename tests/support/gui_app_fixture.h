@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -35,6 +36,7 @@ namespace glyph::test {
 class ScriptedDialogs : public CDocDialogs {
   public:
     QStringList RunFileDialog(QWidget*, const FileDialogRequest& request) override {
+        if (whenShown) whenShown();
         requests.push_back(request);
         if (files.empty()) return {};
         QStringList answer = files.front();
@@ -58,6 +60,7 @@ class ScriptedDialogs : public CDocDialogs {
         return answer;
     }
 
+    std::function<void()> whenShown;  // called as each file dialog would open
     std::deque<QStringList> files;
     std::deque<QMessageBox::StandardButton> answers;
     std::deque<QString> folders;
