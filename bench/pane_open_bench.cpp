@@ -40,9 +40,9 @@
 #include "core/library_writer.h"
 #include "support/dib_builder.h"
 #include "support/pe_builder.h"
+#include "support/private_home.h"
 #include "support/record_maker.h"
 #include "support/recording_messages.h"
-#include "support/private_home.h"
 
 namespace {
 

@@ -14,9 +14,10 @@ std::string Encoded(const std::string& path, bool escapeAll, bool lowerHex) {
     std::string out;
     for (unsigned char c : path) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' ||
-                           c == '.' || c == '~';
-        if (plain && !escapeAll) {
+                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' || c == '.' ||
+                           c == '~';
+        // A '/' stays as it is: the first one ends the authority.
+        if (c == '/' || (plain && !escapeAll)) {
             out += static_cast<char>(c);
         } else {
             out += '%';

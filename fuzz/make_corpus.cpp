@@ -270,7 +270,9 @@ void Profiles() {
         Text("Folders\0Last\0/home/user/icons\0"s + "; Skimlet\r\n[settings]\r\nGrid=0\r\n"s));
     Put(h, "new_key.ini", Text("window\0TOP\0-5\0"s + "[Window]\nLeft = 10 \n;Top=1\n"s));
     Put(h, "line_break.ini", Text("Settings\0Grid\0a\nb\0"s + "[Settings]\nGrid=1\n"s));
-    Put(h, "empty.ini", Text("Settings\0Grid\0" "1\0"s));
+    Put(h, "empty.ini",
+        Text("Settings\0Grid\0"
+             "1\0"s));
 }
 
 void FileUris() {

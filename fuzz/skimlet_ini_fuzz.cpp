@@ -3,6 +3,7 @@
 // stays as it was. The input is "section\0key\0value\0" followed by the file.
 #include <QFile>
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 #include "extractor/profile_file.h"
@@ -10,11 +11,12 @@
 
 namespace {
 
-// The file's lines as the profile sees them.
+// The file's lines as the profile sees them. Carriage returns ending a line are the line
+// end's: a stray one before "\r\n" may go when the file is rewritten with that line end.
 QStringList Lines(const QByteArray& bytes) {
     QStringList lines = QString::fromUtf8(bytes).split(u'\n');
     for (QString& line : lines)
-        if (line.endsWith(u'\r')) line.chop(1);
+        while (line.endsWith(u'\r')) line.chop(1);
     if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
     return lines;
 }
@@ -40,9 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString& section = fields[0];
     const QString& key = fields[1];
     const QString& value = fields[2];
-    const QString path = fuzz::ScratchFile(".ini", {reinterpret_cast<const std::uint8_t*>(
-                                                        rest.constData()),
-                                                    static_cast<std::size_t>(rest.size())});
+    const QString path =
+        fuzz::ScratchFile(".ini", {reinterpret_cast<const std::uint8_t*>(rest.constData()),
+                                   static_cast<std::size_t>(rest.size())});
 
     // The names the file may hold: every section line's and every key line's text.
     const QStringList before = Lines(rest);
@@ -76,18 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!(Same(s, section) && Same(k, key))) FUZZ_CHECK(back.ReadString(s, k) == values[i]);
             ++i;
         }
-    // Every line but the one rewritten is still there, in its order.
+    // The file is as it was but for one place: a line rewritten, or the new lines put in.
     const QStringList after = Lines(written);
-    int missing = 0;
-    qsizetype at = 0;
-    for (const QString& line : before) {
-        const qsizetype found = after.indexOf(line, at);
-        if (found < 0) {
-            ++missing;
-            continue;
-        }
-        at = found + 1;
-    }
-    FUZZ_CHECK(missing <= 1);
+    const qsizetype common = std::min(before.size(), after.size());
+    qsizetype head = 0, tail = 0;
+    while (head < common && before[head] == after[head]) ++head;
+    while (tail < common - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    FUZZ_CHECK(before.size() - head - tail <= 1);
+    FUZZ_CHECK(after.size() - head - tail <= 3);
     return 0;
 }

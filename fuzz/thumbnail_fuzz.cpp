@@ -61,21 +61,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return std::max(
                 1, static_cast<int>((static_cast<long long>(side) * asked + longer / 2) / longer));
         };
-        expected = platform::ScalePicture(picture, scaled(picture.width()), scaled(picture.height()));
+        expected =
+            platform::ScalePicture(picture, scaled(picture.width()), scaled(picture.height()));
         FUZZ_CHECK(!expected.isNull());
     }
     FUZZ_CHECK(std::max(expected.width(), expected.height()) == asked);
 
     const std::string out = fuzz::ScratchOutput(".png").toStdString();
-    const int code = glyphtool::RunThumbnail(
-        {"-s", std::to_string(asked), FileUri(path), out});
+    const int code = glyphtool::RunThumbnail({"-s", std::to_string(asked), FileUri(path), out});
     FUZZ_CHECK(code == 0);
     QFile png(QString::fromStdString(out));
     FUZZ_CHECK(png.open(QIODevice::ReadOnly));
     const QByteArray bytes = png.readAll();
-    const platform::PixelBuffer written = platform::DecodeIconImage(
-        {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-         static_cast<std::size_t>(bytes.size())});
+    const platform::PixelBuffer written =
+        platform::DecodeIconImage({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                   static_cast<std::size_t>(bytes.size())});
     FUZZ_CHECK(written == expected);
     return 0;
 }

@@ -115,8 +115,7 @@ TEST_F(ContextMenuTest, EveryEntryRunsItsCommandAfterTheMenuHasClosed) {
                 Begins();
                 if (auto* label = dialog->findChild<QLabel*>("text1018"))
                     infoTexts << label->text();
-                QTest::mouseClick(dialog->findChild<QPushButton*>("cancelButton"),
-                                  Qt::LeftButton);
+                QTest::mouseClick(dialog->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
             });
 
         Choose(c.pane, *kSelected.begin(), QString::fromUtf8(c.text));
