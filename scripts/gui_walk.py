@@ -311,7 +311,9 @@ class Walk:
             for i, row in enumerate(rows):
                 app.end()
                 app = self.start(fill2=True)
-                click(*app.icon(1))
+                # The second submenu (File 2, Edit 2) acts on pane 2.
+                click(*app.icon(2 if i == 1 else 1))
+                xdo("key", "ctrl+a")
                 click((t0 + t1) // 2, bar_y)
                 time.sleep(0.3)
                 glide(px + 40, row)
@@ -326,7 +328,6 @@ class Walk:
                     for k, srow in enumerate(sub):
                         app.end()
                         app = self.start(fill2=True)
-                        # The second submenu (File 2, Edit 2) acts on pane 2.
                         click(*app.icon(2 if i == 1 else 1))
                         xdo("key", "ctrl+a")
                         click((t0 + t1) // 2, bar_y)
