@@ -1,6 +1,7 @@
 #include "icl_view.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
@@ -10,8 +11,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "builder/document/icl_doc.h"
-#include "builder/document/path_text.h"
+#include "builder/common/path_text.h"
 #include "builder/panes/completion_sound.h"
 #include "builder/panes/icon_list_ctrl.h"
 #include "builder/panes/input_guard.h"
@@ -52,11 +52,12 @@ int Steps(std::size_t n) {
 
 }  // namespace
 
-CIclView::CIclView(CIclDoc* doc, QWidget* parent)
+CIclView::CIclView(PaneHost* host, Pane pane, QWidget* parent)
     : QWidget(parent),
-      m_pDocument(doc),
+      m_pDocument(host),
+      m_pane(pane),
       m_model(
-          new CIconListModel([this] { return !m_pDocument || m_pDocument->m_bShowNumbers; }, this)),
+          new CIconListModel([this] { return !m_pDocument || m_pDocument->ShowNumbers(); }, this)),
       m_records(m_model->Records()),
       m_list(new CIconListCtrl(this)),
       m_header(new CPaneHeader(this)) {
@@ -96,26 +97,28 @@ CIclView::~CIclView() {
         m_progress.stop->SetViewToNotify(nullptr);
 }
 
-bool CIclView::IsPane1() const { return m_pDocument && m_pDocument->m_pView1 == this; }
+QString CIclView::HeaderText(Pane pane, const QString& name) {
+    return FormatString(pane == Pane::One ? kIdsPane1Title : kIdsPane2Title,
+                        QDir::toNativeSeparators(name));
+}
 
 void CIclView::OnInitialUpdate() {
     if (!m_bFirstUpdate) return;
-    const bool pane1 = IsPane1();
-    m_list->setObjectName(pane1 ? QStringLiteral("iconList1") : QStringLiteral("iconList2"));
-    m_header->setObjectName(pane1 ? QStringLiteral("paneHeader1") : QStringLiteral("paneHeader2"));
-    const QString name =
-        m_pDocument ? (pane1 ? m_pDocument->m_strPath1 : m_pDocument->m_strPath2) : kUntitled;
-    m_header->SetText(CIclDoc::HeaderText(pane1 ? 1 : 2, name));
+    const QString number = QString::number(PaneNumber(m_pane));
+    m_list->setObjectName(QStringLiteral("iconList") + number);
+    m_header->setObjectName(QStringLiteral("paneHeader") + number);
+    const QString name = m_pDocument ? m_pDocument->PaneName(m_pane) : kUntitled;
+    m_header->SetText(HeaderText(m_pane, name));
     m_bFirstUpdate = false;
     PlaceChildren(width(), height());
     // The file named at start is loaded once the window shows, so that its progress is seen.
-    if (pane1 && name != kUntitled)
+    if (m_pane == Pane::One && name != kUntitled)
         QTimer::singleShot(0, this, [this, name] { LoadFileNamedAtStart(name); });
 }
 
 void CIclView::LoadFileNamedAtStart(const QString& path) {
     // Something else may have filled or renamed the pane meanwhile.
-    if (!m_pDocument || m_pDocument->m_strPath1 != path || !m_records.empty()) return;
+    if (!m_pDocument || m_pDocument->PaneName(m_pane) != path || !m_records.empty()) return;
     // Read a bitmap as a bitmap, as every other load does.
     const bool isBitmap = glyph::IsBitmapPath(ToPath(path));
     const int n = isBitmap ? 1 : CountIcons(ToPath(path));
@@ -305,7 +308,7 @@ void CIclView::StepProgress() {
     bool shown = pump;
     QProgressBar* bar = m_progress.bar;
     if (bar) {
-        // Past the end the bar starts over, as the platform's progress control does.
+        // Past the end the bar starts over from its minimum.
         const int minimum = bar->minimum(), maximum = bar->maximum();
         int value = std::max(s_nBarValue, minimum) + kBarStep;
         if (value > maximum) value = minimum + (value - maximum);
@@ -347,7 +350,7 @@ void CIclView::EndProgress() {
     m_activity = Activity::None;
     if (CMessagePane* message = m_progress.message) message->SetProgressText(QString());
     CInputGuard::Instance().Release();
-    if (m_pDocument && m_pDocument->m_bSoundOn && s_bLongOperation) PlayCompletionSound();
+    if (m_pDocument && m_pDocument->SoundOn() && s_bLongOperation) PlayCompletionSound();
     s_bLongOperation = false;
 }
 
@@ -442,11 +445,6 @@ void CIclView::CopyAllTo(CIclView& target) {
     EndProgress();
 }
 
-void CIclView::AddIconCopy(const CIconEntry& record) {
-    m_model->AppendRecord(record.MakeCopy());
-    m_model->ListNewRecords();
-}
-
 void CIclView::DeleteSelected(bool partOfMove) {
     WaitCursor wait;
     const std::vector<std::size_t> selected = SelectedPositions();
@@ -530,15 +528,14 @@ void CIclView::OnIconsDropped(QWidget* target, const QPoint& corner) {
     CIclView* pane = PaneOf(target);
     // A key may have deleted the dragged icons meanwhile.
     if (!pane || !m_pDocument || !HasSelection()) return;
-    const int paneNumber = IsPane1() ? 1 : 2;
     if (pane != this) {
-        m_pDocument->OnDropIcons(paneNumber);
+        m_pDocument->OnDropIcons(m_pane);
         return;
     }
     // In its own pane only the list takes icons; its header does not.
     if (target != m_list && !m_list->isAncestorOf(target)) return;
     MoveSelectionTo(m_list->DropPlace(corner));
-    m_pDocument->SetPaneModified(paneNumber - 1, true);
+    m_pDocument->SetPaneModified(m_pane, true);
 }
 
 void CIclView::OnItemDoubleClicked(int row) {
@@ -546,7 +543,7 @@ void CIclView::OnItemDoubleClicked(int row) {
     // The double-clicked icon goes with the rest of the selection.
     if (!m_list->IsItemSelected(row)) m_list->SelectItem(row, true);
     DeleteSelected(false);
-    m_pDocument->SetPaneModified(IsPane1() ? 0 : 1, true);
+    m_pDocument->SetPaneModified(m_pane, true);
 }
 
 void CIclView::MoveSelectionTo(std::size_t place) {

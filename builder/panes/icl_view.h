@@ -11,13 +11,14 @@
 #include <span>
 #include <vector>
 
+#include "builder/common/pane.h"
 #include "builder/panes/icon_list_model.h"
+#include "builder/panes/pane_host.h"
 #include "builder/panes/progress_display.h"
 #include "core/icon_pane.h"
 
 namespace glyph {
 
-class CIclDoc;
 class CIconListCtrl;
 class CPaneHeader;
 
@@ -26,16 +27,18 @@ class CIclView : public QWidget, public IconPane {
   public:
     static constexpr int kHeaderHeight = 20;
 
-    explicit CIclView(CIclDoc* doc, QWidget* parent = nullptr);
+    // host: the document the pane belongs to; null for a pane on its own.
+    CIclView(PaneHost* host, Pane pane, QWidget* parent = nullptr);
     ~CIclView() override;
 
-    CIclDoc* GetDocument() const { return m_pDocument; }
-    // Pane 1 is the document's first view; any other view is pane 2.
-    bool IsPane1() const;
+    PaneHost* GetDocument() const { return m_pDocument; }
+    Pane GetPane() const { return m_pane; }
 
     // Titles the header from the document's names; the first time only, pane 1 then loads
     // the file named on the command line once the window is on screen.
     void OnInitialUpdate();
+    // The header text of a pane whose file is name: "File 1: name" or "File 2: name".
+    static QString HeaderText(Pane pane, const QString& name);
 
     // Reads one file through the loader and lists the icons it appended.
     void AddIconsFromFile(const QString& path, bool isBitmap);
@@ -53,7 +56,6 @@ class CIclView : public QWidget, public IconPane {
     // The transfers. Copies carry no origin; a move deletes what it copied.
     void CopySelectedTo(CIclView& target, bool move);
     void CopyAllTo(CIclView& target);
-    void AddIconCopy(const CIconEntry& record);
     void DeleteSelected(bool partOfMove);
     void RenumberIcons();
     // Deletes every icon equal to an earlier one and shows their number on the status
@@ -102,7 +104,8 @@ class CIclView : public QWidget, public IconPane {
     CIconListModel& Items() const { return *m_model; }
 
   private:
-    CIclDoc* m_pDocument;
+    PaneHost* m_pDocument;
+    Pane m_pane;
     CIconListModel* m_model;
 
   public:

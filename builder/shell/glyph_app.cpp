@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QSessionManager>
 
+#include "builder/common/settings_store.h"
 #include "builder/document/icl_doc.h"
 #include "builder/res/resources.h"
 #include "builder/res/strings.h"
@@ -11,7 +12,6 @@
 #include "builder/shell/command_line.h"
 #include "builder/shell/file_type.h"
 #include "builder/shell/main_frame.h"
-#include "builder/shell/settings_store.h"
 #include "platform/display_depth.h"
 
 namespace glyph {

@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "builder/common/pane.h"
+#include "builder/document/commands.h"
 #include "builder/shell/help_window.h"
 
 class QLabel;
@@ -15,22 +17,20 @@ class QToolBar;
 
 namespace glyph {
 
-class CCommandSet;
-class CGlyphApp;
 class CIclDoc;
 class CIclView;
 class CPaneSplitter;
 class CMessagePane;
 class CStopButton;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public FrameCommands {
     Q_OBJECT
   public:
     static constexpr int kInitialWidth = 603;
     static constexpr int kInitialHeight = 430;
 
     // Builds the whole window: panes, menus, toolbars and status bar.
-    CMainFrame(CIclDoc* doc, CGlyphApp* app, QWidget* parent = nullptr);
+    CMainFrame(CIclDoc* doc, AppCommands* app, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     // Gives both views their first update (headers titled from the document's names).
@@ -39,19 +39,21 @@ class CMainFrame : public QMainWindow {
     virtual void SaveLayout();
     virtual void RestorePlacement();
 
-    void OnViewToolbar();
-    void OnViewStatusBar();
-    bool ToolbarsShown() const { return m_bToolbarsShown; }
-    bool StatusBarShown() const { return m_bStatusBarShown; }
+    QMainWindow* Window() override { return this; }
+    void OnAppExit() override { close(); }
+    void OnViewToolbar() override;
+    void OnViewStatusBar() override;
+    bool ToolbarsShown() const override { return m_bToolbarsShown; }
+    bool StatusBarShown() const override { return m_bStatusBarShown; }
 
-    void OnHelpFinder();
-    void OnHelpUsing();
-    void OnContextHelp();
-    void OnHelp();
+    void OnHelpFinder() override;
+    void OnHelpUsing() override;
+    void OnContextHelp() override;
+    void OnHelp() override;
 
-    CIclView* View(int pane) const { return pane == 1 ? m_pView1 : m_pView2; }
+    CIclView* View(Pane pane) const { return m_views[pane]; }
     CCommandSet& Commands() const { return *m_pCommands; }
-    QToolBar* ToolBar(int pane) const { return pane == 1 ? m_wndToolBar1 : m_wndToolBar2; }
+    QToolBar* ToolBar(Pane pane) const { return m_toolBars[pane]; }
     QProgressBar* ProgressBar() const { return m_wndProgress; }
     CStopButton* StopButton() const { return m_wndStop; }
     CMessagePane* IdleLabel() const { return m_wndIdle; }
@@ -81,10 +83,8 @@ class CMainFrame : public QMainWindow {
     QProgressBar* m_wndProgress = nullptr;
     CStopButton* m_wndStop = nullptr;
     CMessagePane* m_wndIdle = nullptr;
-    QToolBar* m_wndToolBar1 = nullptr;
-    QToolBar* m_wndToolBar2 = nullptr;
-    CIclView* m_pView1 = nullptr;
-    CIclView* m_pView2 = nullptr;
+    PaneArray<QToolBar*> m_toolBars{};
+    PaneArray<CIclView*> m_views{};
     CCommandSet* m_pCommands = nullptr;
     QPointer<CHelpWindow> m_pHelp;
     bool m_bStatusBarShown = true;

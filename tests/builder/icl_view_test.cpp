@@ -133,20 +133,20 @@ TEST_F(IclViewTest, TheSelectionWalkVisitsSelectedItemsInOrder) {
 TEST_F(IclViewTest, BeforeItsFirstUpdateAViewIgnoresTitlesAndFiles) {
     ASSERT_TRUE(WriteLibrary(Path("two.icl"), 2));
     CIclDoc document;
-    CIclView first(&document);
-    CIclView second(&document);
+    CIclView first(&document, Pane::One);
+    CIclView second(&document, Pane::Two);
     document.AddView(&first);
     document.AddView(&second);
     document.OnNewDocument();
-    document.m_strPath2 = "/x/y.icl";
+    document.m_panes[Pane::Two].path = "/x/y.icl";
     second.SetPaneTitle("File 2: ignored");
     second.AddIconsFromFile(Path("two.icl"), false);
     EXPECT_TRUE(second.Header().Text().isEmpty());
     EXPECT_TRUE(second.m_records.empty());
     second.OnInitialUpdate();
     EXPECT_EQ(second.Header().Text(), "File 2: " + QDir::toNativeSeparators("/x/y.icl"));
-    EXPECT_FALSE(second.IsPane1());
-    EXPECT_TRUE(first.IsPane1());
+    EXPECT_EQ(second.GetPane(), Pane::Two);
+    EXPECT_EQ(first.GetPane(), Pane::One);
     second.AddIconsFromFile(Path("two.icl"), false);
     EXPECT_EQ(second.GetItemCount(), 2);
     EXPECT_EQ(second.GetPaneTitle(), second.Header().Text());

@@ -1,6 +1,6 @@
 // Message boxes show their text as plain text: a file name appears exactly as it is, markup,
 // entities, "%1" and all, and the blank line of the save question stays.
-#include "builder/shell/message_box.h"
+#include "builder/common/message_box.h"
 
 #include "core/messages.h"
 #include "support/gui_app_fixture.h"
@@ -62,7 +62,7 @@ TEST_F(MessageBoxTest, TheSaveQuestionKeepsItsBlankLineAndTheNameAsItIs) {
         dialogs.files = {{path}, {Path("more.icl")}};
         ASSERT_TRUE(Trigger({"&File", "File &1", "&Open...\tCtrl+O"}));
         ASSERT_TRUE(Trigger({"&File", "File &1", "A&dd File..."}));
-        ASSERT_TRUE(doc()->m_bModified1);
+        ASSERT_TRUE(doc()->PaneModified(Pane::One));
         doc()->SetDialogs(nullptr);
         QString shown;
         ExpectNextBox(&shown, QMessageBox::Cancel);
