@@ -251,7 +251,7 @@ void CIclDoc::LoadFileList(CIclView* view, bool add, bool recordRecent) {
     // From here until the load ends only the stop button takes input: a key or click queued
     // while the dialog closed must not start another command on this pane.
     CInputGuard::Instance().Engage(nullptr, false);
-    CIclView::PumpMessages();
+    view->PumpMessages();
     if (!add) view->RemoveAllIcons();
 
     qint64 total = 0;

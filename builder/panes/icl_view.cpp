@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QResizeEvent>
@@ -12,9 +11,7 @@
 #include <limits>
 
 #include "builder/common/path_text.h"
-#include "builder/panes/completion_sound.h"
 #include "builder/panes/icon_list_ctrl.h"
-#include "builder/panes/input_guard.h"
 #include "builder/panes/message_pane.h"
 #include "builder/panes/pane_header.h"
 #include "builder/res/strings.h"
@@ -25,16 +22,8 @@
 
 namespace glyph {
 
-bool CIclView::s_bLongOperation = false;
-QElapsedTimer CIclView::s_pumpClock;
-int CIclView::s_nBarValue = 0;
-bool CIclView::s_bShowedStatusBar = false;
-
 namespace {
 
-constexpr int kLongOperationSteps = 5;
-constexpr int kBarStep = 10;
-constexpr int kPumpMilliseconds = 15;
 const QString kUntitled = QStringLiteral("Untitled");
 
 // The wait cursor for the length of a transfer.
@@ -93,8 +82,8 @@ CIclView::~CIclView() {
     // The list reads the records through the model: detach it before the records go.
     m_list->setModel(nullptr);
     delete m_model;
-    if (m_progress.stop && m_progress.stop->ViewToNotify() == this)
-        m_progress.stop->SetViewToNotify(nullptr);
+    if (CStopButton* stop = Progress().Stop(); stop && stop->ViewToNotify() == this)
+        stop->SetViewToNotify(nullptr);
 }
 
 QString CIclView::HeaderText(Pane pane, const QString& name) {
@@ -242,41 +231,8 @@ int CIclView::GetSelectedCount() const { return static_cast<int>(SelectedPositio
 bool CIclView::HasSelection() const { return m_list->HasSelection(); }
 
 void CIclView::StartProgress(int steps) {
-    steps = std::clamp(steps, 0, std::numeric_limits<int>::max() / kBarStep);
-    QProgressBar* bar = m_progress.bar;
-    CStopButton* stop = m_progress.stop;
-    const bool longOperation = steps > kLongOperationSteps;
-    if (longOperation) {
-        // Every other input is blocked meanwhile: the bar and the button must be seen even
-        // where the user has hidden the status bar.
-        QWidget* panel = bar ? bar->parentWidget() : nullptr;
-        if (panel && panel->isHidden()) {
-            panel->show();
-            s_bShowedStatusBar = true;
-        }
-        if (stop) {
-            stop->setEnabled(true);
-            stop->show();
-            stop->raise();
-        }
-        if (bar) {
-            bar->show();
-            bar->raise();
-        }
-        s_bLongOperation = true;
-    }
-    // The position stays: a bar left running by an earlier start goes on from there.
-    if (bar) {
-        bar->setUpdatesEnabled(true);
-        if (s_nBarValue != bar->value()) bar->setValue(s_nBarValue);
-        bar->setRange(0, kBarStep * steps);
-        s_nBarValue = bar->value();
-    }
-    if (stop) stop->SetViewToNotify(this);
-    if (CMessagePane* message = m_progress.message) message->SetProgressText(ActivityText());
     m_bCancel = false;
-    CInputGuard::Instance().Engage(stop, longOperation);
-    PumpMessages();
+    Progress().Start(steps, this, ActivityText());
 }
 
 QString CIclView::ActivityText() const {
@@ -300,58 +256,26 @@ QString CIclView::ActivityText() const {
 }
 
 void CIclView::StepProgress() {
-    // Events are let through every 15 ms: often enough to repaint and see the stop button,
-    // rarely enough that ten thousand quick steps do not spend their time in the event loop.
-    const bool pump = !s_pumpClock.isValid() || s_pumpClock.elapsed() >= kPumpMilliseconds;
-    // What the user sees changes only when the bar grows by a pixel or is painted: the bar
-    // and the status text are set then, not at every step.
-    bool shown = pump;
-    QProgressBar* bar = m_progress.bar;
-    if (bar) {
-        // Past the end the bar starts over from its minimum.
-        const int minimum = bar->minimum(), maximum = bar->maximum();
-        int value = std::max(s_nBarValue, minimum) + kBarStep;
-        if (value > maximum) value = minimum + (value - maximum);
-        if (value <= maximum) s_nBarValue = value;
-        const qint64 moved = static_cast<qint64>(s_nBarValue) - bar->value();
-        const qint64 range = std::max<qint64>(1, static_cast<qint64>(maximum) - minimum);
-        shown = shown || moved < 0 || moved * std::max(1, bar->width()) >= range ||
-                s_nBarValue == maximum;
+    CProgressRun& run = Progress();
+    if (m_activity != Activity::Loading) {
+        run.Step();
+        return;
     }
-    if (shown && m_activity == Activity::Loading) {
+    run.Step([this, &run] {
         // The icons read so far: the loader appends each record as it reads it.
         const std::size_t read = m_records.size() - std::min(m_nLoadBase, m_records.size());
         const int n = static_cast<int>(
             std::clamp<std::size_t>(read, 1, static_cast<std::size_t>(std::max(m_nLoadTotal, 1))));
         if (n != m_nLoadShown) {
             m_nLoadShown = n;
-            if (CMessagePane* message = m_progress.message)
-                message->SetProgressText(ActivityText());
+            run.SetText(ActivityText());
         }
-    }
-    if (shown && bar) {
-        // Painted only when events are let through.
-        if (bar->updatesEnabled() != pump) bar->setUpdatesEnabled(pump);
-        bar->setValue(s_nBarValue);
-    }
-    if (pump) PumpMessages();
+    });
 }
 
 void CIclView::EndProgress() {
-    if (CStopButton* stop = m_progress.stop) stop->hide();
-    if (QProgressBar* bar = m_progress.bar) {
-        bar->setUpdatesEnabled(true);
-        bar->hide();
-        bar->setValue(0);
-        s_nBarValue = 0;
-        if (s_bShowedStatusBar && bar->parentWidget()) bar->parentWidget()->hide();
-    }
-    s_bShowedStatusBar = false;
     m_activity = Activity::None;
-    if (CMessagePane* message = m_progress.message) message->SetProgressText(QString());
-    CInputGuard::Instance().Release();
-    if (m_pDocument && m_pDocument->SoundOn() && s_bLongOperation) PlayCompletionSound();
-    s_bLongOperation = false;
+    Progress().End(m_pDocument && m_pDocument->SoundOn());
 }
 
 void CIclView::BeginLoadProgress(int steps) {
@@ -366,11 +290,6 @@ void CIclView::BeginLoadProgress(int steps) {
 void CIclView::EndLoadProgress() {
     m_list->show();
     EndProgress();
-}
-
-void CIclView::PumpMessages() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    s_pumpClock.start();
 }
 
 }  // namespace glyph
@@ -501,7 +420,7 @@ bool CIclView::EliminateDuplicates() {
 }
 
 void CIclView::ShowDuplicateCount(std::size_t count) {
-    if (CMessagePane* message = m_progress.message)
+    if (CMessagePane* message = Progress().Message())
         message->SetMessage(FormatString(kIdsDuplicatesDeleted, QString::number(count)));
     // A second count within the time starts the time again.
     if (m_nTimerId != 0) killTimer(m_nTimerId);
@@ -513,7 +432,7 @@ void CIclView::timerEvent(QTimerEvent* event) {
         QWidget::timerEvent(event);
         return;
     }
-    if (CMessagePane* message = m_progress.message) message->ShowIdleText();
+    if (CMessagePane* message = Progress().Message()) message->ShowIdleText();
     killTimer(m_nTimerId);
     m_nTimerId = 0;
 }

@@ -4,7 +4,6 @@
 // operation through the frame's progress bar and stop button.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -14,7 +13,7 @@
 #include "builder/common/pane.h"
 #include "builder/panes/icon_list_model.h"
 #include "builder/panes/pane_host.h"
-#include "builder/panes/progress_display.h"
+#include "builder/panes/progress_run.h"
 #include "core/icon_pane.h"
 
 namespace glyph {
@@ -76,8 +75,8 @@ class CIclView : public QWidget, public IconPane {
     int LoadIcons(const QString& path, bool isBitmap);
     bool WriteIconLibrary(const QString& path);
 
-    // The progress protocol. More than 5 steps show the bar and the stop button and end
-    // with the completion sound when "Sound on" is set.
+    // The progress protocol, run by the frame's progress run: more than 5 steps show the bar
+    // and the stop button and end with the completion sound when "Sound on" is set.
     void StartProgress(int steps) override;
     void StepProgress() override;
     void EndProgress() override;
@@ -90,15 +89,15 @@ class CIclView : public QWidget, public IconPane {
     // The status bar's text for it: "Loading icon 3 of 12…", "Saving…".
     QString ActivityText() const;
     // Lets every waiting event run once; never waits.
-    static void PumpMessages();
-    // The long-operation flag, shared by both panes.
-    static bool IsLongOperation() { return s_bLongOperation; }
+    void PumpMessages() { Progress().Pump(); }
 
     IconRecords& Records() override { return m_model->Records(); }
     bool CancelRequested() const override { return m_bCancel; }
     void RemoveAllIcons() override;
 
-    void SetProgressDisplay(const ProgressDisplay& display) { m_progress = display; }
+    // The frame's run, shared by both panes; null: the pane's own, with no widgets.
+    void SetProgressRun(CProgressRun* run) { m_pProgress = run; }
+    CProgressRun& Progress() const { return m_pProgress ? *m_pProgress : m_ownProgress; }
     CIconListCtrl& List() const { return *m_list; }
     CPaneHeader& Header() const { return *m_header; }
     CIconListModel& Items() const { return *m_model; }
@@ -140,7 +139,8 @@ class CIclView : public QWidget, public IconPane {
 
     CIconListCtrl* m_list;
     CPaneHeader* m_header;
-    ProgressDisplay m_progress;
+    CProgressRun* m_pProgress = nullptr;
+    mutable CProgressRun m_ownProgress;
     Activity m_activity = Activity::None;
     std::size_t m_nLoadBase = 0;  // records the pane held when the load began
     int m_nLoadTotal = 0;         // icons the load will read
@@ -148,12 +148,6 @@ class CIclView : public QWidget, public IconPane {
     // The sorted selection the walk goes through; taken afresh when the selection changes.
     mutable std::vector<std::size_t> m_selWalk;
     mutable bool m_bSelWalkValid = false;
-
-    static bool s_bLongOperation;
-    static QElapsedTimer s_pumpClock;  // since events were last let through
-    static int s_nBarValue;            // the bar's position, ahead of what it shows
-    // The status bar was hidden and is shown for the running operation only.
-    static bool s_bShowedStatusBar;
 };
 
 }  // namespace glyph

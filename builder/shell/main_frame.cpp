@@ -67,6 +67,9 @@ CMainFrame::CMainFrame(CIclDoc* doc, AppCommands* app, QWidget* parent)
 }
 
 CMainFrame::~CMainFrame() {
+    // The panes go with the window's children, after the run they point to.
+    for (CIclView* view : m_views.items)
+        if (view) view->SetProgressRun(nullptr);
     if (m_pHelp) delete m_pHelp;
 }
 
@@ -113,8 +116,8 @@ void CMainFrame::CreateBars() {
     m_wndStop->setGeometry(kStopRect);
     m_wndStop->hide();
 
-    const ProgressDisplay display{m_wndProgress, m_wndStop, m_wndIdle};
-    for (CIclView* view : m_views.items) view->SetProgressDisplay(display);
+    m_progress.Attach(m_wndProgress, m_wndStop, m_wndIdle);
+    for (CIclView* view : m_views.items) view->SetProgressRun(&m_progress);
 
     ApplyBarVisibility();
 }

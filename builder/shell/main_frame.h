@@ -9,6 +9,7 @@
 
 #include "builder/common/pane.h"
 #include "builder/document/commands.h"
+#include "builder/panes/progress_run.h"
 #include "builder/shell/help_window.h"
 
 class QLabel;
@@ -56,6 +57,8 @@ class CMainFrame : public QMainWindow, public FrameCommands {
     QToolBar* ToolBar(Pane pane) const { return m_toolBars[pane]; }
     QProgressBar* ProgressBar() const { return m_wndProgress; }
     CStopButton* StopButton() const { return m_wndStop; }
+    // The run of the long operations of both panes.
+    CProgressRun& Progress() { return m_progress; }
     CMessagePane* IdleLabel() const { return m_wndIdle; }
     CPaneSplitter* Splitter() const { return m_wndSplitter; }
     CHelpWindow* HelpWindow() const { return m_pHelp; }
@@ -86,6 +89,7 @@ class CMainFrame : public QMainWindow, public FrameCommands {
     PaneArray<QToolBar*> m_toolBars{};
     PaneArray<CIclView*> m_views{};
     CCommandSet* m_pCommands = nullptr;
+    CProgressRun m_progress;
     QPointer<CHelpWindow> m_pHelp;
     bool m_bStatusBarShown = true;
     bool m_bToolbarsShown = true;

@@ -39,14 +39,14 @@ TEST_F(IclViewTest, OnlyOperationsOfMoreThanFiveStepsShowProgressAndSound) {
         view(2).StartProgress(c.steps);
         EXPECT_EQ(frame()->ProgressBar()->isVisible(), c.shown);
         EXPECT_EQ(frame()->StopButton()->isVisible(), c.shown);
-        EXPECT_EQ(CIclView::IsLongOperation(), c.shown);
+        EXPECT_EQ(frame()->Progress().IsLong(), c.shown);
         EXPECT_EQ(frame()->ProgressBar()->maximum(), 10 * c.steps);
         EXPECT_EQ(frame()->StopButton()->ViewToNotify(), &view(2));
         EXPECT_TRUE(CInputGuard::Instance().IsEngaged());
         view(2).EndProgress();
         EXPECT_FALSE(frame()->ProgressBar()->isVisible());
         EXPECT_FALSE(frame()->StopButton()->isVisible());
-        EXPECT_FALSE(CIclView::IsLongOperation());
+        EXPECT_FALSE(frame()->Progress().IsLong());
         EXPECT_FALSE(CInputGuard::Instance().IsEngaged());
         EXPECT_EQ(beeps, c.beeps);
     }
