@@ -55,6 +55,9 @@ bool CGlyphApp::InitInstance(const QStringList& arguments) {
     m_pFrame = std::make_unique<CMainFrame>(m_pDoc.get(), this);
     m_pDoc->SetOwner(m_pFrame.get());
     m_boxes.setOwner(m_pFrame.get());
+    m_boxes.setBeforeShow([this] {
+        if (m_pFrame) m_pFrame->Progress().Reveal();
+    });
 
     RegisterIclFileType(QCoreApplication::applicationFilePath());
 

@@ -33,6 +33,8 @@ class CGlyphApp : public QObject, public AppCommands {
 
     CIclDoc* Doc() const { return m_pDoc.get(); }
     CMainFrame* Frame() const { return m_pFrame.get(); }
+    // The boxes the numbered messages show in when no other sink was given.
+    MessageBoxSink& Boxes() { return m_boxes; }
     const QStringList& RecentFileList() const { return m_recentFiles; }
     int PreviewPages() const { return m_nPreviewPages; }
     // The current printer of the session and the printing commands.

@@ -2,6 +2,9 @@
 // entities, "%1" and all, and the blank line of the save question stays.
 #include "builder/common/message_box.h"
 
+#include <QProgressBar>
+#include <QPushButton>
+
 #include "core/messages.h"
 #include "support/gui_app_fixture.h"
 #include "support/gui_fixtures.h"
@@ -48,6 +51,35 @@ TEST_F(MessageBoxTest, AReaderMessageShowsTheFileNameExactly) {
         EXPECT_TRUE(shown.contains(path)) << shown.toStdString();
     }
     SetMessageSink(previous);
+}
+
+// A file that fails in the middle of a long load: its box opens over the running operation,
+// and the progress bar shows with the stop button beside it, painted, not the button alone.
+TEST_F(MessageBoxTest, ABoxDuringALoadShowsTheProgressBarWithTheStopButton) {
+    ASSERT_TRUE(Start());
+    MessageSink* previous = SetMessageSink(&app->Boxes());
+    ASSERT_TRUE(WriteLibrary(Path("a.icl"), 40));
+    static const char kTruncated[] = "\0\0\1\0\1\0 not an icon";
+    ASSERT_TRUE(WriteBytes(Path("b.ico"), QByteArray(kTruncated, sizeof kTruncated - 1)));
+    ASSERT_TRUE(WriteLibrary(Path("c.icl"), 3));
+    struct Seen {
+        bool bar = false, painted = false, stop = false;
+    };
+    std::vector<Seen> seen;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+        QProgressBar* bar = frame()->ProgressBar();
+        seen.push_back(
+            {bar->isVisible(), bar->updatesEnabled(), frame()->StopButton()->isVisible()});
+        box->button(QMessageBox::Ok)->click();
+    });
+    dialogs.files.push_back({Path("a.icl"), Path("b.ico"), Path("c.icl")});
+    ASSERT_TRUE(Trigger({"&File", "File &1", "&Open...\tCtrl+O"}));
+    SetMessageSink(previous);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].stop);
+    EXPECT_TRUE(seen[0].bar);
+    EXPECT_TRUE(seen[0].painted);
+    EXPECT_EQ(view(1).GetItemCount(), 43);
 }
 
 TEST_F(MessageBoxTest, TheSaveQuestionKeepsItsBlankLineAndTheNameAsItIs) {
