@@ -14,6 +14,7 @@
 #include "builder/panes/completion_sound.h"
 #include "builder/panes/icl_view.h"
 #include "builder/panes/icon_list_ctrl.h"
+#include "builder/panes/pane_operations.h"
 #include "builder/shell/glyph_app.h"
 #include "builder/shell/main_frame.h"
 #include "support/gui_fixtures.h"
@@ -136,7 +137,7 @@ void ReorderBlockOf1000(benchmark::State& state) {
         },
         [] {
             // What a drop inside the pane does.
-            View(1).MoveSelectionTo(8000);
+            glyph::MoveSelectionTo(View(1), 8000);
             g_app->Doc()->SetPaneModified(glyph::Pane::One, true);
         });
     if (View(1).SelectedPositions().front() != 7000) state.SkipWithError("not reordered");

@@ -15,6 +15,7 @@
 #include "builder/document/options_dlg.h"
 #include "builder/panes/icl_view.h"
 #include "builder/panes/input_guard.h"
+#include "builder/panes/pane_operations.h"
 #include "builder/res/strings.h"
 #include "core/export_kind.h"
 #include "core/icon_entry.h"
@@ -191,7 +192,7 @@ void CIclDoc::CopyTo(Pane targetPane, bool move) {
     CIclView* source = View(OtherPane(targetPane));
     CIclView* target = View(targetPane);
     if (!source || !target) return;
-    source->CopySelectedTo(*target, move);
+    glyph::CopySelectedTo(*source, *target, move);
     // Marked also when stopped early: what was done stays done. A move changes both.
     if (move) SetPaneModified(OtherPane(targetPane), true);
     SetPaneModified(targetPane, true);
@@ -201,20 +202,20 @@ void CIclDoc::CopyAllTo(Pane targetPane) {
     CIclView* source = View(OtherPane(targetPane));
     CIclView* target = View(targetPane);
     if (!source || !target) return;
-    source->CopyAllTo(*target);
+    glyph::CopyAllTo(*source, *target);
     SetPaneModified(targetPane, true);
 }
 
 void CIclDoc::DeletePane(Pane pane) {
     CIclView* view = View(pane);
     if (!view) return;
-    view->DeleteSelected(false);
+    glyph::DeleteSelected(*view, false);
     SetPaneModified(pane, true);
 }
 
 void CIclDoc::EliminatePane(Pane pane) {
     CIclView* view = View(pane);
-    if (view && view->EliminateDuplicates()) SetPaneModified(pane, true);
+    if (view && glyph::EliminateDuplicates(*view)) SetPaneModified(pane, true);
 }
 
 void CIclDoc::OnDropIcons(Pane from) { CopyTo(OtherPane(from), !m_bMouseCopy); }

@@ -14,8 +14,8 @@
 #include "builder/panes/icon_list_ctrl.h"
 #include "builder/panes/message_pane.h"
 #include "builder/panes/pane_header.h"
+#include "builder/panes/pane_operations.h"
 #include "builder/res/strings.h"
-#include "core/duplicates.h"
 #include "core/library_writer.h"
 #include "core/loader.h"
 #include "core/path_kind.h"
@@ -25,19 +25,6 @@ namespace glyph {
 namespace {
 
 const QString kUntitled = QStringLiteral("Untitled");
-
-// The wait cursor for the length of a transfer.
-class WaitCursor {
-  public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-int Steps(std::size_t n) {
-    return static_cast<int>(std::min<std::size_t>(n, std::numeric_limits<int>::max() / 2));
-}
 
 }  // namespace
 
@@ -296,128 +283,7 @@ void CIclView::EndLoadProgress() {
 
 namespace glyph {
 
-std::size_t CIclView::CopyPositionsTo(CIclView& target, std::span<const std::size_t> positions) {
-    target.m_model->Reserve(target.m_records.size() + positions.size());
-    std::size_t copied = 0;
-    for (std::size_t p : positions) {
-        if (const CIconEntry* record = m_model->ItemData(static_cast<int>(p)))
-            target.m_model->AppendRecord(record->MakeCopy());
-        ++copied;
-        StepProgress();
-        if (m_bCancel) break;
-    }
-    // The copies become items together: one insertion however many there are.
-    target.m_model->ListNewRecords();
-    return copied;
-}
-
-std::size_t CIclView::DeletePositions(std::span<const std::size_t> positions, int steps) {
-    StartProgress(steps);
-    // From the last down, as the user sees it stop; the records go in one pass at the end.
-    std::size_t deleted = 0;
-    while (deleted < positions.size()) {
-        ++deleted;
-        StepProgress();
-        if (m_bCancel) break;
-    }
-    const std::span<const std::size_t> gone = positions.subspan(positions.size() - deleted);
-    if (gone.empty()) return 0;
-    const std::vector<std::size_t> selected = SelectedPositions();
-    m_model->RemovePositions(gone);
-    m_nSelCursor = -1;
-    // Whatever was selected and is still there stays selected, at its new place.
-    std::vector<std::size_t> still;
-    std::size_t removedBefore = 0;
-    for (std::size_t p : selected) {
-        while (removedBefore < gone.size() && gone[removedBefore] < p) ++removedBefore;
-        if (removedBefore < gone.size() && gone[removedBefore] == p) continue;
-        still.push_back(p - removedBefore);
-    }
-    if (!still.empty()) SelectPositions(still);
-    return deleted;
-}
-
-void CIclView::CopySelectedTo(CIclView& target, bool move) {
-    if (&target == this) return;
-    WaitCursor wait;
-    const std::vector<std::size_t> selected = SelectedPositions();
-    const std::size_t s = selected.size();
-    SetActivity(move ? Activity::Moving : Activity::Copying);
-    StartProgress(Steps(move ? s * 2 : s));
-    const std::size_t copied = CopyPositionsTo(target, selected);
-    if (move) {
-        // Only what reached the other pane leaves this one; the rest stays selected.
-        DeletePositions(std::span<const std::size_t>(selected.data(), copied), Steps(s * 2));
-    }
-    EndProgress();
-}
-
-void CIclView::CopyAllTo(CIclView& target) {
-    if (&target == this) return;
-    WaitCursor wait;
-    const std::size_t n = static_cast<std::size_t>(GetItemCount());
-    std::vector<std::size_t> all(n);
-    for (std::size_t i = 0; i < n; ++i) all[i] = i;
-    SetActivity(Activity::Copying);
-    StartProgress(Steps(n));
-    CopyPositionsTo(target, all);
-    EndProgress();
-}
-
-void CIclView::DeleteSelected(bool partOfMove) {
-    WaitCursor wait;
-    const std::vector<std::size_t> selected = SelectedPositions();
-    const std::size_t s = selected.size();
-    if (!partOfMove) SetActivity(Activity::Deleting);
-    DeletePositions(selected, Steps(partOfMove ? s * 2 : s));
-    RenumberIcons();
-    EndProgress();
-}
-
 void CIclView::RenumberIcons() { m_model->RefreshItems(); }
-
-bool CIclView::EliminateDuplicates() {
-    WaitCursor wait;
-    if (QItemSelectionModel* selection = m_list->selectionModel()) selection->clearSelection();
-    const std::size_t n = static_cast<std::size_t>(GetItemCount());
-    SetActivity(Activity::FindingDuplicates);
-    StartProgress(Steps(n));
-    const std::vector<Duplicate> duplicates = FindDuplicatesWithKept(m_records);
-    // One step per icon kept as the candidate, as a scan that compares it with every later
-    // icon would take.
-    std::size_t candidates = 0;
-    bool stopped = false;
-    while (candidates < n) {
-        ++candidates;
-        StepProgress();
-        if (m_bCancel) {
-            stopped = true;
-            break;
-        }
-    }
-    if (stopped) {
-        // What the scan found before the stop stays selected; nothing is deleted.
-        std::vector<std::size_t> found;
-        for (const Duplicate& d : duplicates)
-            if (d.kept < candidates) found.push_back(d.position);
-        SelectPositions(found);
-        EndProgress();
-        return false;
-    }
-    if (duplicates.empty()) {
-        EndProgress();
-        return false;
-    }
-    std::vector<std::size_t> positions;
-    positions.reserve(duplicates.size());
-    for (const Duplicate& d : duplicates) positions.push_back(d.position);
-    SetActivity(Activity::Deleting);
-    const std::size_t deleted = DeletePositions(positions, Steps(positions.size()));
-    RenumberIcons();
-    EndProgress();
-    ShowDuplicateCount(deleted);
-    return true;
-}
 
 void CIclView::ShowDuplicateCount(std::size_t count) {
     if (CMessagePane* message = Progress().Message())
@@ -453,7 +319,7 @@ void CIclView::OnIconsDropped(QWidget* target, const QPoint& corner) {
     }
     // In its own pane only the list takes icons; its header does not.
     if (target != m_list && !m_list->isAncestorOf(target)) return;
-    MoveSelectionTo(m_list->DropPlace(corner));
+    glyph::MoveSelectionTo(*this, m_list->DropPlace(corner));
     m_pDocument->SetPaneModified(m_pane, true);
 }
 
@@ -461,15 +327,8 @@ void CIclView::OnItemDoubleClicked(int row) {
     if (!m_pDocument || row < 0 || row >= GetItemCount()) return;
     // The double-clicked icon goes with the rest of the selection.
     if (!m_list->IsItemSelected(row)) m_list->SelectItem(row, true);
-    DeleteSelected(false);
+    glyph::DeleteSelected(*this, false);
     m_pDocument->SetPaneModified(m_pane, true);
-}
-
-void CIclView::MoveSelectionTo(std::size_t place) {
-    const std::vector<std::size_t> selected = SelectedPositions();
-    if (selected.empty()) return;
-    m_model->MovePositionsTo(selected, place);
-    RenumberIcons();
 }
 
 }  // namespace glyph

@@ -52,17 +52,10 @@ class CIclView : public QWidget, public IconPane {
     // Selects exactly the given positions (ascending).
     void SelectPositions(std::span<const std::size_t> positions);
 
-    // The transfers. Copies carry no origin; a move deletes what it copied.
-    void CopySelectedTo(CIclView& target, bool move);
-    void CopyAllTo(CIclView& target);
-    void DeleteSelected(bool partOfMove);
+    // The numbers under the icons shown afresh after their order changed.
     void RenumberIcons();
-    // Deletes every icon equal to an earlier one and shows their number on the status
-    // bar; true when icons were deleted.
-    bool EliminateDuplicates();
-    // Moves the selected icons as a block before the icon at place (counted before the
-    // move); used when icons are dropped inside their own pane.
-    void MoveSelectionTo(std::size_t place);
+    // "N duplicates deleted" on the status bar, for 5 seconds.
+    void ShowDuplicateCount(std::size_t count);
     // The pane a widget belongs to (its list, header or background), or null.
     static CIclView* PaneOf(QWidget* widget);
     // How long the duplicate count stays on the status bar.
@@ -129,11 +122,6 @@ class CIclView : public QWidget, public IconPane {
   private:
     void PlaceChildren(int cx, int cy);
     void LoadFileNamedAtStart(const QString& path);
-    // Appends copies of the records at positions to target, a step each; the number copied.
-    std::size_t CopyPositionsTo(CIclView& target, std::span<const std::size_t> positions);
-    // Deletes positions from the last down, a step each, until stopped; the number deleted.
-    std::size_t DeletePositions(std::span<const std::size_t> positions, int steps);
-    void ShowDuplicateCount(std::size_t count);
     void OnIconsDropped(QWidget* target, const QPoint& pictureCorner);
     void OnItemDoubleClicked(int row);
 
