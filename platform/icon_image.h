@@ -1,6 +1,6 @@
 // Icon images as stored in icon files and icon resources: a DIB (BITMAPINFOHEADER, colour
 // table, XOR bitmap, AND mask, height counting both bitmaps) or a PNG stream.
-// Decoding is our stand-in for the system's icon creation from resource bytes.
+// Decoding makes the picture an icon resource's bytes describe.
 #pragma once
 
 #include <cstdint>
@@ -43,7 +43,7 @@ std::optional<std::uint64_t> ImageEnd(std::span<const std::uint8_t> bytes);
 // reads outside the span.
 PixelBuffer DecodeIconImage(std::span<const std::uint8_t> bytes);
 
-// A display icon: the decoded picture, shown at the system's large-icon size. Copies share
+// A display icon: the decoded picture, shown at the large-icon size. Copies share
 // the picture, and the image a GUI makes of it once (DisplayImage on the GUI side).
 class Icon {
   public:

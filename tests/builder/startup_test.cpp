@@ -236,7 +236,7 @@ TEST_F(StartupTest, AForeignIclAssociationIsLeftAlone) {
         {"a user's package", DataFile("mime/packages/other.xml"),
          "<mime-info><mime-type type=\"application/x-other\"><glob pattern=\"*.icl\"/>"
          "</mime-type></mime-info>"},
-        {"the system's database", Path("xdg-dirs/mime/globs2"), "50:application/x-other:*.icl\n"},
+        {"the shared database", Path("xdg-dirs/mime/globs2"), "50:application/x-other:*.icl\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
