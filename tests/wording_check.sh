@@ -25,7 +25,7 @@ joined=$(IFS='|'; echo "${patterns[*]}")
 hits=$(grep -rnIiE "$joined" \
   --include='*.cpp' --include='*.h' --include='*.py' --include='*.sh' --include='*.txt' \
   --include='*.md' --include='*.html' --include='*.cmake' --include='*.desktop' --include='*.xml' \
-  --exclude-dir='build*' --exclude-dir='.git' --exclude='wording_check.sh' \
+  --exclude-dir='build' --exclude-dir='build-*' --exclude-dir='.git' --exclude='wording_check.sh' \
   builder core platform tools tests bench extractor scripts CMakeLists.txt README.md 2>/dev/null)
 if [ -n "$hits" ]; then
   echo "Say what the rule is instead of what an earlier program did:"
