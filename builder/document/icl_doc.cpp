@@ -42,12 +42,11 @@ bool HasSuffix(const QString& name, const char* suffix) {
 
 }  // namespace
 
-CIclDoc::CIclDoc() {
-    SettingsStore& settings = AppSettings();
-    m_bMouseCopy = settings.ReadInt(Setting::MouseCopy) != 0;
+CIclDoc::CIclDoc(SettingsStore& settings) : m_settings(settings), m_recentFiles(settings) {
+    m_bMouseCopy = m_settings.ReadInt(Setting::MouseCopy) != 0;
     m_bShowNumbers = true;  // "Numbers on" is never read: numbers always show
-    m_bSoundOn = settings.ReadInt(Setting::SoundOn) != 0;
-    m_strIconDir = settings.ReadString(Setting::IconDirectory);
+    m_bSoundOn = m_settings.ReadInt(Setting::SoundOn) != 0;
+    m_strIconDir = m_settings.ReadString(Setting::IconDirectory);
     for (Pane pane : kPanes) m_panes[pane].path = kUntitled;
 }
 
@@ -434,11 +433,10 @@ void CIclDoc::OnOptions() {
     m_bSoundOn = dialog.m_bSoundOn;
     m_bShowNumbers = dialog.m_bShowNumbers;
     m_strIconDir = dialog.m_strIconDir;
-    SettingsStore& settings = AppSettings();
-    settings.Write(Setting::MouseCopy, m_bMouseCopy ? 1 : 0);
-    settings.Write(Setting::SoundOn, m_bSoundOn ? 1 : 0);
-    settings.Write(Setting::NumbersOn, m_bShowNumbers ? 1 : 0);
-    settings.Write(Setting::IconDirectory, m_strIconDir);
+    m_settings.Write(Setting::MouseCopy, m_bMouseCopy ? 1 : 0);
+    m_settings.Write(Setting::SoundOn, m_bSoundOn ? 1 : 0);
+    m_settings.Write(Setting::NumbersOn, m_bShowNumbers ? 1 : 0);
+    m_settings.Write(Setting::IconDirectory, m_strIconDir);
 }
 
 }  // namespace glyph

@@ -19,12 +19,14 @@
 namespace glyph {
 
 class CIclView;
+class SettingsStore;
 
 class CIclDoc : public QObject, public PaneHost {
     Q_OBJECT
   public:
-    // Reads "Mouse copy", "Sound on" and "Icon directory" of the "Options" section.
-    CIclDoc();
+    // Reads "Mouse copy", "Sound on" and "Icon directory" of the "Options" section of
+    // settings, which keep the recent files too.
+    explicit CIclDoc(SettingsStore& settings);
     ~CIclDoc() override;
 
     // The views; each becomes its pane's view at InitPanes.
@@ -128,6 +130,7 @@ class CIclDoc : public QObject, public PaneHost {
     PaneArray<CIclView*> m_views{};
     CQtDocDialogs m_qtDialogs;
     CDocDialogs* m_pDialogs = nullptr;
+    SettingsStore& m_settings;
     CRecentFiles m_recentFiles;
 };
 

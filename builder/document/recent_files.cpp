@@ -42,11 +42,10 @@ QString CRecentFiles::MenuText(int k, const QString& path) {
 void CRecentFiles::AttachMenus(PaneArray<QMenu*> menus, ActionOf actionOf) {
     m_menus = menus;
     m_actionOf = std::move(actionOf);
-    SettingsStore& settings = AppSettings();
     for (Pane pane : kPanes) {
         ClearMenu(pane);
         for (int k = 1; k <= kEntries; ++k) {
-            const QString path = settings.ReadString(RecentFile(pane, k));
+            const QString path = m_settings.ReadString(RecentFile(pane, k));
             if (!path.isEmpty()) Show(pane, k, path);
         }
     }
@@ -55,9 +54,8 @@ void CRecentFiles::AttachMenus(PaneArray<QMenu*> menus, ActionOf actionOf) {
 void CRecentFiles::Add(Pane pane, const QString& path) { Add(pane, QStringList{path}); }
 
 void CRecentFiles::Add(Pane pane, const QStringList& paths) {
-    SettingsStore& settings = AppSettings();
     std::array<QString, kEntries> entries;
-    for (int k = 1; k <= kEntries; ++k) entries[k - 1] = settings.ReadString(RecentFile(pane, k));
+    for (int k = 1; k <= kEntries; ++k) entries[k - 1] = m_settings.ReadString(RecentFile(pane, k));
     // The list as each path leaves it; the settings are written once, at the end: a file
     // store is rewritten whole at every write.
     std::array<bool, kEntries> written{};
@@ -83,7 +81,7 @@ void CRecentFiles::Add(Pane pane, const QStringList& paths) {
         if (!entries[k - 1].isEmpty()) Show(pane, k, entries[k - 1]);
         if (written[k - 1]) values.emplace_back(RecentFile(pane, k), entries[k - 1]);
     }
-    settings.WriteAll(values);
+    m_settings.WriteAll(values);
 }
 
 QString CRecentFiles::Entry(Pane pane, int k) const {

@@ -16,12 +16,17 @@ class QMenu;
 
 namespace glyph {
 
+class SettingsStore;
+
 class CRecentFiles {
   public:
     static constexpr int kEntries = 4;
 
     // The command of entry k (1 to 4) of a pane; null before the menus exist.
     using ActionOf = std::function<QAction*(Pane pane, int k)>;
+
+    // The lists are kept in settings.
+    explicit CRecentFiles(SettingsStore& settings) : m_settings(settings) {}
 
     // The panes' submenus and the entries' commands; fills both from the settings. An entry
     // keeps the number of its value even when an earlier value is missing.
@@ -49,6 +54,7 @@ class CRecentFiles {
     PaneArray<QAction*> m_separators{};
     PaneArray<std::array<QString, kEntries>> m_shown;
     ActionOf m_actionOf;
+    SettingsStore& m_settings;
 };
 
 }  // namespace glyph

@@ -14,12 +14,14 @@ namespace glyph {
 
 class CIclDoc;
 class CMainFrame;
+class SettingsStore;
 
 class CGlyphApp : public QObject, public AppCommands {
     Q_OBJECT
   public:
-    // messages: where the numbered messages go; null shows them in boxes.
-    explicit CGlyphApp(MessageSink* messages = nullptr);
+    // messages: where the numbered messages go; null shows them in boxes. settings: the
+    // store the program keeps its values in; null: the user's (AppSettings).
+    explicit CGlyphApp(MessageSink* messages = nullptr, SettingsStore* settings = nullptr);
     ~CGlyphApp() override;
 
     // arguments: the command line after the program's name. False when the program is not
@@ -46,6 +48,7 @@ class CGlyphApp : public QObject, public AppCommands {
     MessageBoxSink m_boxes;
     MessageSink* m_pMessages;
     MessageSink* m_pPreviousSink = nullptr;
+    SettingsStore& m_settings;
     std::unique_ptr<CIclDoc> m_pDoc;
     std::unique_ptr<CMainFrame> m_pFrame;
     QStringList m_recentFiles;

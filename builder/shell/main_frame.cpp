@@ -46,11 +46,10 @@ QString FirstLocalFile(const QMimeData* data) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(CIclDoc* doc, AppCommands* app, QWidget* parent)
-    : QMainWindow(parent), m_pDoc(doc) {
-    SettingsStore& settings = AppSettings();
-    m_bToolbarsShown = settings.ReadInt(Setting::Toolbars) != 0;
-    m_bStatusBarShown = settings.ReadInt(Setting::StatusBar) != 0;
+CMainFrame::CMainFrame(CIclDoc* doc, AppCommands* app, SettingsStore& settings, QWidget* parent)
+    : QMainWindow(parent), m_pDoc(doc), m_settings(settings) {
+    m_bToolbarsShown = m_settings.ReadInt(Setting::Toolbars) != 0;
+    m_bStatusBarShown = m_settings.ReadInt(Setting::StatusBar) != 0;
 
     setObjectName(QStringLiteral("mainFrame"));
     resize(kInitialWidth, kInitialHeight);
@@ -123,9 +122,8 @@ void CMainFrame::CreateBars() {
 }
 
 void CMainFrame::CreatePanes() {
-    SettingsStore& settings = AppSettings();
-    m_wndSplitter = new CPaneSplitter(settings.ReadInt(Setting::Pane1Width),
-                                      settings.ReadInt(Setting::Pane2Width), this);
+    m_wndSplitter = new CPaneSplitter(m_settings.ReadInt(Setting::Pane1Width),
+                                      m_settings.ReadInt(Setting::Pane2Width), this);
     m_wndSplitter->setObjectName(QStringLiteral("splitter"));
     for (Pane pane : kPanes) {
         auto* view = new CIclView(m_pDoc, pane, m_wndSplitter);
@@ -222,10 +220,9 @@ constexpr Setting kPlacement[] = {Setting::PlacementFlags, Setting::ShowCmd,
 }  // namespace
 
 void CMainFrame::RestorePlacement() {
-    SettingsStore& settings = AppSettings();
     int v[6];
     for (int i = 0; i < 6; ++i) {
-        v[i] = settings.ReadInt(kPlacement[i]);
+        v[i] = m_settings.ReadInt(kPlacement[i]);
         if (v[i] == -1) return;
     }
     const QRect normal(QPoint(v[2], v[3]), QPoint(v[4] - 1, v[5] - 1));
@@ -239,16 +236,15 @@ void CMainFrame::RestorePlacement() {
 }
 
 void CMainFrame::SaveLayout() {
-    SettingsStore& settings = AppSettings();
-    settings.Write(Setting::Pane1Width, View(Pane::One)->width());
-    settings.Write(Setting::Pane2Width, View(Pane::Two)->width());
-    settings.Write(Setting::Toolbars, m_bToolbarsShown ? 1 : 0);
-    settings.Write(Setting::StatusBar, m_bStatusBarShown ? 1 : 0);
+    m_settings.Write(Setting::Pane1Width, View(Pane::One)->width());
+    m_settings.Write(Setting::Pane2Width, View(Pane::Two)->width());
+    m_settings.Write(Setting::Toolbars, m_bToolbarsShown ? 1 : 0);
+    m_settings.Write(Setting::StatusBar, m_bStatusBarShown ? 1 : 0);
     const WindowPlacement p = GetWindowPlacement(*this);
     const QRect& r = p.normal;
     const int values[] = {p.flags, p.showCmd, r.left(), r.top(), r.right() + 1, r.bottom() + 1};
     for (int i = 0; i < 6; ++i)
-        if (!settings.Write(kPlacement[i], values[i])) break;
+        if (!m_settings.Write(kPlacement[i], values[i])) break;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

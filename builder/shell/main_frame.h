@@ -23,6 +23,7 @@ class CIclView;
 class CPaneSplitter;
 class CMessagePane;
 class CStopButton;
+class SettingsStore;
 
 class CMainFrame : public QMainWindow, public FrameCommands {
     Q_OBJECT
@@ -31,7 +32,8 @@ class CMainFrame : public QMainWindow, public FrameCommands {
     static constexpr int kInitialHeight = 430;
 
     // Builds the whole window: panes, menus, toolbars and status bar.
-    CMainFrame(CIclDoc* doc, AppCommands* app, QWidget* parent = nullptr);
+    // settings: where the layout is kept between runs.
+    CMainFrame(CIclDoc* doc, AppCommands* app, SettingsStore& settings, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     // Gives both views their first update (headers titled from the document's names).
@@ -82,6 +84,7 @@ class CMainFrame : public QMainWindow, public FrameCommands {
     void GiveTitleBar(QToolBar* bar);
 
     CIclDoc* m_pDoc;
+    SettingsStore& m_settings;
     CPaneSplitter* m_wndSplitter = nullptr;
     QProgressBar* m_wndProgress = nullptr;
     CStopButton* m_wndStop = nullptr;
