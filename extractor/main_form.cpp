@@ -4,11 +4,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <algorithm>
 
 #include "extractor/directory_list_box.h"
@@ -21,6 +23,7 @@
 #include "extractor/skimlet_resources.h"
 #include "extractor/tab_control.h"
 #include "extractor/win_roller.h"
+#include "platform/icon_qimage.h"
 
 namespace skimlet {
 namespace {
@@ -106,8 +109,20 @@ TForm1::TForm1(const QString& settingsFile, QWidget* parent)
     WinRoller1->setObjectName(QStringLiteral("WinRoller1"));
     WinRoller1->SetEnabled(true);
 
+    m_pWatcher = new QFileSystemWatcher(this);
+    connect(m_pWatcher, &QFileSystemWatcher::directoryChanged, this,
+            [this] { CheckBrowsedFolder(); });
+    connect(m_pWatcher, &QFileSystemWatcher::fileChanged, this, [this](const QString& path) {
+        if (m_bShowing && path == m_strCurrentFile) m_pReread->start();
+    });
+    m_pReread = new QTimer(this);
+    m_pReread->setSingleShot(true);
+    m_pReread->setInterval(150);
+    connect(m_pReread, &QTimer::timeout, this, &TForm1::ReadShownFileAgain);
+
     FormCreate();
     CentreOnScreen();
+    Watch();
 }
 
 TForm1::~TForm1() = default;
@@ -274,6 +289,7 @@ void TForm1::SetSaveButtons(bool enabled) {
 }
 
 void TForm1::DirectoryListBox1Change() {
+    m_bShowing = false;
     FileListBox1->SetDirectory(DirectoryListBox1->Directory());
     DriveComboBox1->ShowDriveOf(DirectoryListBox1->Directory());
     FileLabel1->SetFileName(QString());
@@ -283,6 +299,7 @@ void TForm1::DirectoryListBox1Change() {
 }
 
 void TForm1::FilterComboBox1Change() {
+    m_bShowing = false;
     FileListBox1->SetMask(FilterComboBox1->currentData().toString());
     Label1->hide();
     DrawGrid1->hide();
@@ -291,7 +308,13 @@ void TForm1::FilterComboBox1Change() {
 
 void TForm1::FileListBox1Click() {
     const QString path = FileListBox1->FileName();
-    if (path.isEmpty()) return;
+    if (!path.isEmpty()) ShowIcons(path);
+}
+
+void TForm1::ShowIcons(const QString& path) {
+    const QFileInfo file(path);
+    m_shownTime = file.lastModified();
+    m_nShownSize = file.exists() ? file.size() : -1;
     const int count = m_pictures.Open(path);
     if (count == 0) {
         DrawGrid1->hide();
@@ -310,6 +333,56 @@ void TForm1::FileListBox1Click() {
     DrawGrid1->SetCol(0);
     DrawGrid1->viewport()->update();
     SetSaveButtons(true);
+    m_bShowing = true;
+    Watch();
+}
+
+void TForm1::Watch() {
+    if (!m_pWatcher->files().isEmpty()) m_pWatcher->removePaths(m_pWatcher->files());
+    if (!m_pWatcher->directories().isEmpty())
+        m_pWatcher->removePaths(m_pWatcher->directories());
+    QStringList paths{DirectoryListBox1->Directory()};
+    if (m_bShowing && QFileInfo::exists(m_strCurrentFile)) paths << m_strCurrentFile;
+    m_pWatcher->addPaths(paths);  // where the system watches nothing, activation checks
+}
+
+void TForm1::CheckBrowsedFolder() {
+    const QString browsed = DirectoryListBox1->Directory();
+    if (browsed.isEmpty() || QFileInfo(browsed).isDir()) return;
+    QString nearest = browsed;
+    while (!QFileInfo(nearest).isDir()) {
+        const QString parent = QFileInfo(nearest).absolutePath();
+        if (parent == nearest) break;
+        nearest = parent;
+    }
+    DriveComboBox1->Refresh();  // the volume may be gone from the list too
+    if (!DirectoryListBox1->SetDirectory(nearest)) DirectoryListBox1->SetDirectory(QDir::rootPath());
+    Watch();
+}
+
+void TForm1::CheckShownFile() {
+    if (!m_bShowing) return;
+    const QFileInfo file(m_strCurrentFile);
+    if (file.lastModified() != m_shownTime || (file.exists() ? file.size() : -1) != m_nShownSize)
+        ReadShownFileAgain();
+}
+
+void TForm1::ReadShownFileAgain() {
+    if (!m_bShowing) return;
+    const int col = DrawGrid1->Col();
+    const int left = DrawGrid1->LeftCol();
+    ShowIcons(m_strCurrentFile);
+    if (col >= DrawGrid1->ColCount()) return;
+    DrawGrid1->SetLeftCol(left);
+    DrawGrid1->SetCol(col);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    TCaptionForm::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        CheckBrowsedFolder();
+        CheckShownFile();
+    }
 }
 
 QColor TForm1::CellColour(int col) const {
@@ -320,7 +393,9 @@ void TForm1::DrawGrid1DrawCell(QPainter& painter, int col, const QRect& rect) {
     painter.fillRect(rect, CellColour(col));
     const QImage picture = m_pictures.Picture(col);
     if (!picture.isNull())
-        painter.drawImage(rect.left() + kIconOffset, rect.top() + kIconOffset, picture);
+        platform::DrawIconPicture(
+            painter, QRect(QPoint(rect.left() + kIconOffset, rect.top() + kIconOffset), picture.size()),
+            picture);
 }
 
 void TForm1::DrawGrid1Click() { SetSaveButtons(true); }

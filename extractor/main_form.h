@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QDateTime>
 #include <QString>
 #include <memory>
 
@@ -16,8 +17,10 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QAction;
+class QFileSystemWatcher;
 class QPushButton;
 class QScrollArea;
+class QTimer;
 
 namespace skimlet {
 
@@ -96,8 +99,20 @@ class TForm1 : public TCaptionForm {
     void Button4Click();
     void Button3Click();
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
     void FormCreate();
+    // Shows the icons of a file: the count, the grid from column 0 and enabled saving.
+    void ShowIcons(const QString& path);
+    // What is shown follows the disk: a browsed folder that vanished (its volume unmounted)
+    // gives way to the nearest folder that still exists; a shown file that changed is read
+    // again, its selection kept where it still exists.
+    void Watch();
+    void CheckBrowsedFolder();
+    void CheckShownFile();
+    void ReadShownFileAgain();
     void BuildIconsPage();
     void BuildOptionsPage();
     void BuildAboutPage();
@@ -119,6 +134,11 @@ class TForm1 : public TCaptionForm {
     TFormDialogs m_ownDialogs;
     TFormDialogs* m_pDialogs = &m_ownDialogs;
     std::unique_ptr<THelpWindow> m_pHelp;
+    QFileSystemWatcher* m_pWatcher;
+    QTimer* m_pReread;  // a file being written signals many times: read it once it is quiet
+    bool m_bShowing = false;  // the icons of m_strCurrentFile are shown
+    QDateTime m_shownTime;    // the shown file's modification time and size when read
+    qint64 m_nShownSize = -1;
 };
 
 }  // namespace skimlet

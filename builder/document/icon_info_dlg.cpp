@@ -7,6 +7,7 @@
 
 #include "builder/shell/dialog_units.h"
 #include "core/messages.h"
+#include "platform/icon_qimage.h"
 
 namespace glyph {
 
@@ -48,7 +49,7 @@ CIconInfoDlg::CIconInfoDlg(QWidget* parent) : QDialog(parent) {
 
 int CIconInfoDlg::exec() {
     m_wndText->setText(m_strText);
-    m_wndIcon->setPixmap(QPixmap::fromImage(m_hIcon));
+    m_wndIcon->setPixmap(platform::IconPixmap(m_hIcon, m_wndIcon->devicePixelRatioF()));
     return QDialog::exec();
 }
 
