@@ -14,7 +14,7 @@ namespace glyph {
 CIconInfoDlg::CIconInfoDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("iconInfoDialog143"));
     setWindowTitle(QStringLiteral("Icon File Information"));
-    setWindowFlags(Qt::Dialog | Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(kDialogFrame);
     const DialogUnits du(fontMetrics());
     setFixedSize(du.Rect(0, 0, 186, 49).size());
 

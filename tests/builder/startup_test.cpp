@@ -14,6 +14,7 @@
 #include "builder/shell/file_type.h"
 #include "core/messages.h"
 #include "platform/display_depth.h"
+#include "support/child_process.h"
 #include "support/gui_app_fixture.h"
 #include "support/gui_fixtures.h"
 
@@ -199,6 +200,25 @@ TEST_F(StartupTest, TheIclTypeAndDesktopEntryAreWrittenForTheUser) {
     ASSERT_TRUE(Start());
     EXPECT_TRUE(QFile::exists(DataFile("applications/glyphary.desktop")));
 }
+
+#ifdef GLYPH_TEST_HAS_FORK
+// Under a file-size limit the registration's icons and the settings cannot be written whole:
+// those writes fail, the program starts and ends as usual and leaves no lock behind.
+TEST_F(StartupTest, AFileSizeLimitFailsWritesWithoutEndingTheProgram) {
+    ChildLimits limits;
+    limits.fileSizeLimit = 1000;
+    const ChildEnd end = RunChild(
+        [this] {
+            if (!Start()) return 2;
+            Exit();
+            return 0;
+        },
+        limits);
+    EXPECT_EQ(end.signal, 0) << "ended by a signal";
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_FALSE(QFile::exists(Path("settings.ini.lock")));
+}
+#endif
 
 TEST_F(StartupTest, AnInstalledProgramLeavesTheRegistrationToItsInstallation) {
 #ifdef Q_OS_WIN

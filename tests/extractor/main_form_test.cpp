@@ -131,6 +131,107 @@ TEST_F(MainForm, ShowsTheCountAndTheGridOfTheChosenFile) {
     EXPECT_TRUE(form->Button2->isEnabled());
 }
 
+// A checkerboard icon of the given side: any smoothing when it is enlarged makes greys.
+std::vector<std::uint8_t> CheckerboardIcon(int side, std::uint32_t ink) {
+    Dib image(side, side, 24);
+    for (int i = 0; i < side * side; ++i)
+        image.pixels.push_back(((i % side) + (i / side)) % 2 ? 0xFFFFFF : ink);
+    return IcoFile({image});
+}
+
+TEST_F(MainForm, SmallIconsAreEnlargedWithSquarePixelsAtEveryScale) {
+    ASSERT_TRUE(WriteFile("small.ico", CheckerboardIcon(16, 0x000000)));
+    Start();
+    ChooseFilter("All files (*)");
+    ClickFile("small.ico");
+    ASSERT_TRUE(form->DrawGrid1->isVisible());
+    for (int ratio : {1, 2, 3}) {
+        SCOPED_TRACE(ratio);
+        QWidget* viewport = form->DrawGrid1->viewport();
+        QImage shot(viewport->size() * ratio, QImage::Format_ARGB32);
+        shot.setDevicePixelRatio(ratio);
+        viewport->render(&shot);
+        const int block = 2 * ratio;  // 16 pixels shown over 32 logical ones
+        const int origin = 3 * ratio;  // the icon's place in its cell
+        int wrong = 0;
+        for (int y = 0; y < 32 * ratio; ++y)
+            for (int x = 0; x < 32 * ratio; ++x) {
+                const QRgb want = ((x / block) + (y / block)) % 2 ? 0xFFFFFFFFu : 0xFF000000u;
+                wrong += shot.pixel(origin + x, origin + y) != want;
+            }
+        EXPECT_EQ(wrong, 0) << "pixels that are not their source pixel's colour";
+    }
+}
+
+TEST_F(MainForm, ADoubleClickOnTheGridsEmptyPartSavesTheSelectedIcon) {
+    Start();
+    ChooseFilter("All files (*)");
+    ClickFile("one.ICO");
+    ASSERT_TRUE(form->Button1->isEnabled());
+    QWidget* viewport = form->DrawGrid1->viewport();
+    const QPoint empty(viewport->width() - 10, 10);  // right of the one cell
+    ASSERT_LT(form->DrawGrid1->ColumnAt(empty), 0);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, empty);
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(dialogs.requests[0].title, "Save Icon");
+
+    // Not while saving is disabled.
+    ChooseFilter("Icons (*.ico)");
+    form->DrawGrid1->show();
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, empty);
+    EXPECT_EQ(dialogs.requests.size(), 1u);
+}
+
+TEST_F(MainForm, DeepFoldersCanBeScrolledIntoView) {
+    QString deep = FilesDir();
+    for (int level = 0; level < 14; ++level) deep += QStringLiteral("/folder-at-level-%1").arg(level);
+    ASSERT_TRUE(QDir().mkpath(deep));
+    Start();
+    ASSERT_TRUE(form->OpenPath(deep));
+    QCoreApplication::processEvents();
+    TDirectoryListBox* list = form->DirectoryListBox1;
+    QListWidgetItem* last = list->item(list->count() - 1);
+    ASSERT_EQ(last->text(), "folder-at-level-13");
+    const QScrollBar* bar = list->horizontalScrollBar();
+    EXPECT_NE(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_GT(bar->maximum(), 0);
+    // Scrolled to the end, the deepest name shows whole.
+    list->horizontalScrollBar()->setValue(bar->maximum());
+    const QRect shown = list->visualItemRect(last);
+    const int nameEnd = shown.left() + list->itemDelegate()->sizeHint(QStyleOptionViewItem(), list->indexFromItem(last)).width();
+    EXPECT_LE(nameEnd, list->viewport()->width() + 1);
+}
+
+TEST_F(MainForm, AFolderThatVanishesGivesWayToTheNearestOneThatExists) {
+    const QString outer = File("volume");
+    const QString inner = outer + QStringLiteral("/icons/more");
+    ASSERT_TRUE(QDir().mkpath(inner));
+    Start();
+    ASSERT_TRUE(form->OpenPath(inner));
+    ASSERT_EQ(form->DirectoryListBox1->Directory(), inner);
+    ASSERT_TRUE(QDir(outer).removeRecursively());  // as an unmounted volume's folders go
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->DirectoryListBox1->Directory() == FilesDir(); },
+                                5000))
+        << form->DirectoryListBox1->Directory().toStdString();
+    EXPECT_EQ(form->FileListBox1->Directory(), FilesDir());
+}
+
+TEST_F(MainForm, AShownFileThatChangesIsReadAgain) {
+    ASSERT_TRUE(WriteFile("changing.ico", CheckerboardIcon(32, 0x0000FF)));
+    Start();
+    ChooseFilter("All files (*)");
+    ClickFile("changing.ico");
+    ASSERT_EQ(form->Picture(0).pixelColor(0, 0), QColor(0, 0, 255));
+    ASSERT_TRUE(WriteFile("changing.ico", CheckerboardIcon(32, 0xFF0000)));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return form->Picture(0).pixelColor(0, 0) == QColor(255, 0, 0); }, 5000));
+    EXPECT_EQ(form->Label1->text(), "1 icon found.");
+
+    // A second change is noticed too, and a file of another kind shows its own count.
+    ASSERT_TRUE(WriteFile("changing.ico", IconLibrary(3)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->Label1->text() == "3 icons found."; }, 5000));
+}
+
 TEST_F(MainForm, AFileInAVolumesRootHasOneSeparator) {
     TFileListBox list;
     ASSERT_TRUE(WriteFile("a.exe", IconLibrary(1)));
