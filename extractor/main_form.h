@@ -68,18 +68,18 @@ class TForm1 : public TCaptionForm {
     QLabel* Label1;
     TFileLabel* FileLabel1;
     TDrawGrid* DrawGrid1;
-    QPushButton* Button5;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button4;
-    QLabel* Label19;
-    QFrame* Bevel3;
-    QFrame* Bevel4;
-    QPushButton* Button3;
-    QLabel* Label20;
+    QPushButton* helpButton;
+    QPushButton* saveIconButton;
+    QPushButton* saveBitmapButton;
+    QPushButton* backgroundColourButton;
+    QLabel* backgroundColourText;
+    QFrame* backgroundSeparator;
+    QFrame* selectedSeparator;
+    QPushButton* selectedColourButton;
+    QLabel* selectedColourText;
     QFrame* BackgroundSwatch;
     QFrame* SelectedSwatch;
-    QLabel* Label18;
+    QLabel* firstStartHint;
     QScrollArea* ScrollBox1;
     QMenu* PopupMenu1;
     QAction* SaveAsIcon1;
@@ -93,11 +93,11 @@ class TForm1 : public TCaptionForm {
     void FileListBox1Click();
     void DrawGrid1Click();
     void DrawGrid1DblClick();
-    void Button5Click();
-    void Button1Click();
-    void Button2Click();
-    void Button4Click();
-    void Button3Click();
+    void HelpButtonClick();
+    void SaveIconButtonClick();
+    void SaveBitmapButtonClick();
+    void BackgroundColourButtonClick();
+    void SelectedColourButtonClick();
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -134,8 +134,8 @@ class TForm1 : public TCaptionForm {
     TFormDialogs m_ownDialogs;
     TFormDialogs* m_pDialogs = &m_ownDialogs;
     std::unique_ptr<THelpWindow> m_pHelp;
-    QFileSystemWatcher* m_pWatcher;
-    QTimer* m_pReread;  // a file being written signals many times: read it once it is quiet
+    QFileSystemWatcher* m_pWatcher = nullptr;
+    QTimer* m_pReread = nullptr;        // a file being written signals many times: read it once it is quiet
     bool m_bShowing = false;  // the icons of m_strCurrentFile are shown
     QDateTime m_shownTime;    // the shown file's modification time and size when read
     qint64 m_nShownSize = -1;

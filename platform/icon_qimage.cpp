@@ -52,9 +52,9 @@ bool KeepsPixels(QSize from, QSize to) {
 
 QImage EnlargedPicture(const QImage& picture, QSize to) {
     if (picture.isNull() || picture.size() == to) return picture;
-    return picture.scaled(to, Qt::IgnoreAspectRatio,
-                          KeepsPixels(picture.size(), to) ? Qt::FastTransformation
-                                                          : Qt::SmoothTransformation);
+    return picture.scaled(
+        to, Qt::IgnoreAspectRatio,
+        KeepsPixels(picture.size(), to) ? Qt::FastTransformation : Qt::SmoothTransformation);
 }
 
 void DrawIconPicture(QPainter& painter, const QRect& target, const QImage& picture) {
@@ -63,8 +63,7 @@ void DrawIconPicture(QPainter& painter, const QRect& target, const QImage& pictu
     const QSize onDevice(static_cast<int>(std::lround(target.width() * std::abs(toDevice.m11()))),
                          static_cast<int>(std::lround(target.height() * std::abs(toDevice.m22()))));
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform,
-                          !KeepsPixels(picture.size(), onDevice));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !KeepsPixels(picture.size(), onDevice));
     painter.drawImage(target, picture);
     painter.restore();
 }

@@ -14,7 +14,7 @@ packages=(
   # the printed heading asks for Arial; Liberation Sans stands in with the same metrics
   fonts-liberation
   gcc-mingw-w64-i686 gcc-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
-  xvfb xauth
+  xvfb xauth x11-utils
   # a locale besides C, for the collation tests
   locales
   # installing: the desktop's validators, manual pages, the Debian package and its checks

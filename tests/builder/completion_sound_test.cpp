@@ -1,12 +1,12 @@
 // The end-of-operation sound asks the desktop for its "complete" event, then for
 // "dialog-information" when the theme has no such sound, and only then rings the bell.
+#include "builder/panes/completion_sound.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
-
-#include "builder/panes/completion_sound.h"
 
 namespace glyph {
 namespace {

@@ -2,12 +2,12 @@
 // long name shortened in the middle of its folders with the file name kept, and the whole
 // name in the tool tip.
 #include "builder/panes/pane_header.h"
-#include "builder/shell/pane_splitter.h"
 
 #include <QHelpEvent>
 #include <QTextDocument>
 #include <QToolTip>
 
+#include "builder/shell/pane_splitter.h"
 #include "support/gui_app_fixture.h"
 #include "support/gui_fixtures.h"
 

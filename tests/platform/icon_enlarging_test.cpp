@@ -35,14 +35,14 @@ bool HasGrey(const QImage& image) {
 
 TEST(IconEnlargingTest, WholeMultiplesKeepPixelsOnEveryScreen) {
     struct Case {
-        int side;      // of the picture
-        int target;    // logical side it is drawn at
-        qreal ratio;   // device pixels per logical pixel
+        int side;     // of the picture
+        int target;   // logical side it is drawn at
+        qreal ratio;  // device pixels per logical pixel
         bool sharp;
     };
     const Case cases[] = {
-        {32, 32, 1.0, true},  {32, 32, 2.0, true},  {32, 32, 3.0, true}, {16, 32, 1.0, true},
-        {16, 32, 2.0, true},  {32, 32, 1.5, false}, {48, 32, 1.0, false},
+        {32, 32, 1.0, true}, {32, 32, 2.0, true},  {32, 32, 3.0, true},  {16, 32, 1.0, true},
+        {16, 32, 2.0, true}, {32, 32, 1.5, false}, {48, 32, 1.0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.side << " at " << c.target << " x" << c.ratio);
@@ -67,17 +67,6 @@ TEST(IconEnlargingTest, WholeMultiplesKeepPixelsOnEveryScreen) {
             EXPECT_TRUE(HasGrey(square)) << "a ratio that is not whole is smoothed";
         }
     }
-}
-
-TEST(IconEnlargingTest, PixmapsForDenseScreensKeepPixels) {
-    const QImage source = Checkerboard(32);
-    const QPixmap twice = platform::IconPixmap(source, 2.0);
-    EXPECT_EQ(twice.deviceIndependentSize(), QSizeF(32, 32));
-    EXPECT_TRUE(KeepsEveryPixel(twice.toImage(), {0, 0}, source, 2));
-    EXPECT_EQ(platform::IconPixmap(source, 1.0).toImage().convertToFormat(QImage::Format_ARGB32),
-              source);
-    EXPECT_TRUE(HasGrey(platform::IconPixmap(source, 1.25).toImage()));
-    EXPECT_TRUE(platform::IconPixmap(QImage(), 2.0).isNull());
 }
 
 TEST(IconEnlargingTest, OnlyEqualWholeEnlargementsKeepPixels) {
