@@ -21,15 +21,27 @@ cmake --build "$build" --target glyphary skimlet glyphtool ${GLYPH_JOBS:+-j "$GL
 mkdir -p "$out"
 
 # A home of its own: no settings, recent files or registrations of the user's are touched.
-work=$(mktemp -d)
+# A fixed place, so that the pictures show the same paths each time.
+work=/tmp/glyphary-screenshots
+rm -rf "$work"
 trap 'rm -rf "$work"' EXIT
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 export XDG_RUNTIME_DIR="$work/runtime" ASAN_OPTIONS=detect_leaks=0
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" "$work/icons"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" "$work/pictures" "$HOME/Icons"
 chmod 700 "$XDG_RUNTIME_DIR"
-# The sample: the icons of the test modules as one library; Skimlet starts knowing it.
-"$build/tools/glyphtool/glyphtool" build -o "$work/icons/sample.icl" \
-  "$top/tests/fixtures/pe/icons32.dll" "$top/tests/fixtures/pe/icons64.dll" >/dev/null
+# The sample library: the projects' own pictures as icons (one at 16 x 16, which Skimlet shows
+# enlarged), then the icons of the test modules.
+res="$top/builder/res/icons"
+for png in "$res"/glyphary_32.png "$top"/extractor/res/icons/skimlet_32.png "$res"/tb_32778.png \
+  "$res"/tb_32780.png "$res"/tb_32804.png "$res"/tb_32810.png "$res"/tb_32797.png \
+  "$res"/tb_32782.png "$res"/stop_134.png "$res"/glyphary_16.png; do
+  name=$(basename "$png" .png)
+  convert "$png" -background none -gravity center -extent "$(identify -format '%[fx:w<=16?16:32]x%[fx:w<=16?16:32]' "$png")" \
+    "$work/pictures/$name.png"
+  icotool -c -o "$work/pictures/$name.ico" "$work/pictures/$name.png"
+done
+"$build/tools/glyphtool/glyphtool" build -o "$HOME/Icons/sample.icl" "$work"/pictures/*.ico \
+  "$top/tests/fixtures/pe/icons32.dll" >/dev/null
 printf '[Startup]\r\nOpened=1\r\n' >"$XDG_CONFIG_HOME/skimlet.ini"
 
 # shoot NAME TITLE SCALE PROGRAM ARG: starts the program on a virtual screen and saves its
@@ -41,7 +53,11 @@ shoot() {
   QT_SCALE_FACTOR=$scale xvfb-run -a -s "-screen 0 2400x1600x24" bash -c '
     "$1" "$2" & pid=$!
     for _ in $(seq 100); do
-      id=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$3" | grep -v "has no name" | head -1 | awk "{print \$1}")
+      # The largest window of that title with a class: the main window, not its helpers.
+      id=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$3" | grep -F "(\"" |
+        awk "match(\$0, /[0-9]+x[0-9]+[+]/) {
+               split(substr(\$0, RSTART, RLENGTH - 1), wh, \"x\"); print wh[1] * wh[2], \$1 }" |
+        sort -rn | head -1 | cut -d" " -f2)
       [ -n "$id" ] && break
       sleep 0.1
     done
@@ -55,6 +71,6 @@ shoot() {
 }
 
 for scale in "${scales[@]}"; do
-  shoot glyphary "Glyphary" "$scale" "$build/builder/glyphary" "$work/icons/sample.icl"
-  shoot skimlet "Skimlet" "$scale" "$build/extractor/skimlet" "$work/icons/sample.icl"
+  shoot glyphary "Glyphary" "$scale" "$build/builder/glyphary" "$HOME/Icons/sample.icl"
+  shoot skimlet "Skimlet" "$scale" "$build/extractor/skimlet" "$HOME/Icons/sample.icl"
 done
