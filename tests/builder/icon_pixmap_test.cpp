@@ -4,6 +4,7 @@
 
 #include <QPixmap>
 
+#include "builder/res/resources.h"
 #include "platform/icon_qimage.h"
 
 namespace {
@@ -37,6 +38,26 @@ TEST(IconPixmapTest, DenseScreensGetWholeMultiplesWithSquarePixels) {
               source);
     EXPECT_TRUE(HasGrey(platform::IconPixmap(source, 1.25).toImage())) << "not a whole ratio";
     EXPECT_TRUE(platform::IconPixmap(QImage(), 2.0).isNull());
+}
+
+// Toolbar and program pictures have drawings of twice the size, which Qt takes at 2x
+// instead of enlarging the small ones.
+TEST(IconPixmapTest, PicturesHaveDrawingsForTwiceTheDensity) {
+    int pictures = 0;
+    for (int id = 32768; id < 32900; ++id) {
+        const QIcon icon = glyph::CommandPicture(id);
+        if (icon.isNull()) continue;
+        ++pictures;
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(28, 27)));
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(56, 54)));
+        EXPECT_EQ(icon.pixmap(QSize(28, 27), 2.0).size(), QSize(56, 54));
+    }
+    EXPECT_GT(pictures, 0);
+    for (int id : {glyph::kIdiStop, glyph::kIdiSeveralIcons})
+        EXPECT_TRUE(glyph::ResourceIcon(id).availableSizes().contains(QSize(64, 64))) << id;
+    for (int side : {32, 64, 96, 256})
+        EXPECT_TRUE(glyph::ProgramIcon().availableSizes().contains(QSize(side, side))) << side;
 }
 
 }  // namespace
