@@ -79,13 +79,11 @@ bool CIclDoc::SaveModified() { return SavePaneModified(Pane::One) && SavePaneMod
 
 void CIclDoc::InitPanes() {
     for (Pane pane : kPanes) m_panes[pane] = {kUntitled, m_views[pane], false};
-    m_bModified = false;
     emit panesChanged();
 }
 
 void CIclDoc::SetPaneModified(Pane pane, bool modified) {
     m_panes[pane].modified = modified;
-    m_bModified = m_panes[Pane::One].modified || m_panes[Pane::Two].modified;
     emit panesChanged();
 }
 

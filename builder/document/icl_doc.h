@@ -42,8 +42,6 @@ class CIclDoc : public QObject, public PaneHost {
     bool OnOpenDocument(const QString& path);
     // The save question for pane 1, then, unless cancelled, for pane 2.
     bool SaveModified();
-    // Either pane has unsaved changes.
-    bool IsModified() const { return m_bModified; }
 
     void InitPanes();
     void SetPaneModified(Pane pane, bool modified) override;
@@ -93,6 +91,8 @@ class CIclDoc : public QObject, public PaneHost {
     CIclView* View(Pane pane) const { return m_panes[pane].view; }
     const QString& PaneName(Pane pane) const override { return m_panes[pane].path; }
     bool PaneModified(Pane pane) const { return m_panes[pane].modified; }
+    // Either pane has unsaved changes.
+    bool IsModified() const { return PaneModified(Pane::One) || PaneModified(Pane::Two); }
     bool ShowNumbers() const override { return m_bShowNumbers; }
     bool SoundOn() const override { return m_bSoundOn; }
 
@@ -125,7 +125,6 @@ class CIclDoc : public QObject, public PaneHost {
     FileDialogRequest SaveAsRequest(Pane pane) const;
     CDocDialogs& Dialogs();
 
-    bool m_bModified = false;
     QPointer<QWidget> m_pOwner;
     PaneArray<CIclView*> m_views{};
     CQtDocDialogs m_qtDialogs;

@@ -30,7 +30,6 @@ class CIclView : public QWidget, public IconPane {
     CIclView(PaneHost* host, Pane pane, QWidget* parent = nullptr);
     ~CIclView() override;
 
-    PaneHost* GetDocument() const { return m_pDocument; }
     Pane GetPane() const { return m_pane; }
 
     // Titles the header from the document's names; the first time only, pane 1 then loads

@@ -40,7 +40,6 @@ class CProgressRun {
     // Before a box opens over the running operation: the unit is painted whole.
     void Reveal();
 
-    QProgressBar* Bar() const { return m_bar; }
     CStopButton* Stop() const { return m_stop; }
     CMessagePane* Message() const { return m_message; }
 
