@@ -38,6 +38,11 @@ struct PaneCommandDef {
     CommandRule enabled;
 };
 
+// A separator in a pane's submenu.
+constexpr PaneCommandDef Separator(ByPane<const char*> menu) {
+    return {0, menu, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+}
+
 constexpr ByPane<const char*> kFileOf{"&File/File &1", "&File/File &2"};
 constexpr ByPane<const char*> kEditOf{"&Edit/File &1", "&Edit/File &2"};
 constexpr const char* kFile = "&File";
@@ -76,14 +81,14 @@ const PaneCommandDef kPaneFileCommands[] = {
      nullptr},
     {{ID_FILE_ADDFILE1, ID_FILE_ADDFILE2}, kFileOf, "A&dd File...", nullptr,
      "Add icons in file to current file", "Add File", PANE(AddFilePane), Icons},
-    {0, kFileOf, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    Separator(kFileOf),
     {{ID_FILE_SAVE1, ID_FILE_SAVE2}, kFileOf, {"&Save\tCtrl+S", "&Save\tCtrl+Alt+S"},
      {"Ctrl+S", "Ctrl+Alt+S"}, "Save the file", "Save", PANE(SavePane), Icons},
     {{ID_FILE_SAVEAS1, ID_FILE_SAVEAS2}, kFileOf, "Save &As...", nullptr,
      "Save the file with a new name", "Save As", PANE(SavePaneAs), Icons},
     {{ID_FILE_EXPORT1, ID_FILE_EXPORT2}, kFileOf, "&Export Icon...", nullptr,
      "Export selected icons to ico or bitmap file", "Export Icon", PANE(ExportIcons), Selection},
-    {0, kFileOf, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    Separator(kFileOf),
     {{ID_FILE_PRINT1, ID_FILE_PRINT2}, kFileOf, {"&Print...\tCtrl+P", "&Print...\tCtrl+Alt+P"},
      {"Ctrl+P", "Ctrl+Alt+P"}, "Print the file", "Print", PRINTING(PrintPane), Icons},
     {{ID_FILE_PRINTPREVIEW1, ID_FILE_PRINTPREVIEW2}, kFileOf, "Print Pre&view", nullptr,
@@ -104,7 +109,7 @@ const PaneCommandDef kPaneEditCommands[] = {
     {{ID_EDIT_DELETE1, ID_EDIT_DELETE2}, kEditOf, {"&Delete\tCtrl+Del", "&Delete\tDel+Alt"},
      {"Ctrl+Del", "Alt+Del"}, "Delete selected icons in file", "Delete", PANE(DeletePane),
      Selection},
-    {0, kEditOf, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    Separator(kEditOf),
     {{ID_EDIT_ELIMINATE1, ID_EDIT_ELIMINATE2}, kEditOf, "&Eliminate Duplicates", nullptr,
      "Eliminate duplicate icons in file", "Eliminate Duplicates", PANE(EliminatePane), Icons},
 };
