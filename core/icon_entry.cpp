@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/export_writers.h"
 
 namespace glyph {
 
@@ -35,10 +34,7 @@ bool CIconEntry::MayDecode() const {
     return m_decodeBudget->take(4 * w * h);
 }
 
-CIconEntry::~CIconEntry() {
-    m_pBits.reset();
-    if (!m_hIcon.isNull()) platform::DestroyIcon(m_hIcon);
-}
+CIconEntry::~CIconEntry() = default;
 
 void CIconEntry::CopyImage(const CIconEntry& source) {
     // The block was sized from the source; never copy more than both hold.
@@ -50,17 +46,10 @@ void CIconEntry::CopyImage(const CIconEntry& source) {
 
 std::unique_ptr<CIconEntry> CIconEntry::MakeCopy() const {
     // An icon not made yet is made by the copy when it is first shown.
-    auto copy = std::make_unique<CIconEntry>(m_nSize, platform::CopyIcon(m_hIcon));
+    auto copy = std::make_unique<CIconEntry>(m_nSize, m_hIcon);
     copy->CopyImage(*this);
     copy->m_decodeBudget = m_decodeBudget;
     return copy;
-}
-
-void CIconEntry::Export(const std::string& path, bool asIcon) const {
-    if (asIcon)
-        WriteIconFile(path, Bits());
-    else
-        WriteBitmapFile(path, Bits());
 }
 
 bool CIconEntry::IsSameImage(const CIconEntry& other) const {

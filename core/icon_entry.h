@@ -31,8 +31,6 @@ class CIconEntry {
     void CopyImage(const CIconEntry& source);
     // The copy for the other pane: its own bytes, its own icon, no origin.
     std::unique_ptr<CIconEntry> MakeCopy() const;
-    // Writes the image as an icon file (asIcon) or a bitmap; the writers report failures.
-    void Export(const std::string& path, bool asIcon) const;
     bool IsSameImage(const CIconEntry& other) const;
 
     std::span<const std::uint8_t> Bits() const { return {m_pBits.get(), m_pBits ? m_nSize : 0}; }

@@ -196,33 +196,6 @@ int RunBuild(const Options& options) {
 
 namespace {
 
-// Writes one record; the writers report their own failures.
-bool WriteRecord(const CIconEntry& record, const std::string& out, glyph::ExportKind kind,
-                 const std::string& file, platform::NewTarget newTarget) {
-    switch (kind) {
-        case glyph::ExportKind::Bitmap:
-            return glyph::WriteBitmapFile(out, record.Bits(), newTarget);
-        case glyph::ExportKind::Icon:
-            return glyph::WriteIconFile(out, record.Bits(), newTarget);
-        case glyph::ExportKind::Png:
-            break;
-    }
-    std::vector<std::uint8_t> png;
-    if (!platform::EncodePng(platform::DecodeIconImage(record.Bits()), png)) {
-        Print(stderr, "glyphtool: icon " + Number(record.m_nIndex + 1) + " of " + file +
-                          " cannot be decoded");
-        return false;
-    }
-    platform::SafeSave target(out, newTarget);
-    if (!target.open()) {
-        glyph::ReportFileError(glyph::kMsgCannotOpen, out);
-        return false;
-    }
-    const bool ok = target.write(png) && target.commit();
-    if (!ok) glyph::ReportFileError(glyph::kMsgWriteFailed, out);
-    return ok;
-}
-
 // A progress line for long runs, rewritten in place, when stderr is a terminal.
 class ProgressLine {
   public:
@@ -280,7 +253,7 @@ int RunExportAll(const Options& options) {
             const std::string out = stem + Number(record->m_nIndex + 1) + suffix;
             // New files of a whole export are not synced one by one; a file there already
             // is still replaced only once the new one is on disk.
-            if (WriteRecord(*record, out, kind, file, platform::NewTarget::Direct))
+            if (glyph::ExportImage(out, record->Bits(), kind, platform::NewTarget::Direct))
                 ++written;
             else
                 ok = false;
@@ -320,8 +293,7 @@ int RunExport(const Options& options) {
         return kExitFileFailed;
     }
     // The rule of Glyphary's export dialog, by the name's extension.
-    const bool ok =
-        WriteRecord(**found, out, glyph::ExportKindOf(out), file, platform::NewTarget::Safe);
+    const bool ok = glyph::ExportImage(out, (*found)->Bits(), glyph::ExportKindOf(out));
     return ok && messages.count() == 0 ? kExitOk : kExitFileFailed;
 }
 
