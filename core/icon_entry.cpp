@@ -25,13 +25,12 @@ const platform::Icon& CIconEntry::GetIcon() const {
     return m_hIcon;
 }
 
-bool CIconEntry::MayDecode() const {
-    if (!m_decodeBudget) return true;
-    const auto info = platform::ReadIconImageInfo(Bits());
-    if (!info) return true;  // nothing will be decoded
+std::uint64_t PictureBytes(std::span<const std::uint8_t> bits) {
+    const auto info = platform::ReadIconImageInfo(bits);
+    if (!info) return 0;
     const std::uint64_t w = info->width > 0 ? static_cast<std::uint64_t>(info->width) : 0;
     const std::uint64_t h = info->height > 0 ? static_cast<std::uint64_t>(info->height) : 0;
-    return m_decodeBudget->take(4 * w * h);
+    return 4 * w * h;
 }
 
 CIconEntry::~CIconEntry() = default;
@@ -48,7 +47,7 @@ std::unique_ptr<CIconEntry> CIconEntry::MakeCopy() const {
     // An icon not made yet is made by the copy when it is first shown.
     auto copy = std::make_unique<CIconEntry>(m_nSize, m_hIcon);
     copy->CopyImage(*this);
-    copy->m_decodeBudget = m_decodeBudget;
+    copy->m_bMayDecode = m_bMayDecode;
     return copy;
 }
 

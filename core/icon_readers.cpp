@@ -44,7 +44,7 @@ std::unique_ptr<std::uint8_t[]> CopyBlock(std::span<const std::uint8_t> bytes) {
     return block;
 }
 
-std::optional<ImageBlock> ReadIconImage(const std::string& path, int index) {
+std::optional<ImageBlock> ReadIconImage(const std::string& path, int index, int displayDepth) {
     if (index < 0) {
         ReportMessage(kMsgBadIconIndex);
         return std::nullopt;
@@ -52,7 +52,7 @@ std::optional<ImageBlock> ReadIconImage(const std::string& path, int index) {
     const NamedKind kind = KindByName(path);
     if (kind == NamedKind::IconFile) return ReadIconFile(path);
     if (kind == NamedKind::Bitmap) return ReadBitmapFile(path);
-    return ReadModuleIcon(path, index);
+    return ReadModuleIcon(path, index, displayDepth);
 }
 
 std::optional<ImageBlock> ReadIconFile(const std::string& path) {

@@ -105,9 +105,13 @@ const std::vector<NeResource>* NeEntries(const NeResourceTable& table, std::uint
     return nullptr;
 }
 
+std::uint64_t NeBlockBytesThere(const InputFile& file, const NeResource& res) {
+    if (res.offset >= file.size()) return 0;
+    return std::min(res.length, file.size() - res.offset);
+}
+
 bool ReadNeBlock(InputFile& file, const NeResource& res, Bytes& out, std::uint64_t limit) {
-    if (res.offset >= file.size()) return false;
-    const std::uint64_t length = std::min({res.length, file.size() - res.offset, limit});
+    const std::uint64_t length = std::min(NeBlockBytesThere(file, res), limit);
     return length > 0 && file.readAt(res.offset, length, out);
 }
 

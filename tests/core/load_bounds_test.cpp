@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "core/loader.h"
+#include "core/read_budget.h"
 #include "support/crafted_files.h"
 #include "support/recording_messages.h"
 #include "support/test_files.h"

@@ -21,7 +21,6 @@
 #include "core/duplicates.h"
 #include "core/library_writer.h"
 #include "core/loader.h"
-#include "platform/display_depth.h"
 #include "platform/icon_image.h"
 #include "support/bmp_builder.h"
 #include "support/crafted_files.h"

@@ -67,8 +67,11 @@ void ReportBudgetStop(const std::string& file) {
                       "allows");
 }
 
-// Loads one file's icons into the pane; says so when its reading was cut short.
-bool Load(IconVectorPane& pane, const std::string& file, glyph::LoadOptions load = {}) {
+// Loads one file's icons into the pane, choosing images for the display depth of the
+// options; says so when its reading was cut short.
+bool Load(IconVectorPane& pane, const std::string& file, const Options& options) {
+    glyph::LoadOptions load;
+    load.displayDepth = options.depth;
     bool stopped = false;
     load.stoppedByBudget = &stopped;
     glyph::LoadIcons(pane, file, glyph::IsBitmapPath(file), load);
@@ -166,7 +169,7 @@ int RunList(const Options& options) {
             p.Records().clear();
         };
         lines.clear();
-        stoppedAny = !Load(pane, file) || stoppedAny;
+        stoppedAny = !Load(pane, file, options) || stoppedAny;
         // One write per file: its lines come before the messages of the next.
         Write(stdout, lines);
     }
@@ -181,7 +184,7 @@ int RunBuild(const Options& options) {
     // The files are read in the user's collation order, which only this command needs.
     std::setlocale(LC_COLLATE, "");
     for (const std::string& file : glyph::PendingOrder(options.operands))
-        stoppedAny = !Load(pane, file) || stoppedAny;
+        stoppedAny = !Load(pane, file, options) || stoppedAny;
 
     if (options.dedupe) {
         const auto duplicates = glyph::FindDuplicates(pane.Records());
@@ -237,7 +240,7 @@ int RunExportAll(const Options& options) {
     for (std::size_t f = 0; f < options.operands.size(); ++f) {
         const std::string& file = options.operands[f];
         IconVectorPane pane;
-        const bool whole = Load(pane, file);
+        const bool whole = Load(pane, file, options);
         ok = ok && whole;
         const std::string stem = PathInFolder(options.output, FileNameOf(file) + "-");
         for (const auto& record : pane.Records()) {
@@ -281,6 +284,7 @@ int RunExport(const Options& options) {
     // Only the wanted icon is read: the load stops once it is made.
     IconVectorPane pane;
     glyph::LoadOptions load;
+    load.displayDepth = options.depth;
     load.onlyIndex = index - 1;
     bool stopped = false;
     load.stoppedByBudget = &stopped;
