@@ -167,7 +167,7 @@ std::optional<ImageBlock> ReadBitmapFile(const std::string& path, InputFile& fil
     std::memcpy(out.data(), infoBytes.data(), kBmpInfoHeader);
     std::memcpy(out.data() + kBmpInfoHeader, table.data(), table.size());
     std::memcpy(out.data() + kBmpInfoHeader + 4 * fullTable, pixels.data(), pixelBytes);
-    platform::SetU32(out, platform::kBiSizeAt, kBmpInfoHeader);  // the 40 bytes taken
+    platform::SetU32(out, platform::kBiSizeAt, kBmpInfoHeader);     // the 40 bytes taken
     platform::SetU32(out, platform::kBiHeightAt, 2 * kBitmapSide);  // both bitmaps
     if (tableEntries != fullTable)
         platform::SetU32(out, platform::kBiClrUsedAt, 0);  // the table is now full

@@ -28,7 +28,6 @@ constexpr std::uint64_t kEntryHeightAt = 1;
 // Read alone by a choice that looks at that field of many entries and reads only the
 // chosen entry whole.
 constexpr std::uint64_t kEntryColourCountAt = 2;
-constexpr std::uint64_t kEntryReservedAt = 3;
 constexpr std::uint64_t kEntryPlanesAt = 4;
 constexpr std::uint64_t kEntryBitCountAt = 6;
 constexpr std::uint64_t kEntryBytesAt = 8;

@@ -213,8 +213,9 @@ bool PeModule::parse() {
     m_sections.reserve(sectionCount);
     for (std::uint64_t i = 0; i < sectionCount; ++i) {
         const std::uint64_t s = kSectionHeaderBytes * i;
-        m_sections.push_back({*t.u32(s + kSectionVirtualAddressAt), *t.u32(s + kSectionVirtualSizeAt),
-                              *t.u32(s + kSectionRawPointerAt), *t.u32(s + kSectionRawSizeAt)});
+        m_sections.push_back({*t.u32(s + kSectionVirtualAddressAt),
+                              *t.u32(s + kSectionVirtualSizeAt), *t.u32(s + kSectionRawPointerAt),
+                              *t.u32(s + kSectionRawSizeAt)});
     }
 
     // A module without a resource directory is still a module; it just has no resources.
