@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "builder/panes/icon_delegate.h"
 #include "builder/panes/icon_list_ctrl.h"
 #include "builder/panes/icon_list_model.h"
 #include "builder/panes/input_guard.h"
@@ -39,14 +40,14 @@ TEST_F(IclViewTest, OnlyOperationsOfMoreThanFiveStepsShowProgressAndSound) {
         view(2).StartProgress(c.steps);
         EXPECT_EQ(frame()->ProgressBar()->isVisible(), c.shown);
         EXPECT_EQ(frame()->StopButton()->isVisible(), c.shown);
-        EXPECT_EQ(CIclView::IsLongOperation(), c.shown);
+        EXPECT_EQ(frame()->Progress().IsLong(), c.shown);
         EXPECT_EQ(frame()->ProgressBar()->maximum(), 10 * c.steps);
         EXPECT_EQ(frame()->StopButton()->ViewToNotify(), &view(2));
         EXPECT_TRUE(CInputGuard::Instance().IsEngaged());
         view(2).EndProgress();
         EXPECT_FALSE(frame()->ProgressBar()->isVisible());
         EXPECT_FALSE(frame()->StopButton()->isVisible());
-        EXPECT_FALSE(CIclView::IsLongOperation());
+        EXPECT_FALSE(frame()->Progress().IsLong());
         EXPECT_FALSE(CInputGuard::Instance().IsEngaged());
         EXPECT_EQ(beeps, c.beeps);
     }
@@ -132,21 +133,21 @@ TEST_F(IclViewTest, TheSelectionWalkVisitsSelectedItemsInOrder) {
 
 TEST_F(IclViewTest, BeforeItsFirstUpdateAViewIgnoresTitlesAndFiles) {
     ASSERT_TRUE(WriteLibrary(Path("two.icl"), 2));
-    CIclDoc document;
-    CIclView first(&document);
-    CIclView second(&document);
+    CIclDoc document(AppSettings());
+    CIclView first(&document, Pane::One);
+    CIclView second(&document, Pane::Two);
     document.AddView(&first);
     document.AddView(&second);
     document.OnNewDocument();
-    document.m_strPath2 = "/x/y.icl";
+    document.m_panes[Pane::Two].path = "/x/y.icl";
     second.SetPaneTitle("File 2: ignored");
     second.AddIconsFromFile(Path("two.icl"), false);
     EXPECT_TRUE(second.Header().Text().isEmpty());
     EXPECT_TRUE(second.m_records.empty());
     second.OnInitialUpdate();
     EXPECT_EQ(second.Header().Text(), "File 2: " + QDir::toNativeSeparators("/x/y.icl"));
-    EXPECT_FALSE(second.IsPane1());
-    EXPECT_TRUE(first.IsPane1());
+    EXPECT_EQ(second.GetPane(), Pane::Two);
+    EXPECT_EQ(first.GetPane(), Pane::One);
     second.AddIconsFromFile(Path("two.icl"), false);
     EXPECT_EQ(second.GetItemCount(), 2);
     EXPECT_EQ(second.GetPaneTitle(), second.Header().Text());
@@ -171,6 +172,34 @@ TEST_F(IclViewTest, TransparentPixelsShowTheWhiteOfTheList) {
     EXPECT_EQ(QColor(shot.pixel(x, iconTop + 20)), QColor(0, 0, 255));
     // The label under it.
     EXPECT_EQ(list.model()->index(0, 0).data().toString(), "1");
+}
+
+// On a screen of twice or three times the density each of an icon's pixels is a square of
+// device pixels of its own colour: nothing is smoothed.
+TEST_F(IclViewTest, IconsKeepTheirPixelsOnDenseScreens) {
+    Dib checkerboard(32, 32, 24);
+    for (int i = 0; i < 32 * 32; ++i)
+        checkerboard.pixels.push_back(((i % 32) + (i / 32)) % 2 ? 0xFFFFFF : 0x000000);
+    ASSERT_TRUE(WriteBytes(Path("checks.ico"), IcoFile({checkerboard})));
+    ASSERT_TRUE(Start());
+    doc()->OnDropFile(Path("checks.ico"), &view(1));
+    ASSERT_EQ(view(1).GetItemCount(), 1);
+    CIconListCtrl& list = view(1).List();
+    Settle();
+    const QRect picture = CIconDelegate::PictureRect(list.visualRect(list.model()->index(0, 0)));
+    for (int ratio : {2, 3}) {
+        SCOPED_TRACE(ratio);
+        QImage shot(list.viewport()->size() * ratio, QImage::Format_ARGB32);
+        shot.setDevicePixelRatio(ratio);
+        list.viewport()->render(&shot);
+        int wrong = 0;
+        for (int y = 0; y < 32 * ratio; ++y)
+            for (int x = 0; x < 32 * ratio; ++x) {
+                const QRgb want = ((x / ratio) + (y / ratio)) % 2 ? 0xFFFFFFFFu : 0xFF000000u;
+                wrong += shot.pixel(picture.left() * ratio + x, picture.top() * ratio + y) != want;
+            }
+        EXPECT_EQ(wrong, 0) << "device pixels not of their icon pixel's colour";
+    }
 }
 
 }  // namespace

@@ -16,7 +16,10 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "builder/common/settings_store.h"
 #include "builder/document/commands.h"
 #include "builder/document/doc_dialogs.h"
 #include "builder/document/icl_doc.h"
@@ -24,13 +27,15 @@
 #include "builder/panes/icl_view.h"
 #include "builder/shell/glyph_app.h"
 #include "builder/shell/main_frame.h"
-#include "builder/shell/settings_store.h"
 #include "support/recording_messages.h"
 
 // Readable failures for strings.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace glyph::test {
+
+// The pane the tests number 1 or 2, as the menus do.
+constexpr Pane PaneNo(int number) { return number == 1 ? Pane::One : Pane::Two; }
 
 // Answers the document's dialogs in order; an unscripted dialog is cancelled.
 class ScriptedDialogs : public CDocDialogs {
@@ -79,7 +84,11 @@ class GuiAppTest : public ::testing::Test {
         qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("xdg-data")).toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("xdg-config")).toLocal8Bit());
         qputenv("XDG_DATA_DIRS", m_dir.filePath(QStringLiteral("xdg-dirs")).toLocal8Bit());
-        SetCompletionSound([this] { ++beeps; });
+        SetCompletionSound([this](const std::string& event) {
+            soundEvents.push_back(event);
+            ++beeps;
+            return true;
+        });
     }
 
     void TearDown() override {
@@ -117,7 +126,7 @@ class GuiAppTest : public ::testing::Test {
 
     CMainFrame* frame() const { return app->Frame(); }
     CIclDoc* doc() const { return app->Doc(); }
-    CIclView& view(int pane) const { return *frame()->View(pane); }
+    CIclView& view(int pane) const { return *frame()->View(PaneNo(pane)); }
     QString Path(const QString& name) const { return m_dir.filePath(name); }
     QString Dir() const { return m_dir.path(); }
 
@@ -160,7 +169,8 @@ class GuiAppTest : public ::testing::Test {
     QTemporaryDir m_dir;
     RecordingMessages messages;
     ScriptedDialogs dialogs;
-    int beeps = 0;
+    int beeps = 0;                         // sounds played
+    std::vector<std::string> soundEvents;  // the desktop events they asked for
     std::unique_ptr<CGlyphApp> app;
 };
 
