@@ -6,7 +6,7 @@
 
 #include "support/dib_builder.h"
 #include "support/pairwise_duplicates.h"
-#include "support/writer_support.h"
+#include "support/pane_records.h"
 
 namespace glyph {
 namespace {

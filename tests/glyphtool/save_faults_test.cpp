@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "core/library_writer.h"
 #include "support/ico_builder.h"
 #include "support/recording_messages.h"
@@ -175,6 +179,7 @@ TEST_F(GlyphtoolSaves, AFileSizeLimitFailsTheSaveInsteadOfKillingTheProgram) {
 // A read-only folder or target: the save says it cannot create the file.
 TEST_F(GlyphtoolSaves, AReadOnlyFolderOrTargetIsNotTouched) {
     QStringList prefix;
+#ifndef _WIN32
     if (geteuid() == 0) {
         const QString setpriv = test::FindTool("setpriv");
         if (setpriv.isEmpty()) GTEST_SKIP() << "setpriv (util-linux) is needed to drop root";
@@ -182,6 +187,7 @@ TEST_F(GlyphtoolSaves, AReadOnlyFolderOrTargetIsNotTouched) {
         QFile::setPermissions(
             m_dir.path(), QFile::permissions(m_dir.path()) | QFile::ExeOther | QFile::ReadOther);
     }
+#endif
     for (const Save& save : saves()) {
         for (bool readOnlyFolder : {true, false}) {
             const std::string name =

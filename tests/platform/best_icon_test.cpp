@@ -5,8 +5,8 @@
 #include <map>
 #include <optional>
 
+#include "support/display_depth_scope.h"
 #include "support/ne_builder.h"
-#include "support/pe_test_tools.h"
 
 using namespace glyph::test;
 using platform::Bytes;
