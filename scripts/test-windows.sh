@@ -30,17 +30,18 @@ stop_wine() { wineserver -k >/dev/null 2>&1 || true; }
 trap stop_wine EXIT
 
 step "Starting Wine in $WINEPREFIX"
-if ! out=$(wineboot --init 2>&1); then
-  echo "Wine cannot start (wineboot --init failed):" >&2
-  echo "$out" >&2
+# The server first, for the whole run and holding none of this script's pipes open; Wine's
+# programs write to files here, since its services would hold a pipe open after they end.
+log="$build/wine-start.log"
+if ! wineserver -p </dev/null >"$log" 2>&1 || ! wineboot --init </dev/null >>"$log" 2>&1; then
+  echo "Wine cannot start (wineserver or wineboot --init failed):" >&2
+  cat "$log" >&2
   exit 1
 fi
-# One server for the whole run, instead of one per burst of programs.
-wineserver -p
 for probe in 'C:\windows\system32\cmd.exe' 'C:\windows\syswow64\cmd.exe'; do
-  if ! out=$(wine "$probe" /c echo ready 2>&1) || [[ $out != *ready* ]]; then
+  if ! wine "$probe" /c echo ready </dev/null >"$log" 2>&1 || ! grep -q ready "$log"; then
     echo "Wine cannot run $probe; 32-bit programs need wine32 (i386), 64-bit ones wine64:" >&2
-    echo "$out" >&2
+    cat "$log" >&2
     exit 1
   fi
 done
@@ -64,7 +65,18 @@ if [ -z "$png_src" ]; then
         -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache")
   [ "$(id -u)" -eq 0 ] && opts+=(-o APT::Sandbox::User=root)
   apt-get "${opts[@]}" -qq update
-  (cd "$build/src" && apt-get "${opts[@]}" -qq source libpng1.6 >/dev/null)
+  # The newest that can be fetched: a mirror may hold the binary packages of an update only.
+  fetched=
+  for version in $(apt-cache "${opts[@]}" showsrc libpng1.6 | sed -n 's/^Version: //p' |
+                   sort -r -V -u); do
+    if (cd "$build/src" && apt-get "${opts[@]}" -qq source "libpng1.6=$version" >/dev/null 2>&1)
+    then
+      fetched=$version
+      break
+    fi
+  done
+  [ -n "$fetched" ] || { echo "Cannot fetch Debian's libpng1.6 source package" >&2; exit 1; }
+  echo "libpng1.6 $fetched"
   png_src=$(ls -d "$build"/src/libpng1.6-*/ | head -n1)
 fi
 

@@ -31,7 +31,7 @@ TEST(FindDuplicates, KeepsTheFirstOfEveryGroupOfEqualImages) {
                      b = test::BuildDib(test::FilledDib(32, 32, 4, 2)),
                      c = test::BuildDib(test::FilledDib(32, 32, 1, 3));
     ByteVector lastByte = a;
-    lastByte.back() ^= 1;
+    lastByte[lastByte.size() - 1] ^= 1;
     ByteVector longer = a;
     longer.push_back(0);
     struct Case {
