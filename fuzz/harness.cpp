@@ -52,7 +52,8 @@ const fs::path& ScratchDir() {
 std::string ScratchFile(const char* suffix, std::span<const std::uint8_t> bytes) {
     const fs::path path = ScratchDir() / (std::string("in") + suffix);
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
     f.close();
     if (!f) std::abort();
     return Utf8(path);

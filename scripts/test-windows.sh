@@ -33,6 +33,7 @@ step "Starting Wine in $WINEPREFIX"
 # The server first, for the whole run and holding none of this script's pipes open; Wine's
 # programs write to files here, since its services would hold a pipe open after they end.
 log="$build/wine-start.log"
+mkdir -p "$WINEPREFIX"
 if ! wineserver -p </dev/null >"$log" 2>&1 || ! wineboot --init </dev/null >>"$log" 2>&1; then
   echo "Wine cannot start (wineserver or wineboot --init failed):" >&2
   cat "$log" >&2

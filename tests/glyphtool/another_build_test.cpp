@@ -33,12 +33,11 @@ class AnotherBuild : public ::testing::Test {
         write("again.ico", test::IcoFile({{32, 32, 16, 4, a}}));
         write("png.ico", test::IcoFile({{64, 64, 0, 32, png}}));
         write("picture.bmp", test::BmpFile(test::BitmapDib(32, 32, 4)));
-        write("two.icl",
-              test::BuildNeModule(test::NeIconTypes({{{a, 32, 32, 4}, {b, 32, 32, 1}},
-                                                     {{c, 16, 16, 8}}}))
-                  .bytes);
-        const auto peTypes = test::PeIconTypes({{{32, 32, 16, 4, a}, {48, 48, 0, 32, deep}},
-                                                {{64, 64, 0, 32, png}}});
+        write("two.icl", test::BuildNeModule(test::NeIconTypes({{{a, 32, 32, 4}, {b, 32, 32, 1}},
+                                                                {{c, 16, 16, 8}}}))
+                             .bytes);
+        const auto peTypes = test::PeIconTypes(
+            {{{32, 32, 16, 4, a}, {48, 48, 0, 32, deep}}, {{64, 64, 0, 32, png}}});
         write("icons32.dll", test::BuildPeImage(test::PeResourceSection(peTypes)));
         write("icons64.dll", test::BuildPeImage(test::PeResourceSection(peTypes), true));
         write("broken.dll", ByteVector(300, 0x4D));

@@ -1,8 +1,7 @@
 // The Windows file roads with Windows' own calls beside them: UTF-8 names reach the wide API
 // unchanged, and a save replaces the file it names and leaves nothing else behind.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -26,8 +25,8 @@ std::wstring Wide(const std::string& utf8) {
 }
 
 std::string Utf8(const std::wstring& w) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr,
-                                      0, nullptr, nullptr);
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
+                                      nullptr, nullptr);
     std::string s(static_cast<std::size_t>(n), '\0');
     WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr,
                         nullptr);
@@ -68,9 +67,8 @@ class WindowsFiles : public ::testing::Test {
 TEST_F(WindowsFiles, NamesBeyondTheCodePageAreWrittenAndReadUnderTheirOwnName) {
     const std::vector<std::uint8_t> image = test::BuildDib(test::FilledDib(32, 32, 4, 0x21, 0x0F));
     const char* names[] = {
-        "plain.ico",
-        "sp ace.ico",
-        "\xC3\xA9\xE2\x82\xAC.ico",                  // é€: beyond many code pages
+        "plain.ico", "sp ace.ico",
+        "\xC3\xA9\xE2\x82\xAC.ico",                       // é€: beyond many code pages
         "\xF0\x9F\x98\x80 \xE6\x97\xA5\xE6\x9C\xAC.ico",  // a surrogate pair, CJK
     };
     for (const char* name : names) {
@@ -89,7 +87,9 @@ TEST_F(WindowsFiles, NamesBeyondTheCodePageAreWrittenAndReadUnderTheirOwnName) {
 }
 
 TEST_F(WindowsFiles, ASaveReplacesTheFileAndLeavesNoTemporaryFile) {
-    const std::string path = Utf8(m_dir) + "\\\xC3\xBC" "ber.icl";
+    const std::string path = Utf8(m_dir) +
+                             "\\\xC3\xBC"
+                             "ber.icl";
     const std::vector<std::uint8_t> before(700, 0x11), after(300, 0x22);
     for (const auto* bytes : {&before, &after}) {
         platform::SafeSave save(path);
