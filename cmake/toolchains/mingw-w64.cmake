@@ -18,8 +18,8 @@ set(CMAKE_RANLIB ${GLYPH_MINGW_TRIPLE}-ranlib CACHE FILEPATH "")
 set(CMAKE_OBJDUMP ${GLYPH_MINGW_TRIPLE}-objdump CACHE FILEPATH "")
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-# Static libraries only (Debian's zlib has an import library for zlib1.dll beside libz.a).
-set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
+# Debian's zlib has an import library for zlib1.dll beside libz.a: the static one.
+set(ZLIB_USE_STATIC_LIBS ON)
 
 # Libraries and headers for Windows only: Debian's (zlib) and those installed under
 # GLYPH_WINDOWS_PREFIX (libpng and GoogleTest, which Debian has no Windows builds of).
