@@ -16,7 +16,8 @@ using glyph::test::ReadBytes;
 namespace {
 
 // A 256-colour icon: four quadrants of colours near four standard ones, a bottom row of
-// two more, and its top four rows transparent.
+// two more (the first ends at an odd column, inside a byte of the saved pixels), and its top
+// four rows transparent.
 const std::vector<std::uint32_t> kPalette = [] {
     std::vector<std::uint32_t> p(256, 0);
     p[1] = 0xFA0A05;  // near red
@@ -29,7 +30,7 @@ const std::vector<std::uint32_t> kPalette = [] {
 }();
 
 int PaletteIndex(int x, int y) {
-    if (y == 31) return x < 8 ? 5 : x >= 24 ? 6 : 4;
+    if (y == 31) return x <= 8 ? 5 : x >= 24 ? 6 : 4;
     return 1 + (x >= 16 ? 1 : 0) + (y >= 16 ? 2 : 0);
 }
 bool TopRows(int, int y) { return y < 4; }
