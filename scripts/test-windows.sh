@@ -48,7 +48,7 @@ for probe in 'C:\windows\system32\cmd.exe' 'C:\windows\syswow64\cmd.exe'; do
 done
 
 # --- libpng from Debian's source package, fetched once ----------------------------------------
-# Through apt's own client, with a source list of this folder: the machine's apt sources stay as they are.
+# Through apt's own client, with a source list of this folder: the machine's stays as it is.
 png_src=$(ls -d "$build"/src/libpng1.6-*/ 2>/dev/null | head -n1 || true)
 if [ -z "$png_src" ]; then
   step "Fetching Debian's libpng sources"
