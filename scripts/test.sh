@@ -13,3 +13,6 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 jobs=${GLYPH_JOBS:-$(nproc 2>/dev/null || echo 2)}
 ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+
+# Last: platform, core and glyphtool built for 32- and 64-bit Windows and tested under Wine.
+"$top/scripts/test-windows.sh"

@@ -25,6 +25,7 @@
 #include "support/bmp_builder.h"
 #include "support/crafted_files.h"
 #include "support/decoded_image.h"
+#include "support/glyphtool_under_test.h"
 #include "support/ico_builder.h"
 #include "support/ne_builder.h"
 #include "support/recording_messages.h"
@@ -76,7 +77,7 @@ class Glyphtool : public ::testing::Test {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
         process.setProcessEnvironment(env);
-        process.start(QStringLiteral(GLYPHTOOL_EXE), args);
+        process.start(QString::fromStdString(test::GlyphtoolPath()), args);
         ToolRun run;
         if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
             return run;
@@ -360,7 +361,7 @@ struct BoundedRun {
 // Runs glyphtool with its output thrown away, under a CPU-time limit, and measures its peak
 // memory (an address-space limit does not mix with the sanitizers' reservations).
 BoundedRun RunBounded(const QStringList& args, int cpuSeconds) {
-    std::vector<QByteArray> held = {QByteArray(GLYPHTOOL_EXE)};
+    std::vector<QByteArray> held = {QByteArray::fromStdString(test::GlyphtoolPath())};
     for (const QString& a : args) held.push_back(QFile::encodeName(a));
     std::vector<char*> argv;
     for (auto& h : held) argv.push_back(h.data());
