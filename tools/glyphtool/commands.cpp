@@ -21,6 +21,7 @@
 #include "core/export_kind.h"
 #include "core/export_writers.h"
 #include "core/library_writer.h"
+#include "core/pe_library_writer.h"
 #include "core/loader.h"
 #include "core/messages.h"
 #include "core/path_kind.h"
@@ -189,7 +190,8 @@ int RunBuild(const Options& options) {
         Print(stdout, Number(duplicates.size()) + " duplicate icons deleted");
     }
     const bool failedBefore = messages.count() > 0 || stoppedAny;
-    if (!glyph::WriteIconLibrary(pane, options.output)) return kExitFileFailed;
+    const auto form = options.format == "pe" ? glyph::LibraryForm::Pe32 : glyph::LibraryForm::Ne16;
+    if (!glyph::WriteIconLibraryAs(pane, options.output, form)) return kExitFileFailed;
     Print(stdout, Number(pane.Records().size()) + " icons written to " + options.output);
     return failedBefore ? kExitFileFailed : kExitOk;
 }
