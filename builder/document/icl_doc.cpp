@@ -30,13 +30,22 @@ const QString CIclDoc::kOpenFilter = QStringLiteral(
     "Icon Files (*.exe,*.dll,*.ico,*.icl)|*.exe;*.dll;*.ico;*.icl|Executables (*.exe)|*.exe|"
     "DLL's (*.dll)|*.dll|Icons (*.ico)|*.ico|Icon Libraries (*.icl)|*.icl|Bitmaps (*.bmp)|*.bmp|"
     "All files (*.*)|*.*||");
-const QString CIclDoc::kSaveFilter =
-    QStringLiteral("Icon Library (*.icl)|*.icl|DLL (*.dll)|*.dll|All files (*.*)|*.*||");
+const QString CIclDoc::kSaveFilter = QStringLiteral(
+    "Icon Library (*.icl)|*.icl|Icon Library, 32-bit (*.icl)|*.icl|DLL (*.dll)|*.dll|"
+    "All files (*.*)|*.*||");
 
 namespace {
 
 bool HasSuffix(const QString& name, const char* suffix) {
     return name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
+}
+
+// The pairs of the save filter.
+enum SaveFilter { kSaveLibrary = 0, kSaveLibrary32 = 1, kSaveDll = 2, kSaveAnyFile = 3 };
+
+// A pane named after a library in the 32-bit form is saved in it again.
+LibraryForm FormOfPaneFile(const QString& name) {
+    return HasSuffix(name, ".icl") ? FormOfLibrary(ToPath(name)) : LibraryForm::Ne16;
 }
 
 }  // namespace
@@ -72,6 +81,7 @@ bool CIclDoc::OnOpenDocument(const QString& path) {
     file.close();
     InitPanes();
     m_strPath1 = path;
+    m_nForm1 = FormOfPaneFile(path);
     return true;
 }
 
@@ -83,6 +93,7 @@ void CIclDoc::InitPanes() {
     m_bModified1 = m_bModified2 = false;
     m_bModified = false;
     m_strPath1 = m_strPath2 = kUntitled;
+    m_nForm1 = m_nForm2 = LibraryForm::Ne16;
     emit panesChanged();
 }
 
@@ -99,6 +110,7 @@ QString CIclDoc::HeaderText(int pane, const QString& name) {
 
 void CIclDoc::SetPaneName(int pane, const QString& name) {
     (pane == 1 ? m_strPath1 : m_strPath2) = name;
+    (pane == 1 ? m_nForm1 : m_nForm2) = FormOfPaneFile(name);
     emit panesChanged();
 }
 
@@ -349,7 +361,7 @@ bool CIclDoc::SavePane(int pane) {
     CIclView* view = View(pane);
     if (!view) return false;
     if (HasSuffix(name, ".icl")) {
-        if (!view->WriteIconLibrary(name)) return false;
+        if (!view->WriteIconLibrary(name, PaneForm(pane))) return false;
         SetPaneModified(pane - 1, false);
         return true;
     }
@@ -367,8 +379,10 @@ FileDialogRequest CIclDoc::SaveAsRequest(int pane) const {
     request.filter = kSaveFilter;
     request.defaultSuffix = QStringLiteral("icl");
     request.confirmOverwrite = true;
-    if (HasSuffix(name, ".dll")) {
-        request.selectedFilter = 1;
+    if (PaneForm(pane) == LibraryForm::Pe32) {
+        request.selectedFilter = kSaveLibrary32;
+    } else if (HasSuffix(name, ".dll")) {
+        request.selectedFilter = kSaveDll;
     } else if (!HasSuffix(name, ".icl")) {
         // A pane read from an icon, a bitmap or a program is not a library: proposing its
         // own name would write a library over that file. The pane's file is the library's
@@ -392,9 +406,15 @@ bool CIclDoc::SavePaneAs(int pane) {
         return false;
     }
     const QString path = chosen.first();
-    if (!view->WriteIconLibrary(path)) return false;
+    // The DLL type is the 16-bit library under a .dll name, as before the 32-bit form.
+    const int type = Dialogs().ChosenFilter();
+    const LibraryForm form = type == kSaveLibrary32 ? LibraryForm::Pe32
+                             : type == kSaveAnyFile ? PaneForm(pane)
+                                                    : LibraryForm::Ne16;
+    if (!view->WriteIconLibrary(path, form)) return false;
     SetPaneHeader(pane, path);
     SetPaneName(pane, path);
+    (pane == 1 ? m_nForm1 : m_nForm2) = form;
     SetPaneModified(pane - 1, false);
     return true;
 }

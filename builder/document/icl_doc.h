@@ -13,6 +13,7 @@
 #include "builder/document/doc_dialogs.h"
 #include "builder/document/file_list.h"
 #include "builder/document/recent_files.h"
+#include "core/pe_library_writer.h"
 
 namespace glyph {
 
@@ -112,6 +113,9 @@ class CIclDoc : public QObject {
     CIclView* View(int pane) const { return pane == 1 ? m_pView1 : m_pView2; }
     const QString& PaneName(int pane) const { return pane == 1 ? m_strPath1 : m_strPath2; }
     bool PaneModified(int pane) const { return pane == 1 ? m_bModified1 : m_bModified2; }
+    // The form Save writes the pane in: that of the 32-bit or 16-bit library it was read
+    // from or last saved as; 16-bit for any other pane.
+    LibraryForm PaneForm(int pane) const { return pane == 1 ? m_nForm1 : m_nForm2; }
     // The header text of a pane named name: "File 1: name" or "File 2: name".
     static QString HeaderText(int pane, const QString& name);
 
@@ -129,6 +133,8 @@ class CIclDoc : public QObject {
     bool m_bShowNumbers = true;
     bool m_bModified1 = false;
     bool m_bModified2 = false;
+    LibraryForm m_nForm1 = LibraryForm::Ne16;
+    LibraryForm m_nForm2 = LibraryForm::Ne16;
     std::unique_ptr<CPendingFileList> m_pFileList;
     bool m_bSaveCancelled = false;
 

@@ -20,6 +20,7 @@
 #include "builder/res/strings.h"
 #include "core/duplicates.h"
 #include "core/library_writer.h"
+#include "core/pe_library_writer.h"
 #include "core/loader.h"
 #include "core/path_kind.h"
 
@@ -155,9 +156,9 @@ int CIclView::LoadIcons(const QString& path, bool isBitmap) {
     return glyph::LoadIcons(*this, ToPath(path), isBitmap);
 }
 
-bool CIclView::WriteIconLibrary(const QString& path) {
+bool CIclView::WriteIconLibrary(const QString& path, LibraryForm form) {
     SetActivity(Activity::Saving);
-    return glyph::WriteIconLibrary(*this, ToPath(path));
+    return glyph::WriteIconLibraryAs(*this, ToPath(path), form);
 }
 
 void CIclView::RemoveAllIcons() {

@@ -14,6 +14,7 @@
 #include "builder/panes/icon_list_model.h"
 #include "builder/panes/progress_display.h"
 #include "core/icon_pane.h"
+#include "core/pe_library_writer.h"
 
 namespace glyph {
 
@@ -72,7 +73,7 @@ class CIclView : public QWidget, public IconPane {
     bool HasSelection() const;
 
     int LoadIcons(const QString& path, bool isBitmap);
-    bool WriteIconLibrary(const QString& path);
+    bool WriteIconLibrary(const QString& path, LibraryForm form = LibraryForm::Ne16);
 
     // The progress protocol. More than 5 steps show the bar and the stop button and end
     // with the completion sound when "Sound on" is set.
