@@ -99,19 +99,25 @@ TEST_F(SaveDialogTest, SaveAsOffersALibraryNameThatSparesThePanesOwnFile) {
 TEST_F(SaveDialogTest, TheChosenTypeIsTheFormWritten) {
     ASSERT_TRUE(WriteBytes(Path("X/pic.ico"), IcoFile({VgaDib(3)})));
     ASSERT_TRUE(Start());
-    for (const auto& [filter, form] :
-         {std::pair{"Icon Library, 32-bit (*.icl)", LibraryForm::Pe32},
-          std::pair{"Icon Library (*.icl)", LibraryForm::Ne16}}) {
-        SCOPED_TRACE(filter);
+    const struct {
+        const char* filter;
+        const char* name;
+        LibraryForm form;
+    } cases[] = {
+        {"Icon Library, 32-bit (*.icl)", "wide.icl", LibraryForm::Pe32},
+        {"Icon Library (*.icl)", "narrow.icl", LibraryForm::Ne16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
         OpenThenUseQtDialogs(Path("X/pic.ico"));
         WhenModal<QFileDialog>([&](QFileDialog* d) {
-            d->selectNameFilter(filter);
-            ASSERT_EQ(d->selectedNameFilter(), filter);
-            TypeName(NameEdit(d), "typed.icl");
+            d->selectNameFilter(c.filter);
+            EXPECT_EQ(d->selectedNameFilter(), c.filter);
+            TypeName(NameEdit(d), c.name);
         });
         ASSERT_TRUE(Trigger({"&File", "File &1", "Save &As..."}));
-        EXPECT_EQ(FormOfLibrary(Path("X/typed.icl").toStdString()), form);
-        EXPECT_EQ(doc()->PaneForm(1), form);
+        EXPECT_EQ(FormOfLibrary(Path(QString("X/") + c.name).toStdString()), c.form);
+        EXPECT_EQ(doc()->PaneForm(1), c.form);
         doc()->SetDialogs(&dialogs);
     }
 }
