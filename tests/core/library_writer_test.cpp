@@ -323,8 +323,9 @@ TEST_F(LibraryWriter, MissingDirectoryShows136AndChangesNothing) {
 }
 
 #ifdef GLYPH_TEST_HAS_FORK
-// Failed saves run in a child: as nobody in a read-only directory, or under a file-size
-// limit that makes a write fail half-way. The child's exit code tells what it saw.
+// Failed saves run in a child: as nobody in a read-only directory, under a file-size limit
+// that makes a write fail half-way, or with a close that fails. The child's exit code tells
+// what it saw.
 class FailedSave : public LibraryWriter {
   protected:
     static constexpr int kSawExpected = 0;
@@ -334,10 +335,14 @@ class FailedSave : public LibraryWriter {
         ASSERT_TRUE(test::WriteBytes(path("old.icl"), m_old));
     }
 
-    int saveInChild(const test::ChildLimits& limits, int expectedMessage) {
+    int saveInChild(const test::ChildLimits& limits, int expectedMessage,
+                    [[maybe_unused]] bool closeFails = false) {
         const QString file = path("old.icl");
         return test::RunInChild(
             [&] {
+#ifdef GLYPH_TEST_HAS_FAILING_CLOSE
+                if (closeFails) test::MakeEveryCloseFail();
+#endif
                 test::RecordingMessages messages;
                 IconVectorPane pane;
                 test::FillPane(pane, std::vector<ByteVector>(40, Icon16()));
@@ -383,6 +388,15 @@ TEST_F(FailedSave, ReadOnlyFileShows136AndIsNotReplaced) {
 
 TEST_F(FailedSave, WriteErrorShows138AndKeepsTheOldFile) {
     EXPECT_EQ(saveInChild({false, 8192}, kMsgWriteFailed), kSawExpected);
+    expectOldFileAlone();
+}
+
+// A file system that writes the data back at close, and fails then.
+TEST_F(FailedSave, AFailedCloseShows138AndKeepsTheOldFile) {
+#ifndef GLYPH_TEST_HAS_FAILING_CLOSE
+    GTEST_SKIP() << "no close of our own in front of the system's here";
+#endif
+    EXPECT_EQ(saveInChild({}, kMsgWriteFailed, true), kSawExpected);
     expectOldFileAlone();
 }
 #endif

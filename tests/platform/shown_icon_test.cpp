@@ -23,6 +23,9 @@ TEST(ShownIconPicture, TheImageFittingTheSizeAndNeverASmallerOneWhenALargerExist
     const QString ico = dir.filePath("sizes.ico");
     ASSERT_TRUE(WriteBytes(ico, IcoFile({FilledDib(16, 16, 4), FilledDib(48, 48, 8),
                                          FilledDib(32, 32, 4), FilledDib(32, 32, 8)})));
+    // A bitmap (not PNG) image of 256: its entry's width and height bytes are 0.
+    const QString large = dir.filePath("large.ico");
+    ASSERT_TRUE(WriteBytes(large, IcoFile({FilledDib(48, 48, 8), FilledDib(256, 256, 8)})));
     const QString library = dir.filePath("one.icl");
     ASSERT_TRUE(WriteBytes(
         library, BuildNeModule(NeIconTypes({{{16, 16, 4}, {32, 32, 4}}, {{48, 48, 8}}})).bytes));
@@ -36,6 +39,7 @@ TEST(ShownIconPicture, TheImageFittingTheSizeAndNeverASmallerOneWhenALargerExist
         {"icon file, between sizes: the larger", ico, 40, 48},
         {"icon file, larger than every image: the largest", ico, 256, 48},
         {"icon file, smaller than every image: the smallest", ico, 8, 16},
+        {"icon file, the 256x256 bitmap for 128", large, 128, 256},
         {"PE, first group (APPICON) without a large image", Fixture("icons32.dll"), 128, 48},
         {"PE, first group at 16", Fixture("icons32.dll"), 16, 16},
         {"PE32+, the 256x256 PNG for 128", Fixture("icons64.dll"), 128, 256},
