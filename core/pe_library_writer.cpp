@@ -84,8 +84,8 @@ struct Layout {
     std::uint64_t rawBytes = 0;      // the same, rounded up to the file alignment
 };
 
-constexpr std::uint64_t kGroupStride = (kGroupBytes + kDataAlignment - 1) / kDataAlignment *
-                                       kDataAlignment;
+constexpr std::uint64_t kGroupStride =
+    (kGroupBytes + kDataAlignment - 1) / kDataAlignment * kDataAlignment;
 
 std::optional<Layout> PlanLayout(const IconRecords& records) {
     Layout layout;
@@ -132,8 +132,7 @@ void PutDirEntry(std::vector<std::uint8_t>& out, std::uint32_t id, std::uint64_t
 
 // The group of record k: a directory of one entry naming image k + 1, its fields from the
 // image's header as in the 16-bit library.
-void PutGroup(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bits,
-              std::size_t k) {
+void PutGroup(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bits, std::size_t k) {
     const DirectoryFields f = DescribeImage(bits);
     PutU16(out, 0);
     PutU16(out, 1);  // icons
@@ -177,19 +176,19 @@ void PutHeaders(std::vector<std::uint8_t>& out, const Layout& layout) {
     const std::uint32_t virtualBytes =
         static_cast<std::uint32_t>(RoundUp(layout.sectionBytes, kSectionAlignment));
     const std::uint32_t o = kOptionalHeader;
-    SetU16(h, o + 0, 0x010B);  // PE32
-    SetU32(h, o + 8, rawBytes);  // initialised data; there is no code
+    SetU16(h, o + 0, 0x010B);        // PE32
+    SetU32(h, o + 8, rawBytes);      // initialised data; there is no code
     SetU32(h, o + 20, kSectionRva);  // base of code: where code would start
     SetU32(h, o + 24, kSectionRva);  // base of data
     SetU32(h, o + 28, kImageBase);
     SetU32(h, o + 32, kSectionAlignment);
     SetU32(h, o + 36, kFileAlignment);
-    SetU16(h, o + 40, 4);  // operating system 4.0
-    SetU16(h, o + 48, 4);  // subsystem 4.0
+    SetU16(h, o + 40, 4);                           // operating system 4.0
+    SetU16(h, o + 48, 4);                           // subsystem 4.0
     SetU32(h, o + 56, kSectionRva + virtualBytes);  // size of image
     SetU32(h, o + 60, kHeadersBytes);
-    SetU16(h, o + 68, 2);       // Windows GUI
-    SetU16(h, o + 70, 0x0500);  // no SEH, compatible with data execution prevention
+    SetU16(h, o + 68, 2);         // Windows GUI
+    SetU16(h, o + 70, 0x0500);    // no SEH, compatible with data execution prevention
     SetU32(h, o + 72, 0x100000);  // stack reserve
     SetU32(h, o + 76, 0x1000);    // stack commit
     SetU32(h, o + 80, 0x100000);  // heap reserve

@@ -96,8 +96,8 @@ TEST_F(PeLibraryWriter, RoundTripsThroughBothFormsKeepTheRecords) {
     const ByteVector neBytes = ReadBytes(ne);
     const std::size_t g = 0xD6 + 24 * images.size() + 48 - (0xD6 + 24 * images.size()) % 16;
     for (std::size_t k = 0; k < images.size(); ++k) {
-        const auto group = pe->findResource(platform::kRtGroupIcon,
-                                            platform::ResourceName::fromId(k + 1));
+        const auto group =
+            pe->findResource(platform::kRtGroupIcon, platform::ResourceName::fromId(k + 1));
         ASSERT_TRUE(group) << k;
         ASSERT_EQ(group->size(), 20u) << k;
         const ByteVector neGroup(neBytes.begin() + g + 32 * k, neBytes.begin() + g + 32 * k + 20);
@@ -139,7 +139,8 @@ TEST_F(PeLibraryWriter, RecordsTakeTheLibraryAsOriginAndTheFormIsKnownAgain) {
     } cases[] = {{"origin.icl", LibraryForm::Pe32},
                  {"ne.icl", LibraryForm::Ne16},
                  {"missing.icl", LibraryForm::Ne16}};
-    for (const auto& c : cases) EXPECT_EQ(FormOfLibrary(path(c.name).toStdString()), c.form) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(FormOfLibrary(path(c.name).toStdString()), c.form) << c.name;
     // The name's extension plays no part.
     EXPECT_EQ(write({Icon16(1), Icon16(2)}, "same.dll"), ReadBytes(path("origin.icl")));
 }
@@ -229,15 +230,14 @@ TEST_F(PeLibraryWriter, ObjdumpShowsAValidHeaderAndResourceDirectory) {
     for (const char* want :
          {"file format pei-i386", "Characteristics 0x210e", "DLL", "32 bit words",
           "Magic\t\t\t010b\t(PE32)", "ImageBase\t\t10000000", "SectionAlignment\t00001000",
-          "FileAlignment\t\t00000200", "Subsystem\t\t00000002\t(Windows GUI)",
-          "Entry 2 00001000", "The .rsrc Resource Directory section"})
+          "FileAlignment\t\t00000200", "Subsystem\t\t00000002\t(Windows GUI)", "Entry 2 00001000",
+          "The .rsrc Resource Directory section"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("Corrupt")) << text.toStdString();
     // The two types, each image and group with its name, a neutral language and a leaf.
     EXPECT_EQ(text.count(QRegularExpression("\\n0[0-9a-f]+   Entry: ID: 0x0+(3|e),")), 2)
         << text.toStdString();
-    EXPECT_EQ(text.count(QRegularExpression("Language Table: .*IDs: 1\\n.*Entry: ID: 0+, ")),
-              14)
+    EXPECT_EQ(text.count(QRegularExpression("Language Table: .*IDs: 1\\n.*Entry: ID: 0+, ")), 14)
         << text.toStdString();
     EXPECT_EQ(text.count(QRegularExpression("Leaf: Addr: 0x[0-9a-f]+, Size: 0x0+14,")), 7)
         << text.toStdString();
@@ -256,17 +256,17 @@ TEST_F(PeLibraryWriter, PefileVerifiesTheChecksum) {
     for (int i = 0; i < 51; ++i) many.push_back(BuildDib(test::SeededDib(17, 17, 24, i)));
     for (const auto& images : {std::vector<ByteVector>{}, MixedImages(), many}) {
         write(images, "sum.icl");
-        const auto r = test::RunTool(
-            python, {"-c",
-                     "import pefile, sys\n"
-                     "pe = pefile.PE(sys.argv[1])\n"
-                     "assert pe.verify_checksum(), 'checksum'\n"
-                     "assert pe.OPTIONAL_HEADER.CheckSum != 0\n"
-                     "n = {e.id: len(e.directory.entries) for e in "
-                     "getattr(pe, 'DIRECTORY_ENTRY_RESOURCE', None).entries} "
-                     "if hasattr(pe, 'DIRECTORY_ENTRY_RESOURCE') else {}\n"
-                     "print(n.get(3, 0), n.get(14, 0))\n",
-                     path("sum.icl")});
+        const auto r =
+            test::RunTool(python, {"-c",
+                                   "import pefile, sys\n"
+                                   "pe = pefile.PE(sys.argv[1])\n"
+                                   "assert pe.verify_checksum(), 'checksum'\n"
+                                   "assert pe.OPTIONAL_HEADER.CheckSum != 0\n"
+                                   "n = {e.id: len(e.directory.entries) for e in "
+                                   "getattr(pe, 'DIRECTORY_ENTRY_RESOURCE', None).entries} "
+                                   "if hasattr(pe, 'DIRECTORY_ENTRY_RESOURCE') else {}\n"
+                                   "print(n.get(3, 0), n.get(14, 0))\n",
+                                   path("sum.icl")});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_EQ(r.out.trimmed().toStdString(),
                   std::to_string(images.size()) + " " + std::to_string(images.size()));
