@@ -20,9 +20,9 @@
 #include "builder/res/strings.h"
 #include "core/duplicates.h"
 #include "core/library_writer.h"
-#include "core/pe_library_writer.h"
 #include "core/loader.h"
 #include "core/path_kind.h"
+#include "core/pe_library_writer.h"
 
 namespace glyph {
 

@@ -20,8 +20,8 @@
 
 #include "core/duplicates.h"
 #include "core/library_writer.h"
-#include "core/pe_library_writer.h"
 #include "core/loader.h"
+#include "core/pe_library_writer.h"
 #include "platform/display_depth.h"
 #include "platform/icon_image.h"
 #include "support/bmp_builder.h"
@@ -482,8 +482,10 @@ TEST_F(Glyphtool, BuildWritesEitherForm) {
     const struct {
         QStringList format;
         LibraryForm form;
-    } cases[] = {{{}, LibraryForm::Ne16}, {{"--format", "ne"}, LibraryForm::Ne16},
-                 {{"--format=pe"}, LibraryForm::Pe32}, {{"--format", "pe"}, LibraryForm::Pe32}};
+    } cases[] = {{{}, LibraryForm::Ne16},
+                 {{"--format", "ne"}, LibraryForm::Ne16},
+                 {{"--format=pe"}, LibraryForm::Pe32},
+                 {{"--format", "pe"}, LibraryForm::Pe32}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format.join(' ').toStdString());
         const QString out = path("form.icl");
@@ -517,8 +519,10 @@ TEST_F(Glyphtool, BuildFromFilesWithoutIconsWritesNothingAndFails) {
             const ToolRun run = glyphtool(QStringList{"build", "-o", out} + files);
             EXPECT_EQ(run.exitCode, 1);
             EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
-            EXPECT_TRUE(run.err.endsWith("glyphtool: the files hold no icon; nothing was written "
-                                         "to " + out + "\n"))
+            EXPECT_TRUE(
+                run.err.endsWith("glyphtool: the files hold no icon; nothing was written "
+                                 "to " +
+                                 out + "\n"))
                 << run.err.toStdString();
             if (before.isEmpty())
                 EXPECT_FALSE(QFile::exists(out));
@@ -545,7 +549,8 @@ TEST_F(Glyphtool, AFolderStandsForItsFiles) {
     EXPECT_EQ(listed, QStringList({"A.ico", "b.ico", "C.ico"}));
 
     // With a trailing separator, and mixed with a file outside it.
-    const ToolRun build = glyphtool({"build", "-o", path("out.icl"), folder + "/", path("two.icl")});
+    const ToolRun build =
+        glyphtool({"build", "-o", path("out.icl"), folder + "/", path("two.icl")});
     ASSERT_EQ(build.exitCode, 0) << build.err.toStdString();
     EXPECT_EQ(ReadBytes(path("out.icl")),
               expectedLibrary({"icons/A.ico", "icons/b.ico", "icons/C.ico", "two.icl"}, false));
@@ -553,7 +558,8 @@ TEST_F(Glyphtool, AFolderStandsForItsFiles) {
     ASSERT_TRUE(QDir().mkpath(path("all")));
     const ToolRun all = glyphtool({"export", "--all", "-o", path("all"), folder});
     ASSERT_EQ(all.exitCode, 0) << all.err.toStdString();
-    EXPECT_EQ(test::DirEntries(path("all")), QStringList({"A.ico-1.ico", "C.ico-1.ico", "b.ico-1.ico"}));
+    EXPECT_EQ(test::DirEntries(path("all")),
+              QStringList({"A.ico-1.ico", "C.ico-1.ico", "b.ico-1.ico"}));
 }
 
 #ifndef _WIN32

@@ -23,10 +23,10 @@
 #include "core/export_kind.h"
 #include "core/export_writers.h"
 #include "core/library_writer.h"
-#include "core/pe_library_writer.h"
 #include "core/loader.h"
 #include "core/messages.h"
 #include "core/path_kind.h"
+#include "core/pe_library_writer.h"
 #include "core/pending_file_list.h"
 #include "core/record_positions.h"
 #include "json_listing.h"
@@ -283,7 +283,8 @@ int RunBuild(const Options& options) {
         stoppedAny = !Load(pane, file) || stoppedAny;
     if (pane.Records().empty()) {
         // Glyphary offers no Save for an empty pane: an empty library helps nobody.
-        Print(stderr, "glyphtool: the files hold no icon; nothing was written to " + options.output);
+        Print(stderr,
+              "glyphtool: the files hold no icon; nothing was written to " + options.output);
         return kExitFileFailed;
     }
 
@@ -399,9 +400,8 @@ int RunExportAll(const Options& options) {
                 long long left = static_cast<long long>(records.size() - r);
                 for (std::size_t g = f + 1; g < files.size(); ++g)
                     left += std::max(0, glyph::CountIcons(files[g]));
-                Print(stderr, "glyphtool: no room left in " + options.output + "; " +
-                                  Number(left) + (left == 1 ? " icon was" : " icons were") +
-                                  " not written");
+                Print(stderr, "glyphtool: no room left in " + options.output + "; " + Number(left) +
+                                  (left == 1 ? " icon was" : " icons were") + " not written");
                 return kExitFileFailed;
             } else {
                 held.release();
