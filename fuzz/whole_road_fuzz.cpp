@@ -9,6 +9,7 @@
 #include "core/icon_pane.h"
 #include "core/icon_readers.h"
 #include "core/library_writer.h"
+#include "core/pe_library_writer.h"
 #include "core/loader.h"
 #include "harness.h"
 #include "platform/byte_reader.h"
@@ -92,6 +93,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(SameImage(written[i], back.Records()[i]->Bits()));
     }
     QFile::remove(library);
+
+    // The 32-bit form holds exactly the images, and saving what it gives back changes nothing.
+    const QString wide = fuzz::ScratchOutput(".pe.icl");
+    if (glyph::WritePeIconLibrary(pane, wide.toStdString())) {
+        glyph::IconVectorPane back;
+        glyph::LoadIcons(back, wide.toStdString(), false);
+        FUZZ_CHECK(back.Records().size() == written.size());
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            const auto image = std::span<const std::uint8_t>(written[i]).first(
+                static_cast<std::size_t>(platform::ImageBytes(written[i])));
+            const auto read = back.Records()[i]->Bits();
+            FUZZ_CHECK(std::equal(image.begin(), image.end(), read.begin(), read.end()));
+        }
+        const QString again = fuzz::ScratchOutput(".pe2.icl");
+        FUZZ_CHECK(glyph::WritePeIconLibrary(back, again.toStdString()));
+        QFile a(wide), b(again);
+        FUZZ_CHECK(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        FUZZ_CHECK(a.readAll() == b.readAll());
+        QFile::remove(again);
+    }
+    QFile::remove(wide);
     ExportAll(pane.Records());
     return 0;
 }
