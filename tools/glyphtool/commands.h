@@ -1,4 +1,4 @@
-// The three commands of glyphtool over Glyphary's readers, writers and duplicate finder.
+// glyphtool's list, build and export over Glyphary's readers, writers and duplicate finder.
 // Each returns the process's exit code.
 #pragma once
 
