@@ -10,6 +10,7 @@
 #include "core/library_writer.h"
 #include "core/messages.h"
 #include "platform/byte_reader.h"
+#include "platform/icon_directory.h"
 #include "platform/icon_image.h"
 #include "platform/pe_module.h"
 #include "platform/resource_types.h"
@@ -46,7 +47,7 @@ constexpr std::uint64_t kDataEntryBytes = 16;
 constexpr std::uint32_t kSubdirectory = 0x80000000;
 // Resource data starts on 8-byte boundaries, as resource compilers place it.
 constexpr std::uint64_t kDataAlignment = 8;
-constexpr std::uint64_t kGroupBytes = 20;  // 6-byte group header and one 14-byte entry
+constexpr std::uint64_t kGroupBytes = platform::kIconDirHeaderBytes + platform::kGroupEntryBytes;
 // Identifiers and the entry counts of a directory are 16-bit.
 constexpr std::uint64_t kMaxIcons = 0xFFFF;
 
@@ -133,18 +134,11 @@ void PutDirEntry(std::vector<std::uint8_t>& out, std::uint32_t id, std::uint64_t
 // The group of record k: a directory of one entry naming image k + 1, its fields from the
 // image's header as in the 16-bit library.
 void PutGroup(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bits, std::size_t k) {
-    const DirectoryFields f = DescribeImage(bits);
-    PutU16(out, 0);
-    PutU16(out, 1);  // icons
-    PutU16(out, 1);  // one image
-    out.push_back(f.width);
-    out.push_back(f.height);
-    out.push_back(f.colours);
-    out.push_back(0);
-    PutU16(out, f.planes);
-    PutU16(out, f.bitCount);
-    PutU32(out, static_cast<std::uint32_t>(bits.size()));
-    PutU16(out, static_cast<std::uint16_t>(k + 1));
+    platform::IconDirEntry entry = DirectoryEntryOf(bits);
+    entry.bytes = static_cast<std::uint32_t>(bits.size());
+    entry.id = static_cast<std::uint16_t>(k + 1);
+    platform::PutIconDirHeader(out, 1);
+    platform::PutGroupEntry(out, entry);
 }
 
 // The DOS header and stub, the PE signature, file header, optional header and the one
