@@ -8,6 +8,7 @@
 #include "core/icon_pane.h"
 #include "core/icon_readers.h"
 #include "core/library_writer.h"
+#include "core/pe_library_writer.h"
 #include "core/loader.h"
 #include "harness.h"
 #include "platform/byte_reader.h"
@@ -91,6 +92,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(SameImage(written[i], back.Records()[i]->Bits()));
     }
     fuzz::RemoveScratch(library);
+
+    // The 32-bit form holds exactly the images, and saving what it gives back changes nothing.
+    const std::string wide = fuzz::ScratchOutput(".pe.icl");
+    if (glyph::WritePeIconLibrary(pane, wide)) {
+        glyph::IconVectorPane back;
+        glyph::LoadIcons(back, wide, false);
+        FUZZ_CHECK(back.Records().size() == written.size());
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            const auto image = std::span<const std::uint8_t>(written[i]).first(
+                static_cast<std::size_t>(platform::ImageBytes(written[i])));
+            const auto read = back.Records()[i]->Bits();
+            FUZZ_CHECK(std::equal(image.begin(), image.end(), read.begin(), read.end()));
+        }
+        const std::string again = fuzz::ScratchOutput(".pe2.icl");
+        FUZZ_CHECK(glyph::WritePeIconLibrary(back, again));
+        platform::Bytes first, second;
+        FUZZ_CHECK(platform::ReadWholeFile(wide, first) && platform::ReadWholeFile(again, second));
+        FUZZ_CHECK(first == second);
+        fuzz::RemoveScratch(again);
+    }
+    fuzz::RemoveScratch(wide);
     ExportAll(pane.Records());
     return 0;
 }

@@ -201,6 +201,9 @@ TEST_F(GlyphtoolBytes, ThumbnailOfFileUris) {
         {"file://" + dir + "/sp%20ace%25.ico", 0, ""},
         {"FILE://" + dir + "/sp ace%25.ico?size=large#top", 0, ""},
         {"file://" + dir + "/%C3%A9.ico", 0, ""},
+        // localhost names this machine, in any case.
+        {"file://localhost" + dir + "/sp%20ace%25.ico", 0, ""},
+        {"file://LocalHost" + dir + "/%C3%A9.ico", 0, ""},
         // A '%' that starts no escape leaves every '%' of the path as it is.
         {"file://" + dir + "/100%.ico", 0, ""},
         {"file://" + dir + "/%31%30%30%.ico", 1, " shows no icon"},

@@ -115,10 +115,10 @@ TEST_F(GlyphtoolSaves, AFullDiskFailsEverySaveAndKeepsThePreviousFile) {
     }
 }
 
-// An export of whole files onto a disk that fills up on the way: each file there is whole,
-// each that did not fit is named on stderr and left no trace, a file that stood there is
-// either as it was or wholly replaced, and the run fails.
-TEST_F(GlyphtoolSaves, AnExportOfWholeFilesThatFillsTheDiskLeavesOnlyWholeFiles) {
+// An export of whole files onto a disk that fills up on the way: each file there is whole, a
+// file that stood there is either as it was or wholly replaced, and the run stops at the
+// first write that finds no room, with one line that says how many icons were not written.
+TEST_F(GlyphtoolSaves, AnExportOfWholeFilesThatFillsTheDiskStopsWithOneMessage) {
     if (test::GlyphtoolIsForWindows())
         GTEST_SKIP() << "the small disk is mounted in this process's own mount namespace, which "
                         "Wine's server, started outside it, does not see";
@@ -140,22 +140,26 @@ TEST_F(GlyphtoolSaves, AnExportOfWholeFilesThatFillsTheDiskLeavesOnlyWholeFiles)
         ASSERT_TRUE(disk.leaveFree(free * SmallDisk::kPage));
         const auto r = run(all, disk.path());
         EXPECT_EQ(r.exitCode, 1) << name;
-        int whole = 0;
+        int written = 0;
         for (const QString& file : names) {
             const QString out = disk.filePath(file);
             const auto bytes = test::ReadBytes(out);
             const auto expected = test::ReadBytes(reference + "/" + file);
             if (file == kept) {
                 EXPECT_TRUE(bytes == m_old || bytes == expected) << name;
+                written += bytes == expected;
             } else if (QFileInfo::exists(out)) {
                 EXPECT_EQ(bytes, expected) << name << ", " << file.toStdString();
-                ++whole;
-            } else {
-                EXPECT_TRUE(r.err.contains(("Unable to write file " + out + ".").toLocal8Bit()))
-                    << name << ", " << file.toStdString();
+                ++written;
             }
         }
-        EXPECT_EQ(whole, static_cast<int>(std::min<std::uint64_t>(free, 149))) << name;
+        EXPECT_GE(written, static_cast<int>(std::min<std::uint64_t>(free, 149))) << name;
+        const int left = 151 - written;
+        EXPECT_EQ(r.err.toStdString(), "glyphtool: no room left in " + disk.path().toStdString() +
+                                           "; " + std::to_string(left) +
+                                           (left == 1 ? " icon was" : " icons were") +
+                                           " not written\n")
+            << name;
         for (const QString& entry : disk.entries())
             EXPECT_TRUE(names.contains(entry)) << name << ": " << entry.toStdString();
     }

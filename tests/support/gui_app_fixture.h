@@ -41,6 +41,11 @@ class ScriptedDialogs : public CDocDialogs {
   public:
     QStringList RunFileDialog(QWidget*, const FileDialogRequest& request) override {
         requests.push_back(request);
+        m_nChosenFilter = request.selectedFilter;
+        if (!filterChoices.empty()) {
+            m_nChosenFilter = filterChoices.front();
+            filterChoices.pop_front();
+        }
         if (files.empty()) return {};
         QStringList answer = files.front();
         files.pop_front();
@@ -64,6 +69,8 @@ class ScriptedDialogs : public CDocDialogs {
     }
 
     std::deque<QStringList> files;
+    // The filter each file dialog closes with; by default the one it opened with.
+    std::deque<int> filterChoices;
     std::deque<QMessageBox::StandardButton> answers;
     std::deque<QString> folders;
     std::vector<std::pair<QString, QString>> browses;  // title, start
