@@ -8,6 +8,7 @@
 
 #include "core/image_fields.h"
 #include "core/messages.h"
+#include "core/pe_library_writer.h"
 #include "platform/byte_reader.h"
 #include "platform/icon_directory.h"
 #include "platform/icon_image.h"
@@ -183,7 +184,8 @@ bool WriteIconLibrary(IconPane& pane, const std::string& path) {
     IconRecords& records = pane.Records();
     const auto layout = ChooseLayout(records);
     if (!layout) {
-        ReportFileError(kMsgLibraryTooLarge, path);
+        ReportFileError(FitsPeIconLibrary(records) ? kMsgLibraryNeeds32Bit : kMsgLibraryTooLarge,
+                        path);
         return false;
     }
 

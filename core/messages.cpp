@@ -28,6 +28,9 @@ constexpr MessageRow kMessages[] = {
      "unchanged."},
     {kMsgLibraryTooLarge,
      "Unable to save %1.  The icons are too many or too large for one icon library."},
+    {kMsgLibraryNeeds32Bit,
+     "Unable to save %1.  The icons are too many or too large for a 16-bit icon library.  "
+     "A 32-bit icon library holds them: choose \"Icon Library, 32-bit\" in Save As."},
     {kMsgImageCutShort, "File %1 ends inside an icon image.  That icon was not read."},
     {kMsgCannotConvert,
      "The icon cannot be exported to %1.  Its image cannot be written as a bitmap."},

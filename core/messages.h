@@ -21,6 +21,7 @@ enum MessageId : int {
     kMsgLibraryTooLarge = 139,
     kMsgCannotConvert = 140,
     kMsgImageCutShort = 145,
+    kMsgLibraryNeeds32Bit = 146,
     kMsgCannotDecode = 141,
     kMsgPageTooSmall = 150,
     kMsgPrintFailed = 151,

@@ -8,8 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::QuietMessages();
-    const QString path = fuzz::ScratchFile(".bmp", {data, size});
-    const auto block = glyph::ReadBitmapFile(path.toStdString());
+    const std::string path = fuzz::ScratchFile(".bmp", {data, size});
+    const auto block = glyph::ReadBitmapFile(path);
     if (block) {
         // Header, full colour table, 32 rows and a mask: 304 bytes for 2 colours, 744 for 16.
         FUZZ_CHECK(block->size == 304 || block->size == 744);
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(image.width() == 32 && image.height() == 32);
     }
     glyph::IconVectorPane pane;
-    const int made = glyph::LoadIcons(pane, path.toStdString(), true);
+    const int made = glyph::LoadIcons(pane, path, true);
     FUZZ_CHECK(made == (block ? 1 : 0));
     FUZZ_CHECK(pane.Records().size() == static_cast<std::size_t>(made));
     return 0;

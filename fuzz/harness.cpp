@@ -1,29 +1,47 @@
 #include "harness.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#ifdef _WIN32
+#include <process.h>
+#define GLYPH_PID _getpid
+#else
+#include <unistd.h>
+#define GLYPH_PID getpid
+#endif
 
 #include "core/messages.h"
 
 namespace fuzz {
 namespace {
 
+namespace fs = std::filesystem;
+
+std::string Utf8(const fs::path& p) {
+    const std::u8string s = p.u8string();
+    return std::string(s.begin(), s.end());
+}
+
 // The folder of this process, removed when it ends normally (a crash leaves it to look at).
 struct Scratch {
-    QString dir;
-    ~Scratch() { QDir(dir).removeRecursively(); }
+    fs::path dir;
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
 };
 
-QString ScratchDir() {
+const fs::path& ScratchDir() {
     static const Scratch scratch{[] {
-        const QString shm = QStringLiteral("/dev/shm");
-        const QString base =
-            QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
-        const QString d =
-            base + QStringLiteral("/glyph-fuzz-%1").arg(QCoreApplication::applicationPid());
-        QDir().mkpath(d);
+        const std::string name = "glyph-fuzz-" + std::to_string(GLYPH_PID());
+        std::error_code ec;
+        fs::path d = fs::path("/dev/shm") / name;
+        if (!fs::is_directory(d.parent_path(), ec) || (fs::create_directories(d, ec), ec)) {
+            d = fs::temp_directory_path(ec) / name;
+            fs::create_directories(d, ec);
+        }
         return d;
     }()};
     return scratch.dir;
@@ -31,20 +49,26 @@ QString ScratchDir() {
 
 }  // namespace
 
-QString ScratchFile(const char* suffix, std::span<const std::uint8_t> bytes) {
-    const QString path = ScratchDir() + QStringLiteral("/in") + QLatin1String(suffix);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
-    if (f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
-        static_cast<qint64>(bytes.size()))
-        std::abort();
-    return path;
+std::string ScratchFile(const char* suffix, std::span<const std::uint8_t> bytes) {
+    const fs::path path = ScratchDir() / (std::string("in") + suffix);
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+    f.close();
+    if (!f) std::abort();
+    return Utf8(path);
 }
 
-QString ScratchOutput(const char* suffix) {
-    const QString path = ScratchDir() + QStringLiteral("/out") + QLatin1String(suffix);
-    QFile::remove(path);
-    return path;
+std::string ScratchOutput(const char* suffix) {
+    const fs::path path = ScratchDir() / (std::string("out") + suffix);
+    std::error_code ec;
+    fs::remove(path, ec);
+    return Utf8(path);
+}
+
+void RemoveScratch(const std::string& path) {
+    std::error_code ec;
+    fs::remove(fs::path(std::u8string(path.begin(), path.end())), ec);
 }
 
 void QuietMessages() { glyph::SetMessageSink(nullptr); }

@@ -2,22 +2,24 @@
 // take a path, and a check that stops the run with the input kept.
 #pragma once
 
-#include <QString>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace fuzz {
 
 // A file of this process (in /dev/shm where there is one) named with the suffix, holding
-// exactly the bytes; the same name on every call, so nothing piles up.
-QString ScratchFile(const char* suffix, std::span<const std::uint8_t> bytes);
+// exactly the bytes; the same name on every call, so nothing piles up. Paths are UTF-8.
+std::string ScratchFile(const char* suffix, std::span<const std::uint8_t> bytes);
 // A path for output of this process, removed first.
-QString ScratchOutput(const char* suffix);
+std::string ScratchOutput(const char* suffix);
+// Removes the file if it is there.
+void RemoveScratch(const std::string& path);
 // Messages are dropped: a fuzzer's inputs fail all the time.
 void QuietMessages();
 

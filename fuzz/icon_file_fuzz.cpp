@@ -7,21 +7,21 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::QuietMessages();
-    const QString path = fuzz::ScratchFile(".ico", {data, size});
-    const auto block = glyph::ReadIconFile(path.toStdString());
+    const std::string path = fuzz::ScratchFile(".ico", {data, size});
+    const auto block = glyph::ReadIconFile(path);
     if (block) {
         // The block is a copy of bytes that lie inside the file.
         FUZZ_CHECK(block->size <= size);
         FUZZ_CHECK(block->size == 0 || block->bits);
     }
-    const auto byName = glyph::ReadIconImage(path.toStdString(), 0);
+    const auto byName = glyph::ReadIconImage(path, 0);
     FUZZ_CHECK(bool(byName) == bool(block));
     if (block && byName) {
         FUZZ_CHECK(byName->size == block->size);
         FUZZ_CHECK(std::memcmp(byName->bits.get(), block->bits.get(), block->size) == 0);
     }
-    const int count = platform::ExtractIconCount(path.toStdString());
+    const int count = platform::ExtractIconCount(path);
     FUZZ_CHECK(count >= 0);
-    if (count > 0) (void)platform::ExtractIcon(path.toStdString(), 0);
+    if (count > 0) (void)platform::ExtractIcon(path, 0);
     return 0;
 }

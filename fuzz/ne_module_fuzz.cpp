@@ -8,22 +8,22 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::QuietMessages();
-    const QString path = fuzz::ScratchFile(".icl", {data, size});
+    const std::string path = fuzz::ScratchFile(".icl", {data, size});
     platform::InputFile file;
-    FUZZ_CHECK(file.open(path.toStdString()));
+    FUZZ_CHECK(file.open(path));
     const auto table = platform::ReadNeResourceTable(file);
     file.close();
     if (table) {
         // Every entry the walk keeps lies where a 16-bit table can point.
         for (const auto& type : table->types) FUZZ_CHECK(type.entries.size() <= 0xFFFF);
     }
-    const int count = glyph::CountModuleIcons(path.toStdString());
+    const int count = glyph::CountModuleIcons(path);
     FUZZ_CHECK(count >= 0);
     FUZZ_CHECK(table || count == 0);
     for (const int depth : {4, 32}) {
         // One reader over one open file, as a load reads the module.
         platform::InputFile module;
-        FUZZ_CHECK(module.open(path.toStdString()));
+        FUZZ_CHECK(module.open(path));
         glyph::ModuleIconReader reader;
         if (reader.Open(module)) {
             for (int i = 0; i < count; ++i) {
@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             (void)reader.Read(count);
         }
-        (void)glyph::ReadModuleIcon(path.toStdString(), 0, depth);
+        (void)glyph::ReadModuleIcon(path, 0, depth);
     }
-    FUZZ_CHECK(glyph::CountIcons(path.toStdString()) >= 0);
+    FUZZ_CHECK(glyph::CountIcons(path) >= 0);
     return 0;
 }

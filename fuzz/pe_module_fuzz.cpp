@@ -43,16 +43,16 @@ void CompareRoads(const platform::PeModule& fromFile, const platform::PeModule& 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const QString path = fuzz::ScratchFile(".dll", {data, size});
-    const auto fromFile = platform::PeModule::open(path.toStdString());
+    const std::string path = fuzz::ScratchFile(".dll", {data, size});
+    const auto fromFile = platform::PeModule::open(path);
     const auto fromMemory = platform::PeModule::fromBytes(platform::Bytes(data, data + size));
     // Both roads make the same checks.
     FUZZ_CHECK(bool(fromFile) == bool(fromMemory));
     if (!fromFile) return 0;
     CompareRoads(*fromFile, *fromMemory);
     for (const int depth : {4, 32}) ReadGroups(*fromFile, depth);
-    const int count = platform::ExtractIconCount(path.toStdString());
+    const int count = platform::ExtractIconCount(path);
     FUZZ_CHECK(count >= 0);
-    if (count > 0) (void)platform::ExtractIcon(path.toStdString(), count - 1);
+    if (count > 0) (void)platform::ExtractIcon(path, count - 1);
     return 0;
 }

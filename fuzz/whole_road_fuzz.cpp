@@ -1,7 +1,6 @@
 // The whole road of a file through Glyphary's core: loaded into a pane, the pane written as
 // an icon library, every icon exported as .ico, .bmp and .png, and the library read back,
 // which must give the same icons in the same order.
-#include <QFile>
 #include <algorithm>
 #include <cstring>
 
@@ -9,6 +8,7 @@
 #include "core/icon_pane.h"
 #include "core/icon_readers.h"
 #include "core/library_writer.h"
+#include "core/pe_library_writer.h"
 #include "core/loader.h"
 #include "harness.h"
 #include "platform/byte_reader.h"
@@ -37,27 +37,27 @@ bool SameImage(std::span<const std::uint8_t> written, std::span<const std::uint8
 }
 
 void ExportAll(const glyph::IconRecords& records) {
-    const QString ico = fuzz::ScratchOutput(".ico");
-    const QString bmp = fuzz::ScratchOutput(".bmp");
+    const std::string ico = fuzz::ScratchOutput(".ico");
+    const std::string bmp = fuzz::ScratchOutput(".bmp");
     for (const auto& record : records) {
         const auto bits = record->Bits();
-        if (glyph::WriteIconFile(ico.toStdString(), bits)) {
+        if (glyph::WriteIconFile(ico, bits)) {
             // An icon file reported written is whole: it reads back as this image.
-            const auto back = glyph::ReadIconFile(ico.toStdString());
+            const auto back = glyph::ReadIconFile(ico);
             FUZZ_CHECK(back.has_value());
             FUZZ_CHECK(back->size <= bits.size());
             FUZZ_CHECK(std::memcmp(back->bits.get(), bits.data(), back->size) == 0);
         }
-        QFile::remove(ico);
-        if (glyph::WriteBitmapFile(bmp.toStdString(), bits)) {
+        fuzz::RemoveScratch(ico);
+        if (glyph::WriteBitmapFile(bmp, bits)) {
             platform::Bytes file;
-            FUZZ_CHECK(platform::ReadWholeFile(bmp.toStdString(), file));
+            FUZZ_CHECK(platform::ReadWholeFile(bmp, file));
             const platform::ByteReader r(file);
             FUZZ_CHECK(r.u16(0) == std::uint16_t{0x4D42});
             FUZZ_CHECK(r.u32(2) == static_cast<std::uint32_t>(file.size()));
             FUZZ_CHECK(r.u32(10).value_or(UINT32_MAX) <= file.size());
         }
-        QFile::remove(bmp);
+        fuzz::RemoveScratch(bmp);
         const platform::PixelBuffer picture = platform::DecodeIconImage(bits);
         if (!picture.isNull()) {
             // The PNG export holds the picture exactly.
@@ -73,9 +73,9 @@ void ExportAll(const glyph::IconRecords& records) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::QuietMessages();
     const char* suffix = Suffix({data, size});
-    const QString path = fuzz::ScratchFile(suffix, {data, size});
+    const std::string path = fuzz::ScratchFile(suffix, {data, size});
     glyph::IconVectorPane pane;
-    const int made = glyph::LoadIcons(pane, path.toStdString(), std::strcmp(suffix, ".bmp") == 0);
+    const int made = glyph::LoadIcons(pane, path, std::strcmp(suffix, ".bmp") == 0);
     FUZZ_CHECK(made >= 0 && pane.Records().size() == static_cast<std::size_t>(made));
 
     // Kept before the save, which makes the library every record's origin.
@@ -83,15 +83,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& record : pane.Records())
         written.emplace_back(record->Bits().begin(), record->Bits().end());
 
-    const QString library = fuzz::ScratchOutput(".icl");
-    if (glyph::WriteIconLibrary(pane, library.toStdString())) {
+    const std::string library = fuzz::ScratchOutput(".icl");
+    if (glyph::WriteIconLibrary(pane, library)) {
         glyph::IconVectorPane back;
-        glyph::LoadIcons(back, library.toStdString(), false);
+        glyph::LoadIcons(back, library, false);
         FUZZ_CHECK(back.Records().size() == written.size());
         for (std::size_t i = 0; i < written.size(); ++i)
             FUZZ_CHECK(SameImage(written[i], back.Records()[i]->Bits()));
     }
-    QFile::remove(library);
+    fuzz::RemoveScratch(library);
+
+    // The 32-bit form holds exactly the images, and saving what it gives back changes nothing.
+    const std::string wide = fuzz::ScratchOutput(".pe.icl");
+    if (glyph::WritePeIconLibrary(pane, wide)) {
+        glyph::IconVectorPane back;
+        glyph::LoadIcons(back, wide, false);
+        FUZZ_CHECK(back.Records().size() == written.size());
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            const auto image = std::span<const std::uint8_t>(written[i]).first(
+                static_cast<std::size_t>(platform::ImageBytes(written[i])));
+            const auto read = back.Records()[i]->Bits();
+            FUZZ_CHECK(std::equal(image.begin(), image.end(), read.begin(), read.end()));
+        }
+        const std::string again = fuzz::ScratchOutput(".pe2.icl");
+        FUZZ_CHECK(glyph::WritePeIconLibrary(back, again));
+        platform::Bytes first, second;
+        FUZZ_CHECK(platform::ReadWholeFile(wide, first) && platform::ReadWholeFile(again, second));
+        FUZZ_CHECK(first == second);
+        fuzz::RemoveScratch(again);
+    }
+    fuzz::RemoveScratch(wide);
     ExportAll(pane.Records());
     return 0;
 }

@@ -20,6 +20,8 @@ packages=(
   # installing: the desktop's validators, manual pages, the Debian package and its checks
   desktop-file-utils appstream libxml2-utils shared-mime-info man-db bash-completion
   dpkg-dev lintian fakeroot
+  # 32-bit icon libraries: Python's PE reader checks their checksum
+  python3-pefile
   "$@"
 )
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds everything and runs every test headless, twice: in
 # a Debug build with AddressSanitizer and UBSan (build-test/), and in the optimised build
-# the programs ship in, assertions kept, with glibc's own heap checks (build-test-release/).
-# Arguments go to both ctest runs.
+# the programs ship in, assertions kept, with glibc's own heap checks (build-test-release/);
+# last the Windows builds under Wine (scripts/test-windows.sh). Arguments go to both ctest
+# runs of the Linux suite.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh"
@@ -38,3 +39,7 @@ malloc_debug=/lib/$(gcc -print-multiarch 2>/dev/null || true)/libc_malloc_debug.
 LD_PRELOAD="${malloc_debug}${LD_PRELOAD:+:$LD_PRELOAD}" \
   GLIBC_TUNABLES=glibc.malloc.check=3:glibc.malloc.perturb=165 MALLOC_CHECK_=3 MALLOC_PERTURB_=165 \
   ctest --test-dir "$top/build-test-release" --output-on-failure -j "$jobs" "$@"
+
+# ---- Windows ----
+# Last: platform, core and glyphtool built for 32- and 64-bit Windows and tested under Wine.
+"$top/scripts/test-windows.sh"

@@ -104,7 +104,10 @@ QStringList CQtDocDialogs::RunFileDialog(QWidget* owner, const FileDialogRequest
             grid->addWidget(MakeSelectedIconPanel(request.selectedIcon, &dialog), grid->rowCount(),
                             0, 1, grid->columnCount());
     }
+    m_nChosenFilter = request.selectedFilter;
     if (dialog.exec() != QDialog::Accepted) return {};
+    if (const auto chosen = filters.indexOf(dialog.selectedNameFilter()); chosen >= 0)
+        m_nChosenFilter = static_cast<int>(chosen);
     return dialog.selectedFiles();
 }
 

@@ -41,6 +41,12 @@ class CDocDialogs {
     // A folder browser titled title, opening at start; the chosen folder, empty when
     // cancelled. Qt's own unless overridden.
     virtual QString BrowseForFolder(QWidget* owner, const QString& title, const QString& start);
+    // The pair of the filter the last file dialog closed with (that one's selectedFilter
+    // when it was cancelled).
+    int ChosenFilter() const { return m_nChosenFilter; }
+
+  protected:
+    int m_nChosenFilter = 0;
 };
 
 // Qt's file dialog and message box.

@@ -31,13 +31,22 @@ const QString CIclDoc::kOpenFilter = QStringLiteral(
     "Icon Files (*.exe,*.dll,*.ico,*.icl)|*.exe;*.dll;*.ico;*.icl|Executables (*.exe)|*.exe|"
     "DLL's (*.dll)|*.dll|Icons (*.ico)|*.ico|Icon Libraries (*.icl)|*.icl|Bitmaps (*.bmp)|*.bmp|"
     "All files (*.*)|*.*||");
-const QString CIclDoc::kSaveFilter =
-    QStringLiteral("Icon Library (*.icl)|*.icl|DLL (*.dll)|*.dll|All files (*.*)|*.*||");
+const QString CIclDoc::kSaveFilter = QStringLiteral(
+    "Icon Library (*.icl)|*.icl|Icon Library, 32-bit (*.icl)|*.icl|DLL (*.dll)|*.dll|"
+    "All files (*.*)|*.*||");
 
 namespace {
 
 bool HasSuffix(const QString& name, const char* suffix) {
     return name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
+}
+
+// The pairs of the save filter.
+enum SaveFilter { kSaveLibrary = 0, kSaveLibrary32 = 1, kSaveDll = 2, kSaveAnyFile = 3 };
+
+// A pane named after a library in the 32-bit form is saved in it again.
+LibraryForm FormOfPaneFile(const QString& name) {
+    return HasSuffix(name, ".icl") ? FormOfLibrary(ToPath(name)) : LibraryForm::Ne16;
 }
 
 }  // namespace
@@ -72,13 +81,14 @@ bool CIclDoc::OnOpenDocument(const QString& path) {
     file.close();
     InitPanes();
     m_panes[Pane::One].path = path;
+    m_panes[Pane::One].form = FormOfPaneFile(path);
     return true;
 }
 
 bool CIclDoc::SaveModified() { return SavePaneModified(Pane::One) && SavePaneModified(Pane::Two); }
 
 void CIclDoc::InitPanes() {
-    for (Pane pane : kPanes) m_panes[pane] = {kUntitled, m_views[pane], false};
+    for (Pane pane : kPanes) m_panes[pane] = {kUntitled, m_views[pane], false, LibraryForm::Ne16};
     emit panesChanged();
 }
 
@@ -89,6 +99,7 @@ void CIclDoc::SetPaneModified(Pane pane, bool modified) {
 
 void CIclDoc::SetPaneName(Pane pane, const QString& name) {
     m_panes[pane].path = name;
+    m_panes[pane].form = FormOfPaneFile(name);
     emit panesChanged();
 }
 
@@ -324,7 +335,7 @@ bool CIclDoc::SavePane(Pane pane) {
     CIclView* view = View(pane);
     if (!view) return false;
     if (HasSuffix(name, ".icl")) {
-        if (!view->WriteIconLibrary(name)) return false;
+        if (!view->WriteIconLibrary(name, PaneForm(pane))) return false;
         SetPaneModified(pane, false);
         return true;
     }
@@ -342,8 +353,10 @@ FileDialogRequest CIclDoc::SaveAsRequest(Pane pane) const {
     request.filter = kSaveFilter;
     request.defaultSuffix = QStringLiteral("icl");
     request.confirmOverwrite = true;
-    if (HasSuffix(name, ".dll")) {
-        request.selectedFilter = 1;
+    if (PaneForm(pane) == LibraryForm::Pe32) {
+        request.selectedFilter = kSaveLibrary32;
+    } else if (HasSuffix(name, ".dll")) {
+        request.selectedFilter = kSaveDll;
     } else if (!HasSuffix(name, ".icl")) {
         // A pane read from an icon, a bitmap or a program is not a library: proposing its
         // own name would write a library over that file. The pane's file is the library's
@@ -367,9 +380,15 @@ bool CIclDoc::SavePaneAs(Pane pane) {
         return false;
     }
     const QString path = chosen.first();
-    if (!view->WriteIconLibrary(path)) return false;
+    // The DLL type is the 16-bit library under a .dll name, as before the 32-bit form.
+    const int type = Dialogs().ChosenFilter();
+    const LibraryForm form = type == kSaveLibrary32 ? LibraryForm::Pe32
+                             : type == kSaveAnyFile ? PaneForm(pane)
+                                                    : LibraryForm::Ne16;
+    if (!view->WriteIconLibrary(path, form)) return false;
     SetPaneHeader(pane, path);
     SetPaneName(pane, path);
+    m_panes[pane].form = form;
     SetPaneModified(pane, false);
     return true;
 }

@@ -15,6 +15,7 @@
 #include "builder/document/file_list.h"
 #include "builder/document/recent_files.h"
 #include "builder/panes/pane_host.h"
+#include "core/pe_library_writer.h"
 
 namespace glyph {
 
@@ -91,6 +92,9 @@ class CIclDoc : public QObject, public PaneHost {
     CIclView* View(Pane pane) const { return m_panes[pane].view; }
     const QString& PaneName(Pane pane) const override { return m_panes[pane].path; }
     bool PaneModified(Pane pane) const { return m_panes[pane].modified; }
+    // The form Save writes the pane in: that of the 32-bit or 16-bit library it was read
+    // from or last saved as; 16-bit for any other pane.
+    LibraryForm PaneForm(Pane pane) const { return m_panes[pane].form; }
     // Either pane has unsaved changes.
     bool IsModified() const { return PaneModified(Pane::One) || PaneModified(Pane::Two); }
     bool ShowNumbers() const override { return m_bShowNumbers; }
@@ -105,6 +109,7 @@ class CIclDoc : public QObject, public PaneHost {
         QString path;
         CIclView* view = nullptr;
         bool modified = false;
+        LibraryForm form = LibraryForm::Ne16;
     };
     PaneArray<PaneFile> m_panes;
     QString m_strIconDir;

@@ -20,6 +20,7 @@
 #include "core/library_writer.h"
 #include "core/loader.h"
 #include "core/path_kind.h"
+#include "core/pe_library_writer.h"
 
 namespace glyph {
 
@@ -139,9 +140,9 @@ int CIclView::LoadIcons(const QString& path, bool isBitmap) {
     return glyph::LoadIcons(*this, ToPath(path), isBitmap, options);
 }
 
-bool CIclView::WriteIconLibrary(const QString& path) {
+bool CIclView::WriteIconLibrary(const QString& path, LibraryForm form) {
     SetActivity(Activity::Saving);
-    return glyph::WriteIconLibrary(*this, ToPath(path));
+    return glyph::WriteIconLibraryAs(*this, ToPath(path), form);
 }
 
 void CIclView::RemoveAllIcons() {

@@ -15,6 +15,7 @@
 #include "builder/panes/pane_host.h"
 #include "builder/panes/progress_run.h"
 #include "core/icon_pane.h"
+#include "core/pe_library_writer.h"
 
 namespace glyph {
 
@@ -65,7 +66,7 @@ class CIclView : public QWidget, public IconPane {
     bool HasSelection() const;
 
     int LoadIcons(const QString& path, bool isBitmap);
-    bool WriteIconLibrary(const QString& path);
+    bool WriteIconLibrary(const QString& path, LibraryForm form = LibraryForm::Ne16);
 
     // The progress protocol, run by the frame's progress run: more than 5 steps show the bar
     // and the stop button and end with the completion sound when "Sound on" is set.

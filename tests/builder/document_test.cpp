@@ -256,7 +256,10 @@ TEST_F(DocumentTest, YesOnAnUntitledPaneOffersSaveAsAndItsCancelAbandonsTheComma
     EXPECT_EQ(r.fileName, "Untitled");
     EXPECT_EQ(r.defaultSuffix, "icl");
     EXPECT_TRUE(r.confirmOverwrite);
-    EXPECT_EQ(r.filter, "Icon Library (*.icl)|*.icl|DLL (*.dll)|*.dll|All files (*.*)|*.*||");
+    EXPECT_EQ(r.filter,
+              "Icon Library (*.icl)|*.icl|Icon Library, 32-bit (*.icl)|*.icl|DLL (*.dll)|*.dll|"
+              "All files (*.*)|*.*||");
+    EXPECT_EQ(r.selectedFilter, 0);  // the 16-bit form
     EXPECT_TRUE(doc()->m_bSaveCancelled);
     EXPECT_EQ(view(1).GetItemCount(), 5);  // New was abandoned
 
@@ -456,6 +459,96 @@ TEST_F(DocumentTest, OnlyTheStopButtonTakesInputDuringALongLoad) {
     // Afterwards the same key works.
     QTest::keyClick(frame(), Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(open2Runs, 1);
+}
+
+// Save writes a pane in the form of the library it was read from; Save As offers that form
+// first. Saved again unchanged, either library keeps its bytes.
+TEST_F(DocumentTest, SaveKeepsTheFormOfTheLibraryThePaneWasReadFrom) {
+    const struct {
+        const char* name;
+        LibraryForm form;
+        int offered;  // the filter pair Save As opens with
+    } cases[] = {
+        {"wide.icl", LibraryForm::Pe32, 1},
+        {"narrow.icl", LibraryForm::Ne16, 0},
+    };
+    ASSERT_TRUE(Start());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = Path(c.name);
+        ASSERT_TRUE(WriteLibrary(file, 3, 1, c.form));
+        const auto before = ReadBytes(file);
+        ASSERT_TRUE(Open(1, {file}));
+        ASSERT_EQ(view(1).GetItemCount(), 3);
+        ASSERT_TRUE(Save(1));
+        EXPECT_EQ(ReadBytes(file), before);
+        EXPECT_EQ(FormOfLibrary(file.toStdString()), c.form);
+
+        dialogs.requests.clear();
+        ASSERT_TRUE(SaveAs(1, {}));  // cancelled
+        ASSERT_EQ(dialogs.requests.size(), 1u);
+        EXPECT_EQ(dialogs.requests[0].selectedFilter, c.offered);
+    }
+    EXPECT_TRUE(messages.entries.empty());
+}
+
+// The type chosen in Save As is the form written, and Save keeps it afterwards.
+TEST_F(DocumentTest, SaveAsWritesTheFormOfTheChosenType) {
+    ASSERT_TRUE(Start());
+    GatherPane1();
+    const struct {
+        int type;
+        const char* name;
+        LibraryForm form;
+    } steps[] = {
+        {1, "w.icl", LibraryForm::Pe32},
+        {3, "any.lib", LibraryForm::Pe32},  // All files: the form the pane has
+        {2, "d.dll", LibraryForm::Ne16},    // DLL: the 16-bit library under a .dll name
+        {3, "any2.lib", LibraryForm::Ne16},
+        {1, "w.dll", LibraryForm::Pe32},
+        {0, "n.icl", LibraryForm::Ne16},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        dialogs.filterChoices = {step.type};
+        ASSERT_TRUE(SaveAs(1, {Path(step.name)}));
+        EXPECT_EQ(FormOfLibrary(Path(step.name).toStdString()), step.form);
+        EXPECT_EQ(CountIcons(Path(step.name).toStdString()), 5);
+        EXPECT_EQ(doc()->PaneForm(Pane::One), step.form);
+        EXPECT_EQ(doc()->PaneName(Pane::One), Path(step.name));
+    }
+    // Save of a pane saved last as a 32-bit library writes that form again.
+    dialogs.filterChoices = {1};
+    ASSERT_TRUE(SaveAs(1, {Path("again.icl")}));
+    ASSERT_TRUE(AddFile(1, {Path("g1.icl")}));
+    ASSERT_TRUE(Save(1));
+    EXPECT_EQ(FormOfLibrary(Path("again.icl").toStdString()), LibraryForm::Pe32);
+    EXPECT_EQ(CountIcons(Path("again.icl").toStdString()), 7);
+    EXPECT_FALSE(doc()->PaneModified(Pane::One));
+    EXPECT_TRUE(messages.entries.empty());
+}
+
+// A pane past the 16-bit form's limit: the 16-bit save says the 32-bit form holds it, and
+// the 32-bit form does.
+TEST_F(DocumentTest, APaneTooBigForThe16BitFormIsSavedAsA32BitLibrary) {
+    const QString big = Path("big.icl");
+    ASSERT_TRUE(WriteLibrary(big, 2728, 1, LibraryForm::Pe32));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Open(1, {big}));
+    ASSERT_EQ(view(1).GetItemCount(), 2728);
+    dialogs.filterChoices = {0};
+    ASSERT_TRUE(SaveAs(1, {Path("small.icl")}));
+    ASSERT_EQ(messages.ids(), std::vector<int>{kMsgLibraryNeeds32Bit});
+    EXPECT_NE(messages.entries[0].second.find("Icon Library, 32-bit"), std::string::npos);
+    EXPECT_FALSE(QFile::exists(Path("small.icl")));
+    EXPECT_EQ(doc()->PaneName(Pane::One), big);
+    EXPECT_EQ(doc()->PaneForm(Pane::One), LibraryForm::Pe32);
+
+    messages.clear();
+    dialogs.filterChoices = {1};
+    ASSERT_TRUE(SaveAs(1, {Path("copy.icl")}));
+    EXPECT_TRUE(messages.entries.empty());
+    EXPECT_EQ(ReadBytes(Path("copy.icl")), ReadBytes(big));
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ TEST_F(SaveDialogTest, SaveAsOffersALibraryNameThatSparesThePanesOwnFile) {
         const char* folder;  // relative to the test folder
         const char* offered;
         const char* filter;
+        LibraryForm form = LibraryForm::Ne16;  // of the library made, and of the one saved
     } cases[] = {
         // A pane read from an icon or a bitmap would be written over its own file.
         {"X/pic.ico", ToQByteArray(IcoFile({VgaDib(3)})), "X", "pic.icl", "Icon Library (*.icl)"},
@@ -58,13 +59,16 @@ TEST_F(SaveDialogTest, SaveAsOffersALibraryNameThatSparesThePanesOwnFile) {
         // A library keeps its name, and a .dll stays a choice.
         {"X/lib.icl", QByteArray(), "icondir", "lib.icl", "Icon Library (*.icl)"},
         {"X/SHELL.DLL", QByteArray(), "icondir", "SHELL.DLL", "DLL (*.dll)"},
+        // A 32-bit library is offered in its own form.
+        {"X/wide.icl", QByteArray(), "icondir", "wide.icl", "Icon Library, 32-bit (*.icl)",
+         LibraryForm::Pe32},
     };
     ASSERT_TRUE(Start());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const QString path = Path(c.file);
         if (c.bytes.isEmpty()) {
-            ASSERT_TRUE(WriteLibrary(path, 2));
+            ASSERT_TRUE(WriteLibrary(path, 2, 1, c.form));
         } else {
             ASSERT_TRUE(WriteBytes(path, c.bytes));
         }
@@ -85,7 +89,35 @@ TEST_F(SaveDialogTest, SaveAsOffersALibraryNameThatSparesThePanesOwnFile) {
         const QString written = Path(QString(c.folder) + "/" + c.offered);
         EXPECT_EQ(doc()->PaneName(Pane::One), QDir(written).absolutePath());
         EXPECT_EQ(CountIcons(written.toStdString()), view(1).GetItemCount());
+        EXPECT_EQ(FormOfLibrary(written.toStdString()), c.form);
         EXPECT_EQ(ReadBytes(path), before);  // the pane's own file is untouched
+        doc()->SetDialogs(&dialogs);
+    }
+}
+
+// The type the user picks in the dialog is the form written.
+TEST_F(SaveDialogTest, TheChosenTypeIsTheFormWritten) {
+    ASSERT_TRUE(WriteBytes(Path("X/pic.ico"), IcoFile({VgaDib(3)})));
+    ASSERT_TRUE(Start());
+    const struct {
+        const char* filter;
+        const char* name;
+        LibraryForm form;
+    } cases[] = {
+        {"Icon Library, 32-bit (*.icl)", "wide.icl", LibraryForm::Pe32},
+        {"Icon Library (*.icl)", "narrow.icl", LibraryForm::Ne16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        OpenThenUseQtDialogs(Path("X/pic.ico"));
+        WhenModal<QFileDialog>([&](QFileDialog* d) {
+            d->selectNameFilter(c.filter);
+            EXPECT_EQ(d->selectedNameFilter(), c.filter);
+            TypeName(NameEdit(d), c.name);
+        });
+        ASSERT_TRUE(Trigger({"&File", "File &1", "Save &As..."}));
+        EXPECT_EQ(FormOfLibrary(Path(QString("X/") + c.name).toStdString()), c.form);
+        EXPECT_EQ(doc()->PaneForm(Pane::One), c.form);
         doc()->SetDialogs(&dialogs);
     }
 }

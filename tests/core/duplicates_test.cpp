@@ -6,7 +6,7 @@
 
 #include "support/dib_builder.h"
 #include "support/pairwise_duplicates.h"
-#include "support/writer_support.h"
+#include "support/pane_records.h"
 
 namespace glyph {
 namespace {
@@ -31,7 +31,7 @@ TEST(FindDuplicates, KeepsTheFirstOfEveryGroupOfEqualImages) {
                      b = test::BuildDib(test::FilledDib(32, 32, 4, 2)),
                      c = test::BuildDib(test::FilledDib(32, 32, 1, 3));
     ByteVector lastByte = a;
-    lastByte.back() ^= 1;
+    lastByte[lastByte.size() - 1] ^= 1;
     ByteVector longer = a;
     longer.push_back(0);
     struct Case {

@@ -7,6 +7,7 @@
 
 #include "core/export_writers.h"
 #include "core/library_writer.h"
+#include "core/pe_library_writer.h"
 #include "support/dib_builder.h"
 #include "support/recording_messages.h"
 #include "support/small_disk.h"
@@ -26,16 +27,18 @@ struct Writer {
 std::vector<Writer> Writers() {
     const ByteVector icon16 = test::BuildDib(test::FilledDib(32, 32, 4, 0x12, 0x0F));
     const ByteVector big = test::BuildDib(test::FilledDib(128, 128, 32, 0x34, 0x0F));  // 82 KiB
-    auto library = [icon16](std::size_t count) {
-        return [icon16, count](const QString& path) {
+    auto library = [icon16](std::size_t count, LibraryForm form = LibraryForm::Ne16) {
+        return [icon16, count, form](const QString& path) {
             IconVectorPane pane;
             test::FillPane(pane, std::vector<ByteVector>(count, icon16));
-            return WriteIconLibrary(pane, path.toStdString());
+            return WriteIconLibraryAs(pane, path.toStdString(), form);
         };
     };
     return {
         {"library of one icon", library(1)},
         {"library of 150 icons", library(150)},
+        {"32-bit library of one icon", library(1, LibraryForm::Pe32)},
+        {"32-bit library of 150 icons", library(150, LibraryForm::Pe32)},
         {"icon file",
          [icon16](const QString& p) { return WriteIconFile(p.toStdString(), icon16); }},
         {"large icon file",

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/dib_builder.h"
-#include "support/writer_support.h"
+#include "support/pane_records.h"
 
 namespace glyph {
 namespace {

@@ -304,7 +304,8 @@ TEST_F(LibraryWriter, TooManyIconsAreRefusedBeforeAnythingIsWritten) {
     ASSERT_TRUE(test::WriteBytes(file, ByteVector{1, 2, 3}));
     test::FillPane(m_pane, std::vector<ByteVector>(2728, BuildDib(FilledDib(32, 32, 1))));
     EXPECT_FALSE(WriteIconLibrary(m_pane, file.toStdString()));
-    EXPECT_EQ(m_messages.ids(), std::vector<int>{kMsgLibraryTooLarge});
+    // The 32-bit form holds them, and the message says so.
+    EXPECT_EQ(m_messages.ids(), std::vector<int>{kMsgLibraryNeeds32Bit});
     EXPECT_TRUE(m_messages.entries[0].second.find(file.toStdString()) != std::string::npos);
     EXPECT_EQ(ReadBytes(file), (ByteVector{1, 2, 3}));
     EXPECT_EQ(m_pane.Records()[0]->m_nIndex, -1);

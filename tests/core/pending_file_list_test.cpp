@@ -25,13 +25,19 @@ TEST(PendingFileList, HoldsThePathsInCaseInsensitiveOrder) {
         {"the same path twice stays twice",
          {"x.dll", "w.dll", "x.dll"},
          {"w.dll", "x.dll", "x.dll"}},
+        {"a prefix before what it starts", {"ab.ico", "AB", "a"}, {"a", "AB", "ab.ico"}},
+        {"letters beyond ASCII equal but for case: the earlier first",
+         {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89"},
+         {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89"}},
+#ifndef _WIN32
+        // The C locale's order of code points; on Windows the user's locale orders these.
         {"digits and punctuation by their code",
          {"b", "_a", "10", "9", "[z", "a b", "a-b", "ab"},
          {"10", "9", "[z", "_a", "a b", "a-b", "ab", "b"}},
-        {"a prefix before what it starts", {"ab.ico", "AB", "a"}, {"a", "AB", "ab.ico"}},
         {"letters beyond ASCII folded too",
          {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", "zoo", "\xC3\x84pfel"},
          {"zoo", "\xC3\x84pfel", "\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89"}},
+#endif
         {"nothing", {}, {}},
     };
     for (const Case& c : cases) {

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "core/duplicates.h"
-#include "support/writer_support.h"
+#include "support/pane_records.h"
 
 namespace glyph {
 namespace {

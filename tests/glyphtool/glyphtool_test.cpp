@@ -21,10 +21,12 @@
 #include "core/duplicates.h"
 #include "core/library_writer.h"
 #include "core/loader.h"
+#include "core/pe_library_writer.h"
 #include "platform/icon_image.h"
 #include "support/bmp_builder.h"
 #include "support/crafted_files.h"
 #include "support/decoded_image.h"
+#include "support/glyphtool_under_test.h"
 #include "support/ico_builder.h"
 #include "support/ne_builder.h"
 #include "support/recording_messages.h"
@@ -76,7 +78,7 @@ class Glyphtool : public ::testing::Test {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
         process.setProcessEnvironment(env);
-        process.start(QStringLiteral(GLYPHTOOL_EXE), args);
+        process.start(QString::fromStdString(test::GlyphtoolPath()), args);
         ToolRun run;
         if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
             return run;
@@ -128,6 +130,9 @@ TEST_F(Glyphtool, HelpVersionAndUsageErrors) {
         {{"--json", "build", "-o", "x.icl", "A.ico"}, "--json is only for list"},
         {{"list", "--dedupe", "A.ico"}, "--dedupe is only for build"},
         {{"list", "--shiny", "A.ico"}, "unknown option --shiny"},
+        {{"build", "--format", "png", "-o", "x.icl", "A.ico"}, "build --format needs ne or pe"},
+        {{"export", "--all", "--format", "pe", "-o", ".", "A.ico"}, "--format needs ico, png"},
+        {{"list", "--format", "ne", "A.ico"}, "--format is only for build and export --all"},
         {{"export", path("A.ico"), "0", path("x.ico")}, "INDEX must be a position from 1 on"},
     };
     for (const auto& c : cases) {
@@ -360,7 +365,7 @@ struct BoundedRun {
 // Runs glyphtool with its output thrown away, under a CPU-time limit, and measures its peak
 // memory (an address-space limit does not mix with the sanitizers' reservations).
 BoundedRun RunBounded(const QStringList& args, int cpuSeconds) {
-    std::vector<QByteArray> held = {QByteArray(GLYPHTOOL_EXE)};
+    std::vector<QByteArray> held = {QByteArray::fromStdString(test::GlyphtoolPath())};
     for (const QString& a : args) held.push_back(QFile::encodeName(a));
     std::vector<char*> argv;
     for (auto& h : held) argv.push_back(h.data());
@@ -486,6 +491,111 @@ TEST_F(Glyphtool, ThumbnailWritesThePngOfTheAskedSizeOrFails) {
     }
     EXPECT_EQ(test::DirEntries(m_dir.path()).filter("x."), QStringList{});
 }
+
+// build --format pe writes the 32-bit library of the same records; ne, the default, the
+// 16-bit one.
+TEST_F(Glyphtool, BuildWritesEitherForm) {
+    const QStringList files = {path("C.ico"), path("two.icl"), path("A.ico")};
+    const struct {
+        QStringList format;
+        LibraryForm form;
+    } cases[] = {{{}, LibraryForm::Ne16},
+                 {{"--format", "ne"}, LibraryForm::Ne16},
+                 {{"--format=pe"}, LibraryForm::Pe32},
+                 {{"--format", "pe"}, LibraryForm::Pe32}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format.join(' ').toStdString());
+        const QString out = path("form.icl");
+        const ToolRun run = glyphtool(QStringList{"build", "-o", out} + c.format + files);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, "3 icons written to " + out + "\n");
+        EXPECT_EQ(FormOfLibrary(out.toStdString()), c.form);
+        IconVectorPane pane;
+        ASSERT_EQ(LoadIcons(pane, out.toStdString(), false), 3);
+        for (const auto& [k, image] : {std::pair{0, &m_a}, std::pair{1, &m_c}})
+            EXPECT_TRUE(std::equal(image->begin(), image->end(), pane.Records()[k]->Bits().begin()))
+                << k;
+    }
+}
+
+// Files that hold no icon write no library: an empty one helps nobody.
+TEST_F(Glyphtool, BuildFromFilesWithoutIconsWritesNothingAndFails) {
+    write("notes.txt", ByteVector{'n', 'o', ' ', 'i', 'c', 'o', 'n'});
+    ASSERT_TRUE(QDir().mkpath(path("empty")));
+    const QString out = path("out.icl");
+    const std::vector<QStringList> inputs = {
+        {QStringLiteral(GLYPH_FIXTURES "/pe/noicons.dll")},
+        {path("notes.txt")},
+        {path("empty")},
+    };
+    for (const QString& before : {QString(), QString("old")}) {
+        for (const QStringList& files : inputs) {
+            SCOPED_TRACE(files.join(' ').toStdString());
+            QFile::remove(out);
+            if (!before.isEmpty()) write("out.icl", ByteVector{1, 2, 3});
+            const ToolRun run = glyphtool(QStringList{"build", "-o", out} + files);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+            EXPECT_TRUE(
+                run.err.endsWith("glyphtool: the files hold no icon; nothing was written "
+                                 "to " +
+                                 out + "\n"))
+                << run.err.toStdString();
+            if (before.isEmpty())
+                EXPECT_FALSE(QFile::exists(out));
+            else
+                EXPECT_EQ(ReadBytes(out), (ByteVector{1, 2, 3}));
+        }
+    }
+}
+
+// A folder stands for its files, in the order Glyphary's Open All reads them; its
+// subfolders are passed over.
+TEST_F(Glyphtool, AFolderStandsForItsFiles) {
+    ASSERT_TRUE(QDir().mkpath(path("icons/sub")));
+    for (const char* name : {"C.ico", "b.ico", "A.ico"})
+        ASSERT_TRUE(QFile::copy(path(name), path(QString("icons/") + name)));
+    ASSERT_TRUE(QFile::copy(path("two.icl"), path("icons/sub/two.icl")));
+    const QString folder = path("icons");
+
+    const ToolRun list = glyphtool({"list", folder});
+    ASSERT_EQ(list.exitCode, 0) << list.err.toStdString();
+    QStringList listed;
+    for (const QString& line : list.out.split('\n', Qt::SkipEmptyParts))
+        listed << QFileInfo(line.section('\t', 0, 0)).fileName();
+    EXPECT_EQ(listed, QStringList({"A.ico", "b.ico", "C.ico"}));
+
+    // With a trailing separator, and mixed with a file outside it.
+    const ToolRun build =
+        glyphtool({"build", "-o", path("out.icl"), folder + "/", path("two.icl")});
+    ASSERT_EQ(build.exitCode, 0) << build.err.toStdString();
+    EXPECT_EQ(ReadBytes(path("out.icl")),
+              expectedLibrary({"icons/A.ico", "icons/b.ico", "icons/C.ico", "two.icl"}, false));
+
+    ASSERT_TRUE(QDir().mkpath(path("all")));
+    const ToolRun all = glyphtool({"export", "--all", "-o", path("all"), folder});
+    ASSERT_EQ(all.exitCode, 0) << all.err.toStdString();
+    EXPECT_EQ(test::DirEntries(path("all")),
+              QStringList({"A.ico-1.ico", "C.ico-1.ico", "b.ico-1.ico"}));
+}
+
+#ifndef _WIN32
+// A file whose pictures would take more memory than its size allows is exported only as far
+// as allowed, and the message names that limit.
+TEST_F(Glyphtool, SaysWhenAnExportStoppedAtThePictureLimit) {
+    write("huge-png.dll", test::PeGroupsNamingOneImage(3000, test::HugePng(), 0));
+    ASSERT_TRUE(QDir().mkpath(path("all")));
+    const ToolRun run =
+        glyphtool({"export", "--all", "--format", "png", "-o", path("all"), path("huge-png.dll")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "glyphtool: " + path("huge-png.dll") +
+                           ": stopped early; its pictures would take more memory to decode than "
+                           "a file of its size may\n");
+    const int written = static_cast<int>(test::DirEntries(path("all")).size());
+    EXPECT_GT(written, 0);
+    EXPECT_LT(written, 3000);
+}
+#endif
 
 }  // namespace
 }  // namespace glyph

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/dib_builder.h"
+#include "support/glyphtool_under_test.h"
 #include "support/ico_builder.h"
 
 namespace glyph {
@@ -51,7 +52,7 @@ class GlyphtoolBytes : public ::testing::Test {
     }
 
     RawRun run(const std::vector<std::string>& args) const {
-        std::vector<std::string> held = {GLYPHTOOL_EXE};
+        std::vector<std::string> held = {test::GlyphtoolPath()};
         held.insert(held.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& h : held) argv.push_back(h.data());
@@ -82,17 +83,23 @@ TEST_F(GlyphtoolBytes, OddNamesInLinesAndJson) {
     struct Case {
         std::string name;  // the file's name, as bytes
         std::string json;  // how the JSON listing writes it
+        bool onWindows;    // a name Windows can hold
     };
-    const std::vector<Case> cases = {
-        {"plain.ico", "plain.ico"},
-        {"sp ace.ico", "sp ace.ico"},
-        {"q\"uo\\te.ico", "q\\\"uo\\\\te.ico"},
-        {"ctl\x01\x1f\t\n\b\f\r\x7f.ico", "ctl\\u0001\\u001f\\t\\n\\b\\f\\r\x7f.ico"},
-        {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80.ico", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80.ico"},
+    const std::vector<Case> all = {
+        {"plain.ico", "plain.ico", true},
+        {"sp ace.ico", "sp ace.ico", true},
+        {"q\"uo\\te.ico", "q\\\"uo\\\\te.ico", false},
+        {"ctl\x01\x1f\t\n\b\f\r\x7f.ico", "ctl\\u0001\\u001f\\t\\n\\b\\f\\r\x7f.ico", false},
+        {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80.ico", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80.ico",
+         true},
         // Latin-1 bytes and a cut sequence: listed by their own name, U+FFFD in JSON.
-        {"caf\xE9\xC3.ico", "caf\xEF\xBF\xBD\xEF\xBF\xBD.ico"},
-        {"\xED\xA0\x80.ico", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD.ico"},
+        {"caf\xE9\xC3.ico", "caf\xEF\xBF\xBD\xEF\xBF\xBD.ico", false},
+        {"\xED\xA0\x80.ico", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD.ico", false},
+        {"'sq' [b] {c} #%&;=,.ico", "'sq' [b] {c} #%&;=,.ico", true},
     };
+    std::vector<Case> cases;
+    for (const Case& c : all)
+        if (c.onWindows || !test::GlyphtoolIsForWindows()) cases.push_back(c);
     std::vector<std::string> list = {"list"}, json = {"list", "--json"};
     std::string lines, array = "[\n";
     for (const Case& c : cases) {
@@ -121,7 +128,8 @@ TEST_F(GlyphtoolBytes, OddNamesInLinesAndJson) {
     EXPECT_EQ(asJson.out, array);
 
     // A missing file is named in its message byte for byte; a listing of nothing is empty.
-    const std::string missing = path("gone\xE9\".dll");
+    const std::string missing =
+        path(test::GlyphtoolIsForWindows() ? "gone\xC3\xA9.dll" : "gone\xE9\".dll");
     const RawRun gone = run({"list", "--json", missing});
     EXPECT_EQ(gone.exitCode, 1);
     EXPECT_EQ(gone.out, "[\n]\n");
@@ -193,6 +201,9 @@ TEST_F(GlyphtoolBytes, ThumbnailOfFileUris) {
         {"file://" + dir + "/sp%20ace%25.ico", 0, ""},
         {"FILE://" + dir + "/sp ace%25.ico?size=large#top", 0, ""},
         {"file://" + dir + "/%C3%A9.ico", 0, ""},
+        // localhost names this machine, in any case.
+        {"file://localhost" + dir + "/sp%20ace%25.ico", 0, ""},
+        {"file://LocalHost" + dir + "/%C3%A9.ico", 0, ""},
         // A '%' that starts no escape leaves every '%' of the path as it is.
         {"file://" + dir + "/100%.ico", 0, ""},
         {"file://" + dir + "/%31%30%30%.ico", 1, " shows no icon"},

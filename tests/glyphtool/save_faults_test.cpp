@@ -8,7 +8,12 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "core/library_writer.h"
+#include "support/glyphtool_under_test.h"
 #include "support/ico_builder.h"
 #include "support/recording_messages.h"
 #include "support/small_disk.h"
@@ -63,7 +68,7 @@ class GlyphtoolSaves : public ::testing::Test {
     static test::ToolResult run(const Save& save, const QString& out,
                                 const QStringList& prefix = {}) {
         QStringList args = prefix;
-        args << QStringLiteral(GLYPHTOOL_EXE);
+        args << QString::fromStdString(test::GlyphtoolPath());
         for (const QString& a : save.args) args << (a == "%out" ? out : a);
         const QString program = args.takeFirst();
         return test::RunTool(program, args);
@@ -82,6 +87,9 @@ class GlyphtoolSaves : public ::testing::Test {
 };
 
 TEST_F(GlyphtoolSaves, AFullDiskFailsEverySaveAndKeepsThePreviousFile) {
+    if (test::GlyphtoolIsForWindows())
+        GTEST_SKIP() << "the small disk is mounted in this process's own mount namespace, which "
+                        "Wine's server, started outside it, does not see";
     for (const Save& save : saves()) {
         std::uint64_t size = 0;
         {
@@ -107,10 +115,13 @@ TEST_F(GlyphtoolSaves, AFullDiskFailsEverySaveAndKeepsThePreviousFile) {
     }
 }
 
-// An export of whole files onto a disk that fills up on the way: each file there is whole,
-// each that did not fit is named on stderr and left no trace, a file that stood there is
-// either as it was or wholly replaced, and the run fails.
-TEST_F(GlyphtoolSaves, AnExportOfWholeFilesThatFillsTheDiskLeavesOnlyWholeFiles) {
+// An export of whole files onto a disk that fills up on the way: each file there is whole, a
+// file that stood there is either as it was or wholly replaced, and the run stops at the
+// first write that finds no room, with one line that says how many icons were not written.
+TEST_F(GlyphtoolSaves, AnExportOfWholeFilesThatFillsTheDiskStopsWithOneMessage) {
+    if (test::GlyphtoolIsForWindows())
+        GTEST_SKIP() << "the small disk is mounted in this process's own mount namespace, which "
+                        "Wine's server, started outside it, does not see";
     const Save all{"export --all",
                    {"export", "--all", "-o", "%out", source("lib.icl"), source("big.ico")},
                    ""};
@@ -129,22 +140,26 @@ TEST_F(GlyphtoolSaves, AnExportOfWholeFilesThatFillsTheDiskLeavesOnlyWholeFiles)
         ASSERT_TRUE(disk.leaveFree(free * SmallDisk::kPage));
         const auto r = run(all, disk.path());
         EXPECT_EQ(r.exitCode, 1) << name;
-        int whole = 0;
+        int written = 0;
         for (const QString& file : names) {
             const QString out = disk.filePath(file);
             const auto bytes = test::ReadBytes(out);
             const auto expected = test::ReadBytes(reference + "/" + file);
             if (file == kept) {
                 EXPECT_TRUE(bytes == m_old || bytes == expected) << name;
+                written += bytes == expected;
             } else if (QFileInfo::exists(out)) {
                 EXPECT_EQ(bytes, expected) << name << ", " << file.toStdString();
-                ++whole;
-            } else {
-                EXPECT_TRUE(r.err.contains(("Unable to write file " + out + ".").toLocal8Bit()))
-                    << name << ", " << file.toStdString();
+                ++written;
             }
         }
-        EXPECT_EQ(whole, static_cast<int>(std::min<std::uint64_t>(free, 149))) << name;
+        EXPECT_GE(written, static_cast<int>(std::min<std::uint64_t>(free, 149))) << name;
+        const int left = 151 - written;
+        EXPECT_EQ(r.err.toStdString(), "glyphtool: no room left in " + disk.path().toStdString() +
+                                           "; " + std::to_string(left) +
+                                           (left == 1 ? " icon was" : " icons were") +
+                                           " not written\n")
+            << name;
         for (const QString& entry : disk.entries())
             EXPECT_TRUE(names.contains(entry)) << name << ": " << entry.toStdString();
     }
@@ -175,13 +190,18 @@ TEST_F(GlyphtoolSaves, AFileSizeLimitFailsTheSaveInsteadOfKillingTheProgram) {
 // A read-only folder or target: the save says it cannot create the file.
 TEST_F(GlyphtoolSaves, AReadOnlyFolderOrTargetIsNotTouched) {
     QStringList prefix;
+#ifndef _WIN32
     if (geteuid() == 0) {
+        if (test::GlyphtoolIsForWindows())
+            GTEST_SKIP() << "as root the tool runs as another user here, and Wine runs only as "
+                            "the owner of its prefix";
         const QString setpriv = test::FindTool("setpriv");
         if (setpriv.isEmpty()) GTEST_SKIP() << "setpriv (util-linux) is needed to drop root";
         prefix = {setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"};
         QFile::setPermissions(
             m_dir.path(), QFile::permissions(m_dir.path()) | QFile::ExeOther | QFile::ReadOther);
     }
+#endif
     for (const Save& save : saves()) {
         for (bool readOnlyFolder : {true, false}) {
             const std::string name =
@@ -219,7 +239,7 @@ TEST(GlyphtoolShortBlock, ACutImageIsReportedAndFails) {
     for (std::size_t cut : {8u, 9u}) {
         const QString path = dir.filePath(QString("cut%1.icl").arg(cut));
         ASSERT_TRUE(test::WriteBytes(path, ByteVector(bytes.begin(), bytes.end() - cut)));
-        const auto r = test::RunTool(QStringLiteral(GLYPHTOOL_EXE), {"list", path});
+        const auto r = test::RunTool(QString::fromStdString(test::GlyphtoolPath()), {"list", path});
         const int lines = static_cast<int>(r.out.count('\n'));
         if (cut == 8) {
             EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "support/ne_builder.h"
-#include "support/pe_test_tools.h"
 
 using namespace glyph::test;
 using platform::Bytes;

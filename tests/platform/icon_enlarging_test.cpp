@@ -5,17 +5,9 @@
 #include <QPainter>
 
 #include "platform/icon_qimage.h"
+#include "support/checkerboard.h"
 
 namespace {
-
-// A checkerboard of black and white pixels: any smoothing makes greys.
-QImage Checkerboard(int side) {
-    QImage image(side, side, QImage::Format_ARGB32);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
-            image.setPixel(x, y, (x + y) % 2 ? 0xFFFFFFFFu : 0xFF000000u);
-    return image;
-}
 
 // Whether every device pixel of the square at origin holds its source pixel's colour.
 bool KeepsEveryPixel(const QImage& drawn, QPoint origin, const QImage& source, int factor) {
@@ -24,13 +16,6 @@ bool KeepsEveryPixel(const QImage& drawn, QPoint origin, const QImage& source, i
             if (drawn.pixel(origin.x() + x, origin.y() + y) != source.pixel(x / factor, y / factor))
                 return false;
     return true;
-}
-
-bool HasGrey(const QImage& image) {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (const int g = qGray(image.pixel(x, y)); g > 16 && g < 240) return true;
-    return false;
 }
 
 TEST(IconEnlargingTest, WholeMultiplesKeepPixelsOnEveryScreen) {

@@ -43,6 +43,11 @@ class ScriptedDialogs : public CDocDialogs {
     QStringList RunFileDialog(QWidget*, const FileDialogRequest& request) override {
         if (whenShown) whenShown();
         requests.push_back(request);
+        m_nChosenFilter = request.selectedFilter;
+        if (!filterChoices.empty()) {
+            m_nChosenFilter = filterChoices.front();
+            filterChoices.pop_front();
+        }
         if (files.empty()) return {};
         QStringList answer = files.front();
         files.pop_front();
@@ -67,6 +72,8 @@ class ScriptedDialogs : public CDocDialogs {
 
     std::function<void()> whenShown;  // called as each file dialog would open
     std::deque<QStringList> files;
+    // The filter each file dialog closes with; by default the one it opened with.
+    std::deque<int> filterChoices;
     std::deque<QMessageBox::StandardButton> answers;
     std::deque<QString> folders;
     std::vector<std::pair<QString, QString>> browses;  // title, start

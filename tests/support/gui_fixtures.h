@@ -5,6 +5,7 @@
 
 #include "core/icon_pane.h"
 #include "core/library_writer.h"
+#include "core/pe_library_writer.h"
 #include "support/dib_builder.h"
 #include "support/qt_bytes.h"
 #include "support/record_maker.h"
@@ -18,12 +19,13 @@ inline QByteArray VgaImage(int colour, int transparentRows = 0, int mark = 0) {
 }
 
 // An icon library of n icons in colours firstColour, firstColour + 1, ... (each image also
-// marked with its position, so that all differ), written by the library writer.
-inline bool WriteLibrary(const QString& path, int n, int firstColour = 1) {
+// marked with its position, so that all differ), written by the library writer of the form.
+inline bool WriteLibrary(const QString& path, int n, int firstColour = 1,
+                         LibraryForm form = LibraryForm::Ne16) {
     IconVectorPane pane;
     for (int i = 0; i < n; ++i)
         pane.m_records.push_back(MakeRecord(BuildDib(VgaDib(firstColour + i, 0, i + 1))));
-    return WriteIconLibrary(pane, path.toStdString());
+    return WriteIconLibraryAs(pane, path.toStdString(), form);
 }
 
 }  // namespace glyph::test

@@ -1,5 +1,5 @@
-// Helpers for the tests of the writers and glyphtool: panes from image bytes, peer tools,
-// and running a save in a child process under a file-size limit or without root's rights.
+// Helpers for the tests of the writers and glyphtool that need Qt: PNG images, folder
+// listings, peer tools, and running a save in a child process.
 #pragma once
 
 #include <QBuffer>
@@ -14,24 +14,12 @@
 #include <memory>
 #include <vector>
 
-#include "core/icon_pane.h"
 #include "support/child_process.h"
-#include "support/record_maker.h"
+#include "support/pane_records.h"
 #include "support/test_files.h"
 #include "support/tools.h"
 
 namespace glyph::test {
-
-using ByteVector = std::vector<std::uint8_t>;
-
-inline void FillPane(IconVectorPane& pane, const std::vector<ByteVector>& images) {
-    for (const auto& image : images) pane.Records().push_back(MakeRecord(image));
-}
-
-inline ByteVector RecordBytes(const CIconEntry& record) {
-    const auto bits = record.Bits();
-    return ByteVector(bits.begin(), bits.end());
-}
 
 // A PNG image of the given size with a pattern of opaque and transparent pixels.
 inline ByteVector MakePngImage(int width, int height) {

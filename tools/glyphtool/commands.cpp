@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #ifdef _WIN32
 #include <io.h>
@@ -24,6 +26,7 @@
 #include "core/loader.h"
 #include "core/messages.h"
 #include "core/path_kind.h"
+#include "core/pe_library_writer.h"
 #include "core/pending_file_list.h"
 #include "core/record_positions.h"
 #include "json_listing.h"
@@ -65,6 +68,14 @@ void ReportBudgetStop(const std::string& file) {
     Print(stderr, "glyphtool: " + file +
                       ": reading stopped early; the file claims more icon data than its size "
                       "allows");
+}
+
+// Says on stderr that a file's pictures were decoded only as far as a file of its size may
+// take in memory.
+void ReportPictureBudgetStop(const std::string& file) {
+    Print(stderr, "glyphtool: " + file +
+                      ": stopped early; its pictures would take more memory to decode than a "
+                      "file of its size may");
 }
 
 // Loads one file's icons into the pane, choosing images for the display depth of the
@@ -115,14 +126,101 @@ std::string PathInFolder(std::string folder, const std::string& name) {
     return folder + name;
 }
 
+// The operands with each folder replaced by its files (not its subfolders), in the order
+// Glyphary's Open All reads a folder. False when a folder could not be read, which is said.
+bool ExpandFolders(const std::vector<std::string>& operands, std::vector<std::string>& files) {
+    bool ok = true;
+    bool collating = false;
+    for (const std::string& operand : operands) {
+        std::error_code error;
+        const std::filesystem::path folder = NativePath(operand);
+        if (!std::filesystem::is_directory(folder, error)) {
+            files.push_back(operand);
+            continue;
+        }
+        if (!collating) {
+            // The user's collation orders a folder's files, as in the window.
+            std::setlocale(LC_COLLATE, "");
+            collating = true;
+        }
+        std::vector<std::string> entries;
+        std::filesystem::directory_iterator it(folder, error), end;
+        for (; !error && it != end; it.increment(error)) {
+            std::error_code typeError;
+            if (it->is_directory(typeError)) continue;
+#ifdef _WIN32
+            const std::u8string name = it->path().filename().u8string();
+            entries.push_back(PathInFolder(operand, std::string(name.begin(), name.end())));
+#else
+            entries.push_back(PathInFolder(operand, it->path().filename().string()));
+#endif
+        }
+        if (error) {
+            Print(stderr, "glyphtool: the folder " + operand + " cannot be read");
+            ok = false;
+        }
+        for (std::string& file : glyph::PendingOrder(std::move(entries)))
+            files.push_back(std::move(file));
+    }
+    return ok;
+}
+
+// Holds the messages of one write until it is known whether they are to be shown: a write
+// that failed for lack of room is reported once for the whole run instead.
+class HeldMessages : public glyph::MessageSink {
+  public:
+    HeldMessages() { m_next = glyph::SetMessageSink(this); }
+    ~HeldMessages() override {
+        release();
+        glyph::SetMessageSink(m_next);
+    }
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+
+    void show(int id, const std::string& text) override {
+        if (m_holding)
+            m_held.emplace_back(id, text);
+        else if (m_next)
+            m_next->show(id, text);
+    }
+    // From here on messages wait for release or drop.
+    void hold() { m_holding = true; }
+    void release() {
+        m_holding = false;
+        for (const auto& [id, text] : m_held)
+            if (m_next) m_next->show(id, text);
+        m_held.clear();
+    }
+    void drop() {
+        m_holding = false;
+        m_held.clear();
+    }
+
+  private:
+    glyph::MessageSink* m_next = nullptr;
+    bool m_holding = false;
+    std::vector<std::pair<int, std::string>> m_held;
+};
+
+// After a write into folder failed: whether the volume has less room left than the icon
+// takes written out (the writers say only that the write failed).
+bool OutOfRoom(const std::string& folder, const CIconEntry& record) {
+    std::error_code error;
+    const auto space = std::filesystem::space(NativePath(folder), error);
+    if (error) return false;
+    const std::uint64_t needed = 4 * std::uint64_t{record.m_nSize} + (64u << 10);
+    return space.available < needed;
+}
+
 }  // namespace
 
 int RunList(const Options& options) {
     StderrMessages messages;
     JsonListing json;
     std::string lines;
-    bool stoppedAny = false;
-    for (const std::string& file : options.operands) {
+    std::vector<std::string> files;
+    bool stoppedAny = !ExpandFolders(options.operands, files);
+    for (const std::string& file : files) {
         auto listRecord = [&](const CIconEntry& record) {
             const auto info = platform::ReadIconImageInfo(record.Bits());
             const int position = record.m_nIndex + 1;
@@ -180,11 +278,18 @@ int RunList(const Options& options) {
 int RunBuild(const Options& options) {
     StderrMessages messages;
     IconVectorPane pane;
-    bool stoppedAny = false;
-    // The files are read in the user's collation order, which only this command needs.
+    std::vector<std::string> files;
+    bool stoppedAny = !ExpandFolders(options.operands, files);
+    // The files are read in the user's collation order.
     std::setlocale(LC_COLLATE, "");
-    for (const std::string& file : glyph::PendingOrder(options.operands))
+    for (const std::string& file : glyph::PendingOrder(std::move(files)))
         stoppedAny = !Load(pane, file, options) || stoppedAny;
+    if (pane.Records().empty()) {
+        // Glyphary offers no Save for an empty pane: an empty library helps nobody.
+        Print(stderr,
+              "glyphtool: the files hold no icon; nothing was written to " + options.output);
+        return kExitFileFailed;
+    }
 
     if (options.dedupe) {
         const auto duplicates = glyph::FindDuplicates(pane.Records());
@@ -192,7 +297,8 @@ int RunBuild(const Options& options) {
         Print(stdout, Number(duplicates.size()) + " duplicate icons deleted");
     }
     const bool failedBefore = messages.count() > 0 || stoppedAny;
-    if (!glyph::WriteIconLibrary(pane, options.output)) return kExitFileFailed;
+    const auto form = options.format == "pe" ? glyph::LibraryForm::Pe32 : glyph::LibraryForm::Ne16;
+    if (!glyph::WriteIconLibraryAs(pane, options.output, form)) return kExitFileFailed;
     Print(stdout, Number(pane.Records().size()) + " icons written to " + options.output);
     return failedBefore ? kExitFileFailed : kExitOk;
 }
@@ -234,33 +340,50 @@ int RunExportAll(const Options& options) {
                                    : options.format == "bmp" ? glyph::ExportKind::Bitmap
                                                              : glyph::ExportKind::Icon;
     const std::string suffix = "." + options.format;
-    bool ok = true;
+    std::vector<std::string> files;
+    bool ok = ExpandFolders(options.operands, files);
     long long written = 0;
     ProgressLine progress;
-    for (std::size_t f = 0; f < options.operands.size(); ++f) {
-        const std::string& file = options.operands[f];
+    HeldMessages held;
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        const std::string& file = files[f];
         IconVectorPane pane;
         const bool whole = Load(pane, file, options);
         ok = ok && whole;
         const std::string stem = PathInFolder(options.output, FileNameOf(file) + "-");
-        for (const auto& record : pane.Records()) {
+        const auto& records = pane.Records();
+        for (std::size_t r = 0; r < records.size(); ++r) {
+            const CIconEntry& record = *records[r];
             // Decoding counts against what the file's pictures may cost, as showing them does.
             const bool decodes =
                 kind == glyph::ExportKind::Png ||
-                (kind == glyph::ExportKind::Bitmap && platform::IsPngImage(record->Bits()));
-            if (decodes && !record->MayDecode()) {
-                if (whole) ReportBudgetStop(file);
+                (kind == glyph::ExportKind::Bitmap && platform::IsPngImage(record.Bits()));
+            if (decodes && !record.MayDecode()) {
+                ReportPictureBudgetStop(file);
                 ok = false;
                 break;
             }
-            const std::string out = stem + Number(record->m_nIndex + 1) + suffix;
+            const std::string out = stem + Number(record.m_nIndex + 1) + suffix;
             // New files of a whole export are not synced one by one; a file there already
             // is still replaced only once the new one is on disk.
-            if (glyph::ExportImage(out, record->Bits(), kind, platform::NewTarget::Direct))
+            held.hold();
+            if (glyph::ExportImage(out, record.Bits(), kind, platform::NewTarget::Direct)) {
                 ++written;
-            else
+                held.release();
+            } else if (OutOfRoom(options.output, record)) {
+                // Every icon after this one would fail the same way: one line for them all.
+                held.drop();
+                long long left = static_cast<long long>(records.size() - r);
+                for (std::size_t g = f + 1; g < files.size(); ++g)
+                    left += std::max(0, glyph::CountIcons(files[g]));
+                Print(stderr, "glyphtool: no room left in " + options.output + "; " + Number(left) +
+                                  (left == 1 ? " icon was" : " icons were") + " not written");
+                return kExitFileFailed;
+            } else {
+                held.release();
                 ok = false;
-            progress.show(f, options.operands.size(), written);
+            }
+            progress.show(f, files.size(), written);
         }
         pane.Records().clear();
     }

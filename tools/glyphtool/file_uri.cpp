@@ -83,7 +83,8 @@ std::string LocalPath(const std::string& operand) {
         rest.remove_prefix(slash);
     }
     std::string path = PercentDecoded(rest);
-    if (host.empty()) {
+    // "localhost" names this machine, as an empty host does.
+    if (host.empty() || host == "localhost") {
 #ifdef _WIN32
         // file:///C:/dir: the drive's path.
         if (path.size() > 2 && path[0] == '/' && path[2] == ':') path.erase(0, 1);

@@ -5,6 +5,8 @@
 #include <vector>
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
@@ -41,6 +43,12 @@ std::vector<std::string> Arguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Lines end in LF as on every other system, so listings and JSON compare equal wherever
+    // they were made; nothing else is translated on the way out either.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     const std::vector<std::string> args = Arguments(argc, argv);
     if (!args.empty() && args[0] == "thumbnail")
         return glyphtool::RunThumbnail({args.begin() + 1, args.end()});

@@ -48,7 +48,7 @@ bool ParseNumber(std::string_view text, int& value) {
 
 std::string_view UsageText() {
     return "Usage: glyphtool [options] list FILE...\n"
-           "       glyphtool [options] build -o OUT FILE...\n"
+           "       glyphtool [options] build [--format ne|pe] -o OUT FILE...\n"
            "       glyphtool [options] export FILE INDEX OUT\n"
            "       glyphtool [options] export --all [--format F] -o DIR FILE...\n"
            "       glyphtool thumbnail [-s SIZE] FILE OUT.png\n"
@@ -56,8 +56,9 @@ std::string_view UsageText() {
            "Commands:\n"
            "  list FILE...          one line per icon: file, position, width x height,\n"
            "                        bits per pixel, byte count\n"
-           "  build -o OUT FILE...  write the icons of the files, in Glyphary's sorted order,\n"
-           "                        as an icon library (.icl or .dll, the same bytes)\n"
+           "  build -o OUT FILE...  write the icons of the files (or of a folder's files), in\n"
+           "                        Glyphary's sorted order, as an icon library (.icl or\n"
+           "                        .dll, the same bytes)\n"
            "  export FILE INDEX OUT write icon INDEX (1-based) of FILE as .ico, .bmp or .png,\n"
            "                        chosen by OUT's extension (anything else is an .ico)\n"
            "  export --all -o DIR FILE...\n"
@@ -71,7 +72,9 @@ std::string_view UsageText() {
            "  --dedupe              build: drop every icon equal to an earlier one\n"
            "  -o, --output OUT      build: the library to write; export --all: the folder\n"
            "  --all                 export: every icon of every file\n"
-           "  --format F            export --all: ico (default), png or bmp\n"
+           "  --format F            export --all: ico (default), png or bmp;\n"
+           "                        build: ne, a 16-bit library (default), or pe, a 32-bit\n"
+           "                        one, which holds any number of icons\n"
            "  --depth N             choose images as a display of N bits per pixel would\n"
            "                        (default 32)\n"
            "  -s, --size SIZE       thumbnail: the size in pixels, 1 to 1024 (default 128)\n"
@@ -84,6 +87,7 @@ std::string_view UsageText() {
 Options ParseOptions(const std::vector<std::string>& args) {
     Options o;
     bool optionsEnded = false;
+    bool formatGiven = false;
     auto fail = [&o](std::string text) {
         if (o.error.empty()) o.error = std::move(text);
     };
@@ -111,9 +115,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--all") {
             o.all = true;
         } else if (a == "--format" || a.starts_with("--format=")) {
+            // Checked once the command is known: build and export --all take different ones.
             o.format = hasEquals ? afterEquals() : value(a);
-            if (o.format != "ico" && o.format != "png" && o.format != "bmp")
-                fail("--format needs ico, png or bmp, not " + Quoted(o.format));
+            formatGiven = true;
         } else if (a == "--dedupe") {
             o.dedupe = true;
         } else if (a == "-h" || a == "--help") {
@@ -156,8 +160,17 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (!o.output.empty() && c != "build" && !exportAll)
         fail("-o is only for build and export --all");
     if (o.all && c != "export") fail("--all is only for export");
-    if (!o.format.empty() && !exportAll) fail("--format is only for export --all");
-    if (o.format.empty()) o.format = "ico";
+    if (exportAll) {
+        if (!formatGiven) o.format = "ico";
+        if (o.format != "ico" && o.format != "png" && o.format != "bmp")
+            fail("--format needs ico, png or bmp, not " + Quoted(o.format));
+    } else if (c == "build") {
+        if (!formatGiven) o.format = "ne";
+        if (o.format != "ne" && o.format != "pe")
+            fail("build --format needs ne or pe, not " + Quoted(o.format));
+    } else if (formatGiven) {
+        fail("--format is only for build and export --all");
+    }
     if (o.dedupe && c != "build") fail("--dedupe is only for build");
     if (o.json && c != "list") fail("--json is only for list");
     return o;

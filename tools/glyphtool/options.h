@@ -15,7 +15,7 @@ struct Options {
     std::vector<std::string> operands;  // everything after the command that is not an option
     std::string output;                 // build's -o (export --all: the folder)
     bool all = false;                   // export --all
-    std::string format;                 // export --all: ico, png or bmp
+    std::string format;                 // export --all: ico, png or bmp; build: ne or pe
     bool json = false;
     bool dedupe = false;
     int depth = 32;

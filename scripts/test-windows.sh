@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# Builds platform/, core/ and glyphtool for 32- and 64-bit Windows with MinGW-w64 and runs,
+# under Wine, the tests that need no Qt, the Windows-only checks of tests/windows/, and
+# glyphtool's command tests (the Linux test program, started on glyphtool.exe). Installs what
+# is missing. Everything lives in the build folder: Debian's libpng sources and the Windows
+# builds of libpng and GoogleTest (made once), both Windows builds, and Wine's own prefix.
+#
+#   GLYPH_WINDOWS_BUILD  the build folder (build-windows)
+#   GLYPH_LINUX_BUILD    the Linux build whose glyphtool tests are run (build-test)
+#   GLYPH_JOBS           parallel jobs
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${GLYPH_WINDOWS_BUILD:-$top/build-windows}
+linux=${GLYPH_LINUX_BUILD:-$top/build-test}
+jobs=${GLYPH_JOBS:-$(nproc 2>/dev/null || echo 2)}
+triples=(i686-w64-mingw32 x86_64-w64-mingw32)
+
+"$top/scripts/windows-deps.sh"
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
+
+step() { printf '\n== %s\n' "$*"; }
+
+# --- Wine: its own prefix, quiet, no display; stopped on every way out -----------------------
+export WINEPREFIX="$build/wine" WINEARCH=win64 WINEDEBUG=-all
+# No Mono or Gecko installer prompts: nothing here needs .NET or a browser engine.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+stop_wine() { wineserver -k >/dev/null 2>&1 || true; }
+trap stop_wine EXIT
+
+step "Starting Wine in $WINEPREFIX"
+# The server first, for the whole run and holding none of this script's pipes open; Wine's
+# programs write to files here, since its services would hold a pipe open after they end.
+log="$build/wine-start.log"
+mkdir -p "$WINEPREFIX"
+if ! wineserver -p </dev/null >"$log" 2>&1 || ! wineboot --init </dev/null >>"$log" 2>&1; then
+  echo "Wine cannot start (wineserver or wineboot --init failed):" >&2
+  cat "$log" >&2
+  exit 1
+fi
+for probe in 'C:\windows\system32\cmd.exe' 'C:\windows\syswow64\cmd.exe'; do
+  if ! wine "$probe" /c echo ready </dev/null >"$log" 2>&1 || ! grep -q ready "$log"; then
+    echo "Wine cannot run $probe; 32-bit programs need wine32 (i386), 64-bit ones wine64:" >&2
+    cat "$log" >&2
+    exit 1
+  fi
+done
+
+# --- libpng from Debian's source package, fetched once ----------------------------------------
+# Through apt's own client, with a source list of this folder: the machine's stays as it is.
+png_src=$(ls -d "$build"/src/libpng1.6-*/ 2>/dev/null | head -n1 || true)
+if [ -z "$png_src" ]; then
+  step "Fetching Debian's libpng sources"
+  apt="$build/apt"
+  mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/sources.list.d" "$build/src"
+  : >"$apt/sources.list"
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] && grep -q 'debian' "$f" &&
+      sed 's/^Types:.*/Types: deb-src/' "$f" >"$apt/sources.list.d/$(basename "$f")"
+  done
+  if [ -f /etc/apt/sources.list ]; then
+    sed -n 's/^deb \(\[[^]]*\] \)\{0,1\}\(.*debian.*\)/deb-src \1\2/p' /etc/apt/sources.list >>"$apt/sources.list"
+  fi
+  opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
+        -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache")
+  [ "$(id -u)" -eq 0 ] && opts+=(-o APT::Sandbox::User=root)
+  apt-get "${opts[@]}" -qq update
+  # The newest that can be fetched: a mirror may hold the binary packages of an update only.
+  fetched=
+  for version in $(apt-cache "${opts[@]}" showsrc libpng1.6 | sed -n 's/^Version: //p' |
+                   sort -r -V -u); do
+    if (cd "$build/src" && apt-get "${opts[@]}" -qq source "libpng1.6=$version" >/dev/null 2>&1)
+    then
+      fetched=$version
+      break
+    fi
+  done
+  [ -n "$fetched" ] || { echo "Cannot fetch Debian's libpng1.6 source package" >&2; exit 1; }
+  echo "libpng1.6 $fetched"
+  png_src=$(ls -d "$build"/src/libpng1.6-*/ | head -n1)
+fi
+
+# --- per target: libpng and GoogleTest once, then the project -------------------------------
+for triple in "${triples[@]}"; do
+  toolchain="$top/cmake/toolchains/$triple.cmake"
+  prefix="$build/$triple/prefix"
+  cross=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DGLYPH_WINDOWS_PREFIX="$prefix"
+         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release)
+  if [ ! -f "$prefix/.libpng-done" ]; then
+    step "libpng for $triple"
+    cmake -S "$png_src" -B "$build/$triple/libpng" "${cross[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
+      -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DSKIP_INSTALL_PROGRAMS=ON >/dev/null
+    cmake --build "$build/$triple/libpng" -j "$jobs" >/dev/null
+    cmake --install "$build/$triple/libpng" >/dev/null
+    touch "$prefix/.libpng-done"
+  fi
+  if [ ! -f "$prefix/.googletest-done" ]; then
+    step "GoogleTest for $triple"
+    cmake -S /usr/src/googletest -B "$build/$triple/googletest" "${cross[@]}" -DBUILD_GMOCK=ON \
+      >/dev/null
+    cmake --build "$build/$triple/googletest" -j "$jobs" >/dev/null
+    cmake --install "$build/$triple/googletest" >/dev/null
+    touch "$prefix/.googletest-done"
+  fi
+
+  step "platform, core and glyphtool for $triple"
+  glyph="$build/$triple/glyph"
+  if [ ! -f "$glyph/build.ninja" ]; then
+    cmake -S "$top" -B "$glyph" "${cross[@]}" -DGLYPH_GUI=OFF -DGLYPH_BENCH=OFF >/dev/null
+  fi
+  cmake --build "$glyph" -j "$jobs"
+done
+
+# --- the tests under Wine ---------------------------------------------------------------------
+# glyphtool's command tests come from the Linux build: built there if they are not yet.
+if [ ! -f "$linux/build.ninja" ]; then
+  cmake -S "$top" -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGLYPH_SANITIZE=ON >/dev/null
+fi
+cmake --build "$linux" -j "$jobs" --target glyphtool glyphtool_tests
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+failed=()
+for triple in "${triples[@]}"; do
+  glyph="$build/$triple/glyph"
+  step "Tests of the $triple build under Wine"
+  ctest --test-dir "$glyph" --output-on-failure -j "$jobs" || failed+=("$triple tests")
+
+  # glyphtool.exe in the command tests' place: a starter that runs it under this Wine.
+  starter="$glyph/glyphtool-under-wine"
+  cat >"$starter" <<EOF
+#!/bin/sh
+WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all WINEDLLOVERRIDES='$WINEDLLOVERRIDES' exec wine '$glyph/tools/glyphtool/glyphtool.exe' "\$@"
+EOF
+  chmod +x "$starter"
+  step "glyphtool's command tests on the $triple glyphtool.exe"
+  GLYPHTOOL="$starter" GLYPHTOOL_ON_WINDOWS=1 "$linux/tests/glyphtool/glyphtool_tests" \
+    --gtest_brief=1 || failed+=("$triple glyphtool command tests")
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  printf '\nFailed: %s\n' "${failed[@]}" >&2
+  exit 1
+fi
+printf '\nWindows builds: all tests passed under Wine (%s)\n' "${triples[*]}"
