@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string uri = Encoded(path, escapeAll, lowerHex);
     FUZZ_CHECK(glyphtool::LocalPath("file://" + uri) == path);
     FUZZ_CHECK(glyphtool::LocalPath("FILE://" + uri + "?size=large#top") == path);
-    FUZZ_CHECK(glyphtool::LocalPath("file://LocalHost" + uri) == "//localhost" + path);
+    FUZZ_CHECK(glyphtool::LocalPath("file://LocalHost" + uri) == path);  // this machine
+    FUZZ_CHECK(glyphtool::LocalPath("file://Server:21" + uri) == "//server" + path);
     FUZZ_CHECK(glyphtool::LocalPath("sftp://" + uri).empty());
     return 0;
 }

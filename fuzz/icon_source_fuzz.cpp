@@ -25,7 +25,7 @@ const char* Suffix(std::span<const std::uint8_t> bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::QuietMessages();
-    const std::string path = fuzz::ScratchFile(Suffix({data, size}), {data, size}).toStdString();
+    const std::string path = fuzz::ScratchFile(Suffix({data, size}), {data, size});
     const platform::IconSource source(path);
     const int count = source.count();
     FUZZ_CHECK(count >= 0);

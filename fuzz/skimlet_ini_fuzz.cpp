@@ -42,9 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString& section = fields[0];
     const QString& key = fields[1];
     const QString& value = fields[2];
-    const QString path =
+    const QString path = QString::fromStdString(
         fuzz::ScratchFile(".ini", {reinterpret_cast<const std::uint8_t*>(rest.constData()),
-                                   static_cast<std::size_t>(rest.size())});
+                                   static_cast<std::size_t>(rest.size())}));
 
     // The names the file may hold: every section line's and every key line's text.
     const QStringList before = Lines(rest);

@@ -1,13 +1,13 @@
 // The thumbnail a file manager asks glyphtool for: the shown icon of the file at the asked
 // size, scaled so its longer side is that size, written as a PNG. The file is named by a
 // file:// URI, as file managers do; the PNG the tool writes must be the picture scaled.
-#include <QFile>
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "harness.h"
 #include "platform/icon_image.h"
+#include "platform/input_file.h"
 #include "platform/pixel_scale.h"
 #include "platform/png_writer.h"
 #include "platform/shown_icon.h"
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int depth = kDepths[(data[0] / std::size(kSizes)) % std::size(kDepths)];
     const std::span<const std::uint8_t> file(data + 1, size - 1);
     const bool module = file.size() >= 2 && file[0] == 'M' && file[1] == 'Z';
-    const std::string path = fuzz::ScratchFile(module ? ".dll" : ".ico", file).toStdString();
+    const std::string path = fuzz::ScratchFile(module ? ".dll" : ".ico", file);
 
     // Another display's choice reads the same file without fault.
     const platform::PixelBuffer other = platform::ShownIconPicture(path, asked, depth);
@@ -67,15 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(std::max(expected.width(), expected.height()) == asked);
 
-    const std::string out = fuzz::ScratchOutput(".png").toStdString();
+    const std::string out = fuzz::ScratchOutput(".png");
     const int code = glyphtool::RunThumbnail({"-s", std::to_string(asked), FileUri(path), out});
     FUZZ_CHECK(code == 0);
-    QFile png(QString::fromStdString(out));
-    FUZZ_CHECK(png.open(QIODevice::ReadOnly));
-    const QByteArray bytes = png.readAll();
-    const platform::PixelBuffer written =
-        platform::DecodeIconImage({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                   static_cast<std::size_t>(bytes.size())});
+    platform::Bytes png;
+    FUZZ_CHECK(platform::ReadWholeFile(out, png));
+    const platform::PixelBuffer written = platform::DecodeIconImage(png);
     FUZZ_CHECK(written == expected);
     return 0;
 }
