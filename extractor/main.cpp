@@ -1,18 +1,14 @@
 // Skimlet: shows the icons of a program, library or icon file and saves one of them.
 // Started with a path, it browses to that folder or file.
 #include <QApplication>
-#include <QScreen>
 
 #include "extractor/main_form.h"
 #include "extractor/settings_location.h"
-#include "platform/display_depth.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("skimlet"));
     QGuiApplication::setDesktopFileName(QStringLiteral("skimlet"));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        platform::SetDisplayColourDepth(screen->depth());
 
     skimlet::TForm1 form(skimlet::SettingsFilePath());
     const QStringList args = QCoreApplication::arguments().mid(1);

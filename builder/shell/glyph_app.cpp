@@ -1,7 +1,6 @@
 #include "glyph_app.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QSessionManager>
 
 #include "builder/document/icl_doc.h"
@@ -12,7 +11,6 @@
 #include "builder/shell/file_type.h"
 #include "builder/shell/main_frame.h"
 #include "builder/shell/settings_store.h"
-#include "platform/display_depth.h"
 
 namespace glyph {
 namespace {
@@ -45,8 +43,6 @@ void CGlyphApp::LoadStdProfileSettings() {
 bool CGlyphApp::InitInstance(const QStringList& arguments) {
     QCoreApplication::setOrganizationName(QStringLiteral("Tallowmere"));
     QCoreApplication::setApplicationName(LoadString(kIdsAppTitle));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        platform::SetDisplayColourDepth(screen->depth());
     InitResources();
     QApplication::setWindowIcon(ProgramIcon());
     LoadStdProfileSettings();

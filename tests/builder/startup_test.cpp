@@ -13,7 +13,6 @@
 #include "builder/shell/command_line.h"
 #include "builder/shell/file_type.h"
 #include "core/messages.h"
-#include "platform/display_depth.h"
 #include "support/gui_app_fixture.h"
 #include "support/gui_fixtures.h"
 
@@ -128,7 +127,6 @@ TEST_F(StartupTest, TheOptionsAreReadOnceAndNumbersAlwaysShow) {
     EXPECT_EQ(doc()->m_strIconDir, "/some/where");
     EXPECT_EQ(QCoreApplication::organizationName(), "Tallowmere");
     EXPECT_EQ(QCoreApplication::applicationName(), "Glyphary");
-    EXPECT_EQ(platform::DisplayColourDepth(), QGuiApplication::primaryScreen()->depth());
 }
 
 TEST_F(StartupTest, FirstStartWithEmptySettingsUsesTheDefaults) {

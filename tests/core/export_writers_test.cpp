@@ -103,6 +103,7 @@ TEST_F(ExportWriters, IconFileOfOtherImagesWritesTheImageProper) {
     const ByteVector png = test::MakePngImage(256, 256);
     ByteVector paddedPng = png;
     paddedPng.resize(png.size() + 16 - png.size() % 16, 0);  // as read back from a library
+    const ByteVector tallPng = test::MakePngImage(194, 313);
     const std::vector<Case> cases = {
         {"16x16x16", Pattern(16, 16, 4), 40 + 64 + 128 + 64, 16, 16, 4},
         {"48x48 true colour with trailing bytes", trailing, proper48, 48, 48, 32},
@@ -114,6 +115,7 @@ TEST_F(ExportWriters, IconFileOfOtherImagesWritesTheImageProper) {
         {"truncated: never past the record", truncated, 500, 32, 32, 4},
         {"PNG whole, 256 as 0", png, png.size(), 0, 0, 32},
         {"PNG read back from a library: up to its IEND", paddedPng, png.size(), 0, 0, 32},
+        {"PNG with a side past 255: that side 0", tallPng, tallPng.size(), 194, 0, 32},
     };
     for (const auto& c : cases) {
         const QString file = path("other.ico");

@@ -25,6 +25,7 @@ namespace {
 
 using test::BuildDib;
 using test::ByteVector;
+using test::Dib;
 using test::FilledDib;
 using test::ReadBytes;
 
@@ -176,6 +177,8 @@ TEST_F(LibraryWriter, GroupEntryFieldsComeFromTheImageHeader) {
     };
     ByteVector twoPlanes = BuildDib(FilledDib(16, 16, 4));
     twoPlanes[12] = 2;
+    Dib topDown = FilledDib(32, 32, 4);
+    topDown.storedHeight = -64;
     const std::vector<Case> cases = {
         {"2 colours", BuildDib(FilledDib(32, 32, 1)), 32, 32, 2, 1, 1},
         {"4 colours count as 0", BuildDib(FilledDib(32, 32, 2)), 32, 32, 0, 1, 2},
@@ -187,6 +190,10 @@ TEST_F(LibraryWriter, GroupEntryFieldsComeFromTheImageHeader) {
         {"planes as held", twoPlanes, 16, 16, 16, 2, 4},
         {"PNG header", test::MakePngImage(64, 48), 64, 48, 0, 1, 32},
         {"PNG 256", test::MakePngImage(256, 256), 0, 0, 0, 1, 32},
+        // A side past 255 is 0, never its low byte (313 would be 57).
+        {"PNG 194x313", test::MakePngImage(194, 313), 194, 0, 0, 1, 32},
+        {"PNG 300x64", test::MakePngImage(300, 64), 0, 64, 0, 1, 32},
+        {"top-down image", BuildDib(topDown), 32, 32, 16, 1, 4},
     };
     for (const auto& c : cases) {
         const ByteVector file = write({c.image});

@@ -692,7 +692,6 @@ QString NameText(const ResourceName& n) {
 TEST(PeModulePeer, GroupsAndChosenImagesMatchWrestool) {
     if (!HaveTool("wrestool")) GTEST_SKIP() << "wrestool (icoutils) not installed";
     for (const int depth : {4, 8, 32}) {
-        ScopedDisplayDepth scoped(depth);
         for (const char* file : PeFixtureNames()) {
             SCOPED_TRACE(testing::Message() << file << " at depth " << depth);
             const QString path = PeFixture(file);
@@ -712,7 +711,7 @@ TEST(PeModulePeer, GroupsAndChosenImagesMatchWrestool) {
                 ASSERT_TRUE(peerGroup);
                 EXPECT_EQ(Bytes(group->begin(), group->end()), ToBytes(*peerGroup));
 
-                const std::uint16_t id = platform::LookupIconIdFromDirectory(*group);
+                const std::uint16_t id = platform::LookupIconIdFromDirectory(*group, true, depth);
                 ASSERT_NE(id, 0);
                 const auto image = m->findResource(platform::kRtIcon, ResourceName::fromId(id));
                 ASSERT_TRUE(image);

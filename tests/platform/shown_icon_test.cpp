@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "platform/pixel_scale.h"
 #include "support/ico_builder.h"
 #include "support/ne_builder.h"
+#include "support/pe_builder.h"
 #include "support/test_files.h"
 
 using namespace glyph::test;
@@ -78,6 +81,37 @@ TEST(ShownIconPicture, DamagedFilesShowNothing) {
         ASSERT_TRUE(WriteBytes(file, c.bytes));
         EXPECT_TRUE(platform::ShownIconPicture(file.toStdString(), 32).isNull()) << c.what;
     }
+}
+
+// What this process has read from files so far, where the system counts it.
+std::optional<long long> BytesReadSoFar() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) return std::nullopt;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+    }
+    return std::nullopt;
+}
+
+// A group of 65,535 entries all naming one large image: the choice looks at the head of
+// each entry's image only, and the chosen image is read once.
+TEST(ShownIconPicture, ManyEntriesNamingOneLargeImageReadOnlyItsHead) {
+    if (!BytesReadSoFar()) GTEST_SKIP() << "no count of bytes read on this system";
+    const Bytes image = BuildDib(FilledDib(128, 128, 32));
+    const std::vector<IconGroupEntryDef> entries(
+        65535, IconGroupEntryDef{128, 128, 0, 1, 32, static_cast<std::uint32_t>(image.size()), 1});
+    PeTypeDef groups{14, {{platform::ResourceName::fromId(1), IconGroupBytes(entries)}}};
+    PeTypeDef images{3, {{platform::ResourceName::fromId(1), image}}};
+    const Bytes module = BuildPeImage(PeResourceSection({groups, images}));
+    QTemporaryDir dir;
+    const QString file = dir.filePath("many.dll");
+    ASSERT_TRUE(WriteBytes(file, module));
+
+    const long long before = *BytesReadSoFar();
+    const PixelBuffer picture = platform::ShownIconPicture(file.toStdString(), 128);
+    const long long read = *BytesReadSoFar() - before;
+    EXPECT_EQ(picture.width(), 128);
+    EXPECT_LE(read, 4 * static_cast<long long>(module.size()));
 }
 
 TEST(ScalePicture, AveragesWhenShrinkingAndInterpolatesWhenGrowing) {
