@@ -80,7 +80,8 @@ bool ConvertPaletteImage(std::span<const std::uint8_t> bits, const DibLayout& d,
     const bool keepSizeField =
         d.width == 32 && d.height == 32 && (d.header.bitCount == 1 || d.header.bitCount == 4);
     if (!keepSizeField)
-        platform::SetU32(copy, platform::kBiSizeImageAt, static_cast<std::uint32_t>(d.colourBytes()));
+        platform::SetU32(copy, platform::kBiSizeImageAt,
+                         static_cast<std::uint32_t>(d.colourBytes()));
 
     // Missing mask bytes (a truncated record) count as opaque.
     const ByteReader mask(bits.subspan(static_cast<std::size_t>(content)));
@@ -145,7 +146,8 @@ bool WriteIconFile(const std::string& path, std::span<const std::uint8_t> bits,
     const std::uint64_t imageBytes = platform::ImageBytes(bits);
     platform::IconDirEntry entry = DirectoryEntryOf(bits);
     entry.bytes = static_cast<std::uint32_t>(imageBytes);
-    entry.offset = static_cast<std::uint32_t>(platform::kIconDirHeaderBytes + platform::kIcoEntryBytes);
+    entry.offset =
+        static_cast<std::uint32_t>(platform::kIconDirHeaderBytes + platform::kIcoEntryBytes);
     Bytes header;
     platform::PutIconDirHeader(header, 1);
     platform::PutIcoEntry(header, entry);
@@ -208,6 +210,16 @@ bool WritePngFile(const std::string& path, std::span<const std::uint8_t> bits,
         return false;
     }
     return Finish(file, {png});
+}
+
+bool WriteExportBytes(const std::string& path, std::span<const std::uint8_t> bytes,
+                      platform::NewTarget newTarget) {
+    platform::SafeSave file(path, newTarget);
+    if (!file.open()) {
+        ReportFileError(kMsgCannotOpen, path);
+        return false;
+    }
+    return Finish(file, {bytes});
 }
 
 bool ExportImage(const std::string& path, std::span<const std::uint8_t> bits, ExportKind kind,

@@ -1,4 +1,4 @@
-// The three commands of glyphtool over Glyphary's readers, writers and duplicate finder.
+// The commands of glyphtool over Glyphary's readers, writers and duplicate finder.
 // Each returns the process's exit code.
 #pragma once
 
@@ -9,5 +9,6 @@ namespace glyphtool {
 int RunList(const Options& options);
 int RunBuild(const Options& options);
 int RunExport(const Options& options);
+int RunExtract(const Options& options);
 
 }  // namespace glyphtool

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <limits>
+#include <string>
 
 namespace glyphtool {
 namespace {
@@ -51,11 +52,13 @@ std::string_view UsageText() {
            "       glyphtool [options] build -o OUT FILE...\n"
            "       glyphtool [options] export FILE INDEX OUT\n"
            "       glyphtool [options] export --all [--format F] -o DIR FILE...\n"
+           "       glyphtool [options] extract [--group G] [--format F] [--size S] -o DIR FILE...\n"
            "       glyphtool thumbnail [-s SIZE] FILE OUT.png\n"
            "\n"
            "Commands:\n"
            "  list FILE...          one line per icon: file, position, width x height,\n"
            "                        bits per pixel, byte count\n"
+           "  list --images FILE... the same, each icon followed by every image of its group\n"
            "  build -o OUT FILE...  write the icons of the files, in Glyphary's sorted order,\n"
            "                        as an icon library (.icl or .dll, the same bytes)\n"
            "  export FILE INDEX OUT write icon INDEX (1-based) of FILE as .ico, .bmp or .png,\n"
@@ -63,15 +66,24 @@ std::string_view UsageText() {
            "  export --all -o DIR FILE...\n"
            "                        write every icon of every file into DIR as\n"
            "                        NAME-N.ico (NAME the file's name, N its position)\n"
+           "  extract -o DIR FILE...\n"
+           "                        write each icon group whole into DIR as NAME-GROUP.ico\n"
+           "                        (GROUP its resource id or name), or with --format png\n"
+           "                        its best image for SIZE as NAME-GROUP.png\n"
            "  thumbnail FILE OUT    write the icon a file manager shows for FILE as a PNG of\n"
            "                        SIZE pixels; FILE may be a file:// URI\n"
            "\n"
            "Options:\n"
            "  --json                list: print a JSON array instead of lines\n"
+           "  --images              list: every image of each icon's group too\n"
            "  --dedupe              build: drop every icon equal to an earlier one\n"
            "  -o, --output OUT      build: the library to write; export --all: the folder\n"
            "  --all                 export: every icon of every file\n"
-           "  --format F            export --all: ico (default), png or bmp\n"
+           "  --format F            export --all: ico (default), png or bmp;\n"
+           "                        extract: ico (default) or png\n"
+           "  --group G             extract: only group G, by position (3), id (#101) or name\n"
+           "  --size S              extract --format png: the image that best serves S x S,\n"
+           "                        scaled to S pixels (1 to 1024); without it the largest\n"
            "  --depth N             choose images as a display of N bits per pixel would\n"
            "                        (default 32)\n"
            "  -s, --size SIZE       thumbnail: the size in pixels, 1 to 1024 (default 128)\n"
@@ -108,6 +120,16 @@ Options ParseOptions(const std::vector<std::string>& args) {
             optionsEnded = true;
         } else if (a == "--json") {
             o.json = true;
+        } else if (a == "--images") {
+            o.images = true;
+        } else if (a == "--group" || a.starts_with("--group=")) {
+            o.group = hasEquals ? afterEquals() : value(a);
+            if (o.group.empty()) fail("--group needs a position, #id or name");
+        } else if (a == "--size" || a.starts_with("--size=") || a == "-s") {
+            const std::string text = hasEquals ? afterEquals() : value(a);
+            if (!ParseNumber(text, o.size) || o.size < 1 || o.size > kLargestPictureSize)
+                fail("--size needs a size from 1 to " + std::to_string(kLargestPictureSize) +
+                     " pixels, not " + Quoted(text));
         } else if (a == "--all") {
             o.all = true;
         } else if (a == "--format" || a.starts_with("--format=")) {
@@ -149,14 +171,24 @@ Options ParseOptions(const std::vector<std::string>& args) {
         if (o.operands.empty()) fail("export --all needs at least one file");
     } else if (c == "export") {
         if (o.operands.size() != 3) fail("export needs FILE INDEX OUT");
+    } else if (c == "extract") {
+        if (o.output.empty()) fail("extract needs -o DIR");
+        if (o.operands.empty()) fail("extract needs at least one file");
     } else {
         fail("unknown command " + Quoted(c));
     }
     const bool exportAll = c == "export" && o.all;
-    if (!o.output.empty() && c != "build" && !exportAll)
-        fail("-o is only for build and export --all");
+    const bool extract = c == "extract";
+    if (!o.output.empty() && c != "build" && !exportAll && !extract)
+        fail("-o is only for build, export --all and extract");
     if (o.all && c != "export") fail("--all is only for export");
-    if (!o.format.empty() && !exportAll) fail("--format is only for export --all");
+    if (!o.format.empty() && !exportAll && !extract)
+        fail("--format is only for export --all and extract");
+    if (extract && o.format == "bmp") fail("extract --format needs ico or png, not \"bmp\"");
+    if (o.images && c != "list") fail("--images is only for list");
+    if (!o.group.empty() && !extract) fail("--group is only for extract");
+    if (o.size != 0 && !(extract && o.format == "png"))
+        fail("--size is only for extract --format png");
     if (o.format.empty()) o.format = "ico";
     if (o.dedupe && c != "build") fail("--dedupe is only for build");
     if (o.json && c != "list") fail("--json is only for list");
