@@ -43,6 +43,24 @@ GroupIco GroupIcoFile(const platform::ImageSet& set, glyph::ReadBudget& budget) 
             ico.complete = false;
             continue;
         }
+        // The directory's byte count, when the image proper fits it, leaves out what follows
+        // (a 16-bit module's block padding, as other extractors do); one that does not fit
+        // the image is not taken.
+        const std::uint32_t claimed = set.entry(i).bytes;
+        if (claimed < image.size()) {
+            const auto end = platform::ImageEnd(image);
+            if (claimed > 0 && end && *end <= claimed) {
+                image.resize(claimed);
+            } else if (end) {
+                ico.notes.push_back(which + ": the directory says " + std::to_string(claimed) +
+                                    " bytes, the image has " + std::to_string(image.size()) +
+                                    "; written whole");
+            }
+        } else if (claimed > image.size()) {
+            ico.notes.push_back(which + ": the directory says " + std::to_string(claimed) +
+                                " bytes, the file holds " + std::to_string(image.size()) +
+                                "; written as the file holds it");
+        }
         const auto info = platform::ReadIconImageInfo(image);
         if (!info) {
             ico.notes.push_back(which + " is neither a PNG nor a bitmap image; left out");
