@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-
 namespace glyph {
 
 CIconEntry::CIconEntry(std::uint32_t n, platform::Icon h)

@@ -11,6 +11,7 @@
 #include "platform/dib_layout.h"
 #include "platform/icon_directory.h"
 #include "platform/icon_image.h"
+#include "platform/image_set.h"
 #include "platform/input_file.h"
 
 namespace glyph {
@@ -70,29 +71,26 @@ std::optional<ImageBlock> ReadIconFile(const std::string& path, InputFile& file)
         return std::nullopt;
     };
 
-    // The reserved word is not tested.
-    const auto dir = platform::ReadIcoDirectory(file);
-    if (!dir) return notIconFile();
+    const auto set = platform::IcoFileImages::open(file);
+    if (!set) return notIconFile();
 
     // The first entry of the highest colour count wins; a 16-pixel-high image counts as 0.
-    auto colourCount = [](const platform::IconDirEntry& e) {
-        return e.info.height == 16 ? 0 : e.info.colourCount;
+    auto colourCount = [&](std::size_t i) {
+        const platform::IconDirEntryInfo& e = set->entry(i).info;
+        return e.height == 16 ? 0 : e.colourCount;
     };
-    const platform::IconDirEntry* chosen = &dir->entries.front();
-    for (const auto& e : dir->entries)
-        if (colourCount(e) > colourCount(*chosen)) chosen = &e;
+    std::size_t chosen = 0;
+    for (std::size_t i = 1; i < set->size(); ++i)
+        if (colourCount(i) > colourCount(chosen)) chosen = i;
 
-    const std::uint32_t bytesInImage = chosen->bytes;
-    const std::uint32_t imageOffset = chosen->offset;
-    if (imageOffset > file.size() || bytesInImage > file.size() - imageOffset) return notIconFile();
-
+    // The image must be there whole: an icon file's entries give its exact byte count.
     Bytes image;
-    if (!file.readAt(imageOffset, bytesInImage, image)) return notIconFile();
+    if (!set->bytes(chosen, image) || image.size() != set->length(chosen)) return notIconFile();
     // Bytes a library could not hold as an icon would be lost on the next save.
     if (!platform::IsStoredIconImage(image)) return notIconFile();
     auto block = CopyBlock(image);
     if (!block) return std::nullopt;
-    return ImageBlock{std::move(block), bytesInImage};
+    return ImageBlock{std::move(block), static_cast<std::uint32_t>(image.size())};
 }
 
 std::optional<ImageBlock> ReadBitmapFile(const std::string& path) {
@@ -167,7 +165,7 @@ std::optional<ImageBlock> ReadBitmapFile(const std::string& path, InputFile& fil
     std::memcpy(out.data(), infoBytes.data(), kBmpInfoHeader);
     std::memcpy(out.data() + kBmpInfoHeader, table.data(), table.size());
     std::memcpy(out.data() + kBmpInfoHeader + 4 * fullTable, pixels.data(), pixelBytes);
-    platform::SetU32(out, platform::kBiSizeAt, kBmpInfoHeader);  // the 40 bytes taken
+    platform::SetU32(out, platform::kBiSizeAt, kBmpInfoHeader);     // the 40 bytes taken
     platform::SetU32(out, platform::kBiHeightAt, 2 * kBitmapSide);  // both bitmaps
     if (tableEntries != fullTable)
         platform::SetU32(out, platform::kBiClrUsedAt, 0);  // the table is now full

@@ -4,8 +4,12 @@
 
 #include "extractor/main_form.h"
 #include "extractor/settings_location.h"
+#include "platform/safe_save.h"
 
 int main(int argc, char** argv) {
+    // A write past the process's file-size limit fails like any other instead of ending
+    // the program.
+    platform::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("skimlet"));
     QGuiApplication::setDesktopFileName(QStringLiteral("skimlet"));

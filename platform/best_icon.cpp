@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <vector>
 
-
 namespace platform {
 namespace {
 
@@ -76,9 +75,9 @@ int BestIconEntryForSize(std::span<const IconDirEntryInfo> entries, int displayD
 
 namespace {
 
-// The shell's rule over a directory's entries: those that name an image count; with one of
-// them there is nothing to choose, and no image's own header to read; of more, each PNG
-// image counts with its own size. The index of the chosen entry, -1 when none names one.
+// The rule for a 32x32 icon over a directory's entries: those that name an image count;
+// with one of them there is nothing to choose, and no image's own header to read; of more,
+// each PNG image counts with its own size. The index of the chosen entry, -1 when none names one.
 template <typename Names, typename PngInfo>
 int ChooseNamed(std::span<const IconDirEntry> entries, Names names, PngInfo pngInfo, int depth) {
     std::vector<std::size_t> named;
@@ -127,7 +126,7 @@ std::uint16_t LookupIconIdFromDirectory(std::span<const std::uint8_t> group, boo
     return best < 0 ? 0 : entries[static_cast<std::size_t>(best)].id;
 }
 
-int BestShellImage(const ImageSet& set, int displayDepth) {
+int BestLargeIconImage(const ImageSet& set, int displayDepth) {
     return ChooseNamed(
         std::span<const IconDirEntry>(set.directory().entries),
         [&](std::size_t i) { return set.namesImage(i); },

@@ -37,7 +37,7 @@ std::uint16_t LookupIconIdFromDirectory(std::span<const std::uint8_t> group, boo
 // The same rule over an image set: the index of the best of the entries that name an image,
 // PNG images counting with their own size (read from their heads only when there is more
 // than one entry to choose from); -1 when none names one.
-int BestShellImage(const ImageSet& set, int displayDepth);
+int BestLargeIconImage(const ImageSet& set, int displayDepth);
 
 // The index of the best entry for a 32x32 icon at displayDepth bits, by the rule of
 // LookupIconIdFromDirectory; -1 for an empty list.

@@ -83,9 +83,9 @@ std::optional<DibLayout> PlanDib(std::span<const std::uint8_t> bytes) {
     d.width = h.width;
     d.height = IconHeight(h.height);
     if (d.height == 0) return std::nullopt;
-    d.headerBytes = h.size + (h.compression == kBiBitfields && h.size == kDibInfoHeaderBytes
-                                  ? kBitfieldMaskBytes
-                                  : 0);
+    d.headerBytes =
+        h.size +
+        (h.compression == kBiBitfields && h.size == kDibInfoHeaderBytes ? kBitfieldMaskBytes : 0);
     d.tableEntries = ColourTableEntries(b, h.clrUsed);
     d.colourRow = DibRowBytes(d.width, b);
     d.maskRow = DibRowBytes(d.width, 1);

@@ -21,7 +21,7 @@ std::unique_ptr<IcoFileImages> OpenIconFileByContent(InputFile& file) {
 // The best image of a set for a 32x32 icon, as a display icon. An icon file's image must be
 // there whole; a module's last block may lack some of its padding.
 Icon ExtractFromSet(const ImageSet& set, int displayDepth, bool whole) {
-    const int best = BestShellImage(set, displayDepth);
+    const int best = BestLargeIconImage(set, displayDepth);
     if (best < 0) return {};
     const auto i = static_cast<std::size_t>(best);
     Bytes bits;

@@ -27,8 +27,7 @@ std::uint16_t LookupModuleIconId(const PeModule& module, std::span<const std::ui
                                  int displayDepth = kDefaultDisplayDepth);
 
 // The n-th icon group's best image of a PE module already open, as a display icon.
-Icon ExtractModuleIcon(const PeModule& module, int index,
-                       int displayDepth = kDefaultDisplayDepth);
+Icon ExtractModuleIcon(const PeModule& module, int index, int displayDepth = kDefaultDisplayDepth);
 // The same of a 16-bit module whose table was read from the file, which is still open.
 Icon ExtractNeIcon(InputFile& file, const NeIconTable& icons, int index,
                    int displayDepth = kDefaultDisplayDepth);

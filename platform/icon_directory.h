@@ -28,7 +28,6 @@ constexpr std::uint64_t kEntryHeightAt = 1;
 // Read alone by a choice that looks at that field of many entries and reads only the
 // chosen entry whole.
 constexpr std::uint64_t kEntryColourCountAt = 2;
-constexpr std::uint64_t kEntryReservedAt = 3;
 constexpr std::uint64_t kEntryPlanesAt = 4;
 constexpr std::uint64_t kEntryBitCountAt = 6;
 constexpr std::uint64_t kEntryBytesAt = 8;
@@ -80,8 +79,9 @@ std::optional<IconDirEntry> ReadGroupEntry(std::span<const std::uint8_t> entries
                                            std::uint64_t index);
 
 // An icon file's directory: type 1, at least one entry, every entry in the file. The
-// reserved word is not tested: Glyphary's reader takes any, as do the icon files made by
-// tools that leave it set; every reader of icon files asks this one function.
+// reserved word is not tested here: a file given as an icon file is read whatever it holds
+// there; only a reader that tells an icon file by its content alone (the count and
+// extraction by index) asks for 0.
 std::optional<IconDirectory> ReadIcoDirectory(InputFile& file);
 // A group resource's directory: reserved 0, the type asked for, every entry present (there
 // may be none).

@@ -22,6 +22,15 @@ std::optional<IconImageInfo> ImageSet::pngInfo(std::size_t i) const {
     return info;
 }
 
+IconDirEntryInfo ImageSet::sizedInfo(std::size_t i) const {
+    IconDirEntryInfo info = entry(i).info;
+    if (const auto png = pngInfo(i)) {
+        info.imageWidth = png->width;
+        info.imageHeight = png->height;
+    }
+    return info;
+}
+
 // --- PE ---------------------------------------------------------------------------------
 
 std::unique_ptr<PeIconGroup> PeIconGroup::open(const PeModule& module, std::size_t index) {

@@ -47,6 +47,8 @@ class ImageSet {
     // What image i's own header says of it when it is a PNG image (its size may differ from
     // the directory's bytes); nullopt for any other image.
     std::optional<IconImageInfo> pngInfo(std::size_t i) const;
+    // Entry i's fields with a PNG image's own size (imageWidth, imageHeight) from its head.
+    IconDirEntryInfo sizedInfo(std::size_t i) const;
 
   protected:
     // The first at most n bytes of image i that the file holds.

@@ -9,12 +9,10 @@ namespace platform {
 
 // Signature and COFF header, at the DOS header's new-header offset.
 constexpr std::uint32_t kPeSignature = 0x00004550u;  // "PE\0\0"
-constexpr std::uint64_t kPeHeaderBytes = 24;           // the signature and the COFF header
+constexpr std::uint64_t kPeHeaderBytes = 24;         // the signature and the COFF header
 constexpr std::uint64_t kCoffAt = 4;
-constexpr std::uint64_t kCoffMachineAt = kCoffAt + 0;
 constexpr std::uint64_t kCoffSectionCountAt = kCoffAt + 2;
 constexpr std::uint64_t kCoffOptionalSizeAt = kCoffAt + 16;
-constexpr std::uint64_t kCoffCharacteristicsAt = kCoffAt + 18;
 
 // Optional header: its magic tells PE32 from PE32+, which differ in where the data
 // directory count (and the directories after it) lie.

@@ -18,11 +18,7 @@ int ChooseImageForSize(const ImageSet& set, int size, int depth) {
     std::vector<std::size_t> largeIndex, allIndex;
     for (std::size_t i = 0; i < set.size(); ++i) {
         if (!set.namesImage(i) || !set.present(i)) continue;
-        IconDirEntryInfo e = set.entry(i).info;
-        if (const auto png = set.pngInfo(i)) {
-            e.imageWidth = png->width;
-            e.imageHeight = png->height;
-        }
+        const IconDirEntryInfo e = set.sizedInfo(i);
         const int w = e.imageWidth > 0 ? e.imageWidth : (e.width ? e.width : 256);
         const int h = e.imageHeight > 0 ? e.imageHeight : (e.height ? e.height : 256);
         all.push_back(e);

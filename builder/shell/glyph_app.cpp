@@ -11,6 +11,7 @@
 #include "builder/shell/file_type.h"
 #include "builder/shell/main_frame.h"
 #include "builder/shell/settings_store.h"
+#include "platform/safe_save.h"
 
 namespace glyph {
 namespace {
@@ -41,6 +42,9 @@ void CGlyphApp::LoadStdProfileSettings() {
 }
 
 bool CGlyphApp::InitInstance(const QStringList& arguments) {
+    // Under a file-size limit the file-type registration and the settings are written past
+    // it too: such a write fails like any other, it does not end the program.
+    platform::IgnoreFileSizeSignal();
     QCoreApplication::setOrganizationName(QStringLiteral("Tallowmere"));
     QCoreApplication::setApplicationName(LoadString(kIdsAppTitle));
     InitResources();

@@ -229,8 +229,10 @@ TEST_F(TransferTest, OnlyLongTransfersSoundAtTheEnd) {
             Fill(1, c.icons);
             SelectAll(1);
             beeps = 0;
+            soundEvents.clear();
             ASSERT_TRUE(c.run(*this));
             EXPECT_EQ(beeps, soundOn ? c.beeps : 0);
+            EXPECT_EQ(soundEvents, std::vector<std::string>(soundOn ? c.beeps : 0, "complete"));
             EXPECT_FALSE(frame()->ProgressBar()->isVisible());
             doc()->SetPaneModified(0, false);
             doc()->SetPaneModified(1, false);

@@ -291,7 +291,9 @@ TEST_F(ExportWriters, WriteErrorsAndReadOnlyPlacesKeepTheOldFile) {
         const bool fresh = c.close == Close::FailsOnANewFile;
         QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::remove(file);
-        if (!fresh) ASSERT_TRUE(test::WriteBytes(file, old));
+        if (!fresh) {
+            ASSERT_TRUE(test::WriteBytes(file, old));
+        }
         if (c.readOnlyDir) {
             QFile::setPermissions(file, QFile::permissions(file) | QFile::WriteOther);
             QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner |

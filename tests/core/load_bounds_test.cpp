@@ -95,6 +95,23 @@ TEST_F(LoadBounds, PicturesDecodedPerFileAreBoundedBySize) {
     for (const auto& r : ordinary.m_records) EXPECT_FALSE(r->GetIcon().isNull());
 }
 
+// Which pictures a load's budget allows is settled in list order when the records are made:
+// showing them backwards decodes the same ones as showing them forwards.
+TEST_F(LoadBounds, WhichPicturesDecodeDoesNotDependOnPaintOrder) {
+    const QString path = write("order.dll", test::PeGroupsNamingOneImage(400, test::HugePng(), 0));
+    IconVectorPane forwards, backwards;
+    ASSERT_EQ(LoadIcons(forwards, path.toStdString(), false), 400);
+    ASSERT_EQ(LoadIcons(backwards, path.toStdString(), false), 400);
+    std::vector<bool> shownForwards(400), shownBackwards(400);
+    for (std::size_t i = 0; i < 400; ++i)
+        shownForwards[i] = !forwards.m_records[i]->GetIcon().isNull();
+    for (std::size_t i = 400; i-- > 0;)
+        shownBackwards[i] = !backwards.m_records[i]->GetIcon().isNull();
+    EXPECT_EQ(shownForwards, shownBackwards);
+    EXPECT_TRUE(shownForwards.front());
+    EXPECT_FALSE(shownForwards.back());
+}
+
 // Overlapping groups of 65,535 entries: their reading counts against the budget, the load
 // ends early and says so, the records before the end stay.
 TEST_F(LoadBounds, SixteenBitGroupReadsCountAgainstTheBudget) {
