@@ -137,6 +137,21 @@ TEST_F(Extract, WritesEachGroupWholeInItsOwnOrder) {
     }
 }
 
+// A name is the file's only where it can be one and no other group's took it already.
+TEST_F(Extract, NamesThatCannotServeAsFileNames) {
+    std::vector<std::vector<IcoEntry>> groups(5, {m_small});
+    auto types = test::PeIconTypes(groups);
+    const std::u16string names[] = {u"a/b", u"a_b", u"..", std::u16string(200, u'x'),
+                                    u"caf\u00e9\U0001F600"};
+    for (std::size_t i = 0; i < 5; ++i) types[0].resources[i].name = test::PeName(names[i]);
+    const QString file = write("m.dll", test::BuildPeImage(test::PeResourceSection(types)));
+    const ToolRun run = Glyphtool({"extract", "-o", out(), file});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Joined(written()),
+              Joined({"m.dll-3.ico", "m.dll-4.ico", "m.dll-a_b.ico", "m.dll-a_b~2.ico",
+                      QString::fromUtf8("m.dll-caf\u00e9\U0001F600.ico")}));
+}
+
 TEST_F(Extract, EqualsThePeerExtractorsFiles) {
     if (!test::HaveTool("wrestool")) GTEST_SKIP() << "wrestool (icoutils) is not installed";
     for (const QString& file : {m_pe, m_ne}) {
