@@ -23,6 +23,7 @@
 #endif
 
 #include "platform/byte_reader.h"
+#include "support/crafted_files.h"
 #include "support/ico_builder.h"
 #include "support/ne_builder.h"
 #include "support/pe_builder.h"
@@ -152,6 +153,25 @@ TEST_F(Extract, NamesThatCannotServeAsFileNames) {
                       QString::fromUtf8("m.dll-caf\u00e9\U0001F600.ico")}));
 }
 
+// A 16-bit module's group named by a string of the resource table.
+TEST_F(Extract, SixteenBitGroupsByName) {
+    auto types = test::NeIconTypes(m_groups);
+    test::NeOptions options;
+    const Bytes name = {5, 'H', 'e', 'l', 'l', 'o'};
+    options.tableTail = name;
+    // The names follow the table: the shift word, the types with their entries, the 0.
+    std::uint16_t at = 2 + 2;
+    for (const auto& t : types) at += static_cast<std::uint16_t>(8 + 12 * t.resources.size());
+    types[0].resources[1].id = at;
+    const QString file = write("named.icl", test::BuildNeModule(types, options).bytes);
+    const ToolRun run = Glyphtool({"extract", "--group", "HELLO", "-o", out(), file});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Joined(written()), "named.icl-Hello.ico");
+    EXPECT_EQ(test::ReadBytes(out("named.icl-Hello.ico")), test::IcoFile(m_groups[1]));
+    const ToolRun list = Glyphtool({"list", "--images", file});
+    EXPECT_TRUE(list.out.contains("\tgroup Hello\n")) << list.out.toStdString();
+}
+
 TEST_F(Extract, EqualsThePeerExtractorsFiles) {
     if (!test::HaveTool("wrestool")) GTEST_SKIP() << "wrestool (icoutils) is not installed";
     for (const QString& file : {m_pe, m_ne}) {
@@ -251,6 +271,19 @@ TEST_F(Extract, BadInputIsNamedAndTheOtherFilesAreStillDone) {
     const ToolRun run = Glyphtool({"extract", "-o", m_ico, m_pe});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("is not a folder")) << run.err.toStdString();
+}
+
+// Many groups naming one large image: the extract stops once it has cost what a file of
+// its size may, and says so.
+TEST_F(Extract, ManyGroupsNamingOneImageStopAtTheBudget) {
+    const Bytes image = test::BuildDib(test::SeededDib(256, 256, 32, 7));  // 256 KiB
+    const QString file = write("many.dll", test::PeGroupsNamingOneImage(2000, image, 0));
+    const ToolRun run = Glyphtool({"extract", "-o", out(), file});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("reading stopped early")) << run.err.toStdString();
+    const qsizetype made = written().size();
+    EXPECT_GT(made, 0);
+    EXPECT_LT(made, 400);
 }
 
 // Directories that lie about their images: the file written says what each image is, so
