@@ -75,6 +75,15 @@ std::string Joined(const QStringList& names) { return names.join(' ').toStdStrin
     return ::testing::AssertionSuccess();
 }
 
+// Ours with the width and height bytes of its entries taken from theirs.
+Bytes WithSidesOf(Bytes ours, const Bytes& theirs) {
+    const std::size_t entries = platform::ByteReader(ours).u16(4).value_or(0);
+    for (std::size_t k = 0; k < entries; ++k)
+        for (std::size_t at : {6 + 16 * k, 7 + 16 * k})
+            if (at < ours.size() && at < theirs.size()) ours[at] = theirs[at];
+    return ours;
+}
+
 class Extract : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -292,6 +301,7 @@ TEST_F(Extract, ADirectoryThatLiesIsWrittenAsTheImagesAre) {
     const Bytes png48 = test::MakePngImage(48, 48);
     const Bytes png64 = test::MakePngImage(64, 64);
     const Bytes png256 = test::MakePngImage(256, 256);
+    const Bytes png512 = test::MakePngImage(512, 200);
     const Bytes dib = test::BuildDib(test::SeededDib(32, 32, 8, 5));
     const std::vector<IcoEntry> lying = {
         {0, 0, 0, 32, png48},    // a PNG whose entry says 0x0 (256)
@@ -309,6 +319,13 @@ TEST_F(Extract, ADirectoryThatLiesIsWrittenAsTheImagesAre) {
     EXPECT_EQ(run.err.count("written as the image says"), 4) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("image 1: the directory says 256x256, the image is 48x48"));
     EXPECT_EQ(test::ReadBytes(out("lying.dll-1.ico")), test::IcoFile(truthful));
+    // An image larger than 256 has 0 for such a side.
+    const QString large =
+        write("large.dll", test::BuildPeImage(test::PeResourceSection(
+                               test::PeIconTypes({{IcoEntry(32, 32, 0, 32, png512)}}))));
+    EXPECT_EQ(Glyphtool({"extract", "-o", out(), large}).exitCode, 0);
+    EXPECT_EQ(test::ReadBytes(out("large.dll-1.ico")),
+              test::IcoFile({IcoEntry(0, 200, 0, 32, png512)}));
 
     if (test::HaveTool("icotool")) {
         const test::ToolResult listed =
@@ -525,6 +542,7 @@ TEST(ExtractWine, EqualsThePeerOnWinesModules) {
     if (!test::HaveTool("wrestool")) GTEST_SKIP() << "wrestool (icoutils) is not installed";
     QTemporaryDir dir;
     int groups = 0;
+    int corrected = 0;
     QStringList ours;
     for (const QString arch : {"x86_64-windows", "i386-windows"}) {
         QStringList files = modules.filter("/" + arch + "/");
@@ -533,7 +551,7 @@ TEST(ExtractWine, EqualsThePeerOnWinesModules) {
         QDir().mkpath(oursDir);
         QDir().mkpath(peerDir);
         // Most modules hold no icon group; those fail alone.
-        Glyphtool(QStringList{"extract", "-o", oursDir} + files);
+        const ToolRun run = Glyphtool(QStringList{"extract", "-o", oursDir} + files);
         test::RunTool(test::FindTool("wrestool"),
                       QStringList{"-x", "--type=14", "-o", peerDir} + files, 600000);
         const QStringList theirs = QDir(peerDir).entryList(QDir::Files, QDir::Name);
@@ -543,14 +561,26 @@ TEST(ExtractWine, EqualsThePeerOnWinesModules) {
             const qsizetype at = name.indexOf("_14_");
             const QString group = name.mid(at + 4).chopped(4).section('_', 0, -2);
             const QString mine = oursDir + "/" + name.left(at) + "-" + group + ".ico";
-            EXPECT_TRUE(
-                EqualsPeerFile(test::ReadBytes(mine), test::ReadBytes(peerDir + "/" + name)))
-                << name.toStdString();
+            const Bytes ourBytes = test::ReadBytes(mine);
+            const Bytes peerBytes = test::ReadBytes(peerDir + "/" + name);
+            if (!EqualsPeerFile(ourBytes, peerBytes)) {
+                // Only where the group's directory gives an image sides it has not, and
+                // the note says so.
+                bool numeric = false;
+                group.toInt(&numeric);
+                const QString noted =
+                    "/" + name.left(at) + ": group " + (numeric ? "#" + group : group) + ": image ";
+                EXPECT_TRUE(run.err.contains(noted)) << name.toStdString();
+                EXPECT_TRUE(EqualsPeerFile(WithSidesOf(ourBytes, peerBytes), peerBytes))
+                    << name.toStdString();
+                ++corrected;
+            }
             ours << mine;
             ++groups;
         }
     }
     EXPECT_GT(groups, 0);
+    EXPECT_LT(corrected, groups / 20) << "most groups tell their images' sides truly";
 
     if (test::HaveTool("icotool")) {
         for (const QString& file : ours) {

@@ -70,12 +70,11 @@ GroupIco GroupIcoFile(const platform::ImageSet& set, glyph::ReadBudget& budget) 
         platform::IconDirEntry entry = set.entry(i);
         // Readers size an image by its entry: a side the image does not have would be read
         // wrongly (a PNG entry saying 0x0 or 32x32), so the image's own sides are written.
-        // Of an image larger than 256 no entry can tell the truth; the group's stays.
+        // A side of 256 or more is 0 there.
         const std::uint8_t w = platform::DirectorySide(info->width);
         const std::uint8_t h = platform::DirectorySide(info->height);
-        const bool fits =
-            info->width > 0 && info->height > 0 && info->width <= 256 && info->height <= 256;
-        if (fits && (entry.info.width != w || entry.info.height != h)) {
+        const bool sized = info->width > 0 && info->height > 0;
+        if (sized && (entry.info.width != w || entry.info.height != h)) {
             ico.notes.push_back(which + ": the directory says " +
                                 Side(entry.info.width ? entry.info.width : 256,
                                      entry.info.height ? entry.info.height : 256) +
