@@ -121,7 +121,7 @@ void ExtractPng(FileRun& run, const platform::ImageSet& set, const std::string& 
 
 bool ExtractFile(const Options& options, const std::string& file) {
     IconGroups groups;
-    if (!groups.open(file)) {
+    if (!groups.open(file, options.format != "png")) {
         Say("unable to open " + file);
         return false;
     }

@@ -52,9 +52,11 @@ bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-bool IconGroups::open(const std::string& path) {
+bool IconGroups::open(const std::string& path, bool wholeImages) {
     if (!m_file.open(path)) return false;
-    m_file.bufferReads();
+    // A window is read whole for each image that misses the few kept: reading images one
+    // after another through them would read several times the images' bytes.
+    if (!wholeImages) m_file.bufferReads();
     if ((m_pe = platform::PeModule::open(m_file))) {
         m_kind = Kind::PeModule;
     } else if (auto table = platform::ReadNeResourceTable(m_file)) {

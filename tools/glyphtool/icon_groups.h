@@ -32,7 +32,9 @@ class IconGroups {
     enum class Kind { None, PeModule, NeModule, IconFile };
 
     // False when the file cannot be opened; a file of no kind here opens as Kind::None.
-    bool open(const std::string& path);
+    // wholeImages: most reads will be whole images, each read as itself; else the many
+    // small reads (the heads of images) go through a few windows of the file.
+    bool open(const std::string& path, bool wholeImages = false);
     Kind kind() const { return m_kind; }
     bool isModule() const { return m_kind == Kind::PeModule || m_kind == Kind::NeModule; }
     std::uint64_t fileSize() const { return m_file.size(); }
