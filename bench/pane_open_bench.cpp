@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "builder/common/settings_store.h"
 #include "builder/document/doc_dialogs.h"
 #include "builder/document/icl_doc.h"
 #include "builder/panes/completion_sound.h"
@@ -36,7 +37,6 @@
 #include "builder/panes/icon_list_ctrl.h"
 #include "builder/shell/glyph_app.h"
 #include "builder/shell/main_frame.h"
-#include "builder/shell/settings_store.h"
 #include "core/library_writer.h"
 #include "support/dib_builder.h"
 #include "support/pe_builder.h"
@@ -54,7 +54,7 @@ QStringList g_libraries;
 QStringList g_module;
 QStringList g_chosen;
 
-glyph::CIclView& Pane1() { return *g_app->Frame()->View(1); }
+glyph::CIclView& Pane1() { return *g_app->Frame()->View(glyph::Pane::One); }
 
 // The Open dialog chooses the libraries; any save question is answered No.
 class BenchDialogs : public glyph::CDocDialogs {
@@ -161,7 +161,7 @@ void RunEventsUntil(Done done) {
 void Empty() {
     glyph::CIclDoc& doc = *g_app->Doc();
     Pane1().RemoveAllIcons();
-    doc.SetPaneModified(0, false);
+    doc.SetPaneModified(glyph::Pane::One, false);
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
@@ -181,7 +181,7 @@ OpenFigures OpenAndPaint() {
     clock.start();
     const double cpu0 = ThreadCpuMs();
 
-    g_app->Doc()->OnOpen1();
+    g_app->Doc()->OpenPane(glyph::Pane::One);
     RunEventsUntil([&] { return watch.paints > 0; });
     out.work = ThreadCpuMs() - cpu0;
     out.wall = static_cast<double>(clock.nsecsElapsed()) / 1e6;

@@ -9,13 +9,14 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include "builder/common/settings_store.h"
 #include "builder/document/icl_doc.h"
 #include "builder/panes/completion_sound.h"
 #include "builder/panes/icl_view.h"
 #include "builder/panes/icon_list_ctrl.h"
+#include "builder/panes/pane_operations.h"
 #include "builder/shell/glyph_app.h"
 #include "builder/shell/main_frame.h"
-#include "builder/shell/settings_store.h"
 #include "support/gui_fixtures.h"
 #include "support/recording_messages.h"
 
@@ -24,7 +25,9 @@ namespace {
 constexpr int kIcons = 10000;
 glyph::CGlyphApp* g_app = nullptr;
 
-glyph::CIclView& View(int pane) { return *g_app->Frame()->View(pane); }
+glyph::CIclView& View(int pane) {
+    return *g_app->Frame()->View(pane == 1 ? glyph::Pane::One : glyph::Pane::Two);
+}
 
 void Settle() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
@@ -45,8 +48,8 @@ void Fill(int pane, int n, bool pairs = false) {
         view.Items().AppendRecord(glyph::test::MakeRecord(glyph::test::ToBytes(image)));
     }
     view.Items().ListNewRecords();
-    g_app->Doc()->SetPaneModified(0, false);
-    g_app->Doc()->SetPaneModified(1, false);
+    g_app->Doc()->SetPaneModified(glyph::Pane::One, false);
+    g_app->Doc()->SetPaneModified(glyph::Pane::Two, false);
     Settle();
 }
 
@@ -84,7 +87,7 @@ void CopyAll(benchmark::State& state) {
             Fill(1, kIcons);
             View(2).RemoveAllIcons();
         },
-        [] { g_app->Doc()->OnCopyAllTo2(); });
+        [] { g_app->Doc()->CopyAllTo(glyph::Pane::Two); });
     if (View(2).GetItemCount() != kIcons) state.SkipWithError("not all copied");
 }
 BENCHMARK(CopyAll)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -97,7 +100,7 @@ void MoveEveryOther(benchmark::State& state) {
             View(2).RemoveAllIcons();
             View(1).SelectPositions(EveryOther(kIcons));
         },
-        [] { g_app->Doc()->OnMoveTo2(); });
+        [] { g_app->Doc()->CopyTo(glyph::Pane::Two, true); });
     if (View(2).GetItemCount() != kIcons / 2 || View(1).GetItemCount() != kIcons / 2)
         state.SkipWithError("not moved");
 }
@@ -110,14 +113,15 @@ void DeleteEveryOther(benchmark::State& state) {
             Fill(1, kIcons);
             View(1).SelectPositions(EveryOther(kIcons));
         },
-        [] { g_app->Doc()->OnDelete1(); });
+        [] { g_app->Doc()->DeletePane(glyph::Pane::One); });
     if (View(1).GetItemCount() != kIcons / 2) state.SkipWithError("not deleted");
 }
 BENCHMARK(DeleteEveryOther)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void EliminateDuplicates(benchmark::State& state) {
     Measure(
-        state, [] { Fill(1, kIcons, true); }, [] { g_app->Doc()->OnEliminateDuplicates1(); });
+        state, [] { Fill(1, kIcons, true); },
+        [] { g_app->Doc()->EliminatePane(glyph::Pane::One); });
     if (View(1).GetItemCount() != kIcons / 2) state.SkipWithError("not eliminated");
 }
 BENCHMARK(EliminateDuplicates)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -133,8 +137,8 @@ void ReorderBlockOf1000(benchmark::State& state) {
         },
         [] {
             // What a drop inside the pane does.
-            View(1).MoveSelectionTo(8000);
-            g_app->Doc()->SetPaneModified(0, true);
+            glyph::MoveSelectionTo(View(1), 8000);
+            g_app->Doc()->SetPaneModified(glyph::Pane::One, true);
         });
     if (View(1).SelectedPositions().front() != 7000) state.SkipWithError("not reordered");
 }

@@ -18,24 +18,42 @@ std::size_t HashImage(const CIconEntry& record) {
 }  // namespace
 
 // The pairwise scan selects every item that equals some earlier item. Equality of images
-// is an equivalence, so that is every member of a group but its first: one pass that keeps
-// the first of each group, found by hash and confirmed byte by byte, selects the same items.
-std::vector<Duplicate> FindDuplicatesWithKept(const IconRecords& records) {
-    std::unordered_multimap<std::size_t, std::size_t> firsts;
-    firsts.reserve(records.size());
-    std::vector<Duplicate> duplicates;
+// is an equivalence, so that is every member of a group but its first: records are chained
+// by hash, and each candidate that is the first of its group confirms, byte by byte, the
+// later records of its chain that equal it.
+DuplicateScan::DuplicateScan(const IconRecords& records)
+    : m_records(records), m_nextSameHash(records.size(), kNone), m_keptOf(records.size(), kNone) {
+    std::unordered_map<std::size_t, std::size_t> last;
+    last.reserve(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
         if (!records[i]) continue;
-        const std::size_t hash = HashImage(*records[i]);
-        const auto [begin, end] = firsts.equal_range(hash);
-        auto it = begin;
-        while (it != end && !records[it->second]->IsSameImage(*records[i])) ++it;
-        if (it != end)
-            duplicates.push_back({i, it->second});
-        else
-            firsts.emplace(hash, i);
+        const auto [it, added] = last.try_emplace(HashImage(*records[i]), i);
+        if (!added) {
+            m_nextSameHash[it->second] = i;
+            it->second = i;
+        }
     }
-    return duplicates;
+}
+
+void DuplicateScan::Next() {
+    if (Done()) return;
+    const std::size_t i = m_nScanned++;
+    if (!m_records[i] || m_keptOf[i] != kNone) return;
+    for (std::size_t j = m_nextSameHash[i]; j != kNone; j = m_nextSameHash[j])
+        if (m_keptOf[j] == kNone && m_records[j]->IsSameImage(*m_records[i])) m_keptOf[j] = i;
+}
+
+std::vector<Duplicate> DuplicateScan::Found() const {
+    std::vector<Duplicate> found;
+    for (std::size_t j = 0; j < m_keptOf.size(); ++j)
+        if (m_keptOf[j] != kNone) found.push_back({j, m_keptOf[j]});
+    return found;
+}
+
+std::vector<Duplicate> FindDuplicatesWithKept(const IconRecords& records) {
+    DuplicateScan scan(records);
+    while (!scan.Done()) scan.Next();
+    return scan.Found();
 }
 
 std::vector<std::size_t> FindDuplicates(const IconRecords& records) {

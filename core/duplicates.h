@@ -20,4 +20,29 @@ struct Duplicate {
 };
 std::vector<Duplicate> FindDuplicatesWithKept(const IconRecords& records);
 
+// The same search one candidate at a time, so that each step of a long search does its share
+// and a stopped search keeps what it found: step k takes record k, unless it equals an
+// earlier one, and finds every later record equal to it.
+class DuplicateScan {
+  public:
+    // The records must outlive the scan and stay as they are meanwhile.
+    explicit DuplicateScan(const IconRecords& records);
+
+    bool Done() const { return m_nScanned >= m_records.size(); }
+    // Examines the next candidate.
+    void Next();
+    // Candidates examined so far.
+    std::size_t Scanned() const { return m_nScanned; }
+    // The duplicates of the candidates examined so far, in ascending position.
+    std::vector<Duplicate> Found() const;
+
+  private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    const IconRecords& m_records;
+    std::vector<std::size_t> m_nextSameHash;  // the next later record of the same hash
+    std::vector<std::size_t> m_keptOf;        // for a duplicate, the record that stays
+    std::size_t m_nScanned = 0;
+};
+
 }  // namespace glyph

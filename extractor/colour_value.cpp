@@ -26,7 +26,7 @@ bool IsSystemColour(TColour value) { return (value >> 24) == 0x80; }
 
 namespace {
 
-// The desktop palette's stand-ins for the system colour indexes.
+// The desktop palette's colour for each system colour index.
 QColor SystemColour(unsigned index, const QPalette& p) {
     using P = QPalette;
     switch (index) {

@@ -2,130 +2,146 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 
 #include "builder/document/icl_doc.h"
+#include "builder/panes/pane_printer.h"
 #include "builder/res/resources.h"
-#include "builder/shell/glyph_app.h"
-#include "builder/shell/main_frame.h"
 
 namespace glyph {
 namespace {
 
 using T = CommandTargets;
 
-// Rules.
-bool Icons1(const T& t) { return t.doc && t.doc->PaneHasIcons(1); }
-bool Icons2(const T& t) { return t.doc && t.doc->PaneHasIcons(2); }
-bool Selection1(const T& t) { return t.doc && t.doc->PaneHasSelection(1); }
-bool Selection2(const T& t) { return t.doc && t.doc->PaneHasSelection(2); }
-bool ToolbarsShown(const T& t) { return t.frame && t.frame->ToolbarsShown(); }
-bool StatusBarShown(const T& t) { return t.frame && t.frame->StatusBarShown(); }
+// A value of each pane's command: the same for both, or one for each.
+template <typename V>
+struct ByPane {
+    constexpr ByPane(V both = V()) : one(both), two(both) {}
+    constexpr ByPane(V first, V second) : one(first), two(second) {}
+    constexpr V operator[](Pane pane) const { return pane == Pane::One ? one : two; }
+    V one;
+    V two;
+};
 
-constexpr const char* kFile1 = "&File/File &1";
-constexpr const char* kFile2 = "&File/File &2";
+// A command each pane has, written once: the row of each pane is made from it.
+struct PaneCommandDef {
+    ByPane<int> id;  // 0: a separator
+    ByPane<const char*> menu;
+    ByPane<const char*> text;
+    ByPane<const char*> keys;
+    ByPane<const char*> prompt;
+    ByPane<const char*> tooltip;
+    CommandHandler handler;
+    CommandRule enabled;
+};
+
+// A separator in a pane's submenu.
+constexpr PaneCommandDef Separator(ByPane<const char*> menu) {
+    return {0, menu, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+}
+
+constexpr ByPane<const char*> kFileOf{"&File/File &1", "&File/File &2"};
+constexpr ByPane<const char*> kEditOf{"&Edit/File &1", "&Edit/File &2"};
 constexpr const char* kFile = "&File";
 constexpr const char* kEdit = "&Edit";
-constexpr const char* kEdit1 = "&Edit/File &1";
-constexpr const char* kEdit2 = "&Edit/File &2";
 constexpr const char* kView = "&View";
 constexpr const char* kHelp = "&Help";
 
+// Rules.
+bool Icons(const T& t, int id) { return t.doc && t.doc->PaneHasIcons(PaneOfCommand(id)); }
+bool Selection(const T& t, int id) { return t.doc && t.doc->PaneHasSelection(PaneOfCommand(id)); }
+bool ToolbarsShown(const T& t, int) { return t.frame && t.frame->ToolbarsShown(); }
+bool StatusBarShown(const T& t, int) { return t.frame && t.frame->StatusBarShown(); }
+
+QMainWindow* WindowOf(const T& t) { return t.frame ? t.frame->Window() : nullptr; }
+
+// A document command on the pane of the command, or on the other pane.
+#define PANE(fn) [](T& t, int id) { t.doc->fn(PaneOfCommand(id)); }
+#define TO_OTHER(fn, ...) \
+    [](T& t, int id) { t.doc->fn(OtherPane(PaneOfCommand(id)), ##__VA_ARGS__); }
 #define DOC(fn) [](T& t, int) { t.doc->fn(); }
 #define FRAME(fn) [](T& t, int) { t.frame->fn(); }
-#define PRINTING(call)                     \
-    [](T& t, int) {                        \
-        if (t.app) t.app->Printing().call; \
+#define PRINTING(call)                                                                  \
+    [](T& t, int id) {                                                                  \
+        if (t.app) t.app->Printing().call(t.doc->View(PaneOfCommand(id)), WindowOf(t)); \
     }
 
-// Commands whose handler is null come with later work on transfers, export, file
-// information, recent files, options and printing; until then they show disabled.
-const CommandDef kCommands[] = {
-    // id, menu place, text, keys, prompt, tooltip, handler, enabled, checked
-    {ID_FILE_NEW1, kFile1, "&New\tCtrl+N", "Ctrl+N", "Create a new file", "New", DOC(OnNew1),
-     nullptr, nullptr},
-    {ID_FILE_OPEN1, kFile1, "&Open...\tCtrl+O", "Ctrl+O", "Open an existing file", "Open",
-     DOC(OnOpen1), nullptr, nullptr},
-    {ID_FILE_OPENALL1, kFile1, "Open A&ll...", nullptr, "Open all icons in a specified directory",
-     "Open All", DOC(OnOpenAll1), nullptr, nullptr},
-    {ID_FILE_ADDFILE1, kFile1, "A&dd File...", nullptr, "Add icons in file to current file",
-     "Add File", DOC(OnAddFile1), Icons1, nullptr},
-    {0, kFile1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {ID_FILE_SAVE1, kFile1, "&Save\tCtrl+S", "Ctrl+S", "Save the file", "Save", DOC(OnSave1),
-     Icons1, nullptr},
-    {ID_FILE_SAVEAS1, kFile1, "Save &As...", nullptr, "Save the file with a new name", "Save As",
-     DOC(OnSaveAs1), Icons1, nullptr},
-    {ID_FILE_EXPORT1, kFile1, "&Export Icon...", nullptr,
-     "Export selected icons to ico or bitmap file", "Export Icon", DOC(OnExportIcon1), Selection1,
+// clang-format off
+const PaneCommandDef kPaneFileCommands[] = {
+    // id, menu place, text, keys, prompt, tooltip, handler, enabled
+    {{ID_FILE_NEW1, ID_FILE_NEW2}, kFileOf, {"&New\tCtrl+N", "&New\tCtrl+Alt+N"},
+     {"Ctrl+N", "Ctrl+Alt+N"}, "Create a new file", "New", PANE(NewPane), nullptr},
+    {{ID_FILE_OPEN1, ID_FILE_OPEN2}, kFileOf, {"&Open...\tCtrl+O", "&Open...\tCtrl+Alt+O"},
+     {"Ctrl+O", "Ctrl+Alt+O"}, "Open an existing file", "Open", PANE(OpenPane), nullptr},
+    {{ID_FILE_OPENALL1, ID_FILE_OPENALL2}, kFileOf, "Open A&ll...", nullptr,
+     "Open all icons in a specified directory", {"Open All", "Open all"}, PANE(OpenAllPane),
      nullptr},
-    {0, kFile1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {ID_FILE_PRINT1, kFile1, "&Print...\tCtrl+P", "Ctrl+P", "Print the file", "Print",
-     PRINTING(PrintPane(t.doc->View(1), t.frame)), Icons1, nullptr},
-    {ID_FILE_PRINTPREVIEW1, kFile1, "Print Pre&view", nullptr, "Display full pages",
-     "Print Preview", PRINTING(PreviewPane(t.doc->View(1), t.frame)), Icons1, nullptr},
+    {{ID_FILE_ADDFILE1, ID_FILE_ADDFILE2}, kFileOf, "A&dd File...", nullptr,
+     "Add icons in file to current file", "Add File", PANE(AddFilePane), Icons},
+    Separator(kFileOf),
+    {{ID_FILE_SAVE1, ID_FILE_SAVE2}, kFileOf, {"&Save\tCtrl+S", "&Save\tCtrl+Alt+S"},
+     {"Ctrl+S", "Ctrl+Alt+S"}, "Save the file", "Save", PANE(SavePane), Icons},
+    {{ID_FILE_SAVEAS1, ID_FILE_SAVEAS2}, kFileOf, "Save &As...", nullptr,
+     "Save the file with a new name", "Save As", PANE(SavePaneAs), Icons},
+    {{ID_FILE_EXPORT1, ID_FILE_EXPORT2}, kFileOf, "&Export Icon...", nullptr,
+     "Export selected icons to ico or bitmap file", "Export Icon", PANE(ExportIcons), Selection},
+    Separator(kFileOf),
+    {{ID_FILE_PRINT1, ID_FILE_PRINT2}, kFileOf, {"&Print...\tCtrl+P", "&Print...\tCtrl+Alt+P"},
+     {"Ctrl+P", "Ctrl+Alt+P"}, "Print the file", "Print", PRINTING(PrintPane), Icons},
+    {{ID_FILE_PRINTPREVIEW1, ID_FILE_PRINTPREVIEW2}, kFileOf, "Print Pre&view", nullptr,
+     "Display full pages", "Print Preview", PRINTING(PreviewPane), Icons},
+};
 
-    {ID_FILE_NEW2, kFile2, "&New\tCtrl+Alt+N", "Ctrl+Alt+N", "Create a new file", "New",
-     DOC(OnNew2), nullptr, nullptr},
-    {ID_FILE_OPEN2, kFile2, "&Open...\tCtrl+Alt+O", "Ctrl+Alt+O", "Open an existing file", "Open",
-     DOC(OnOpen2), nullptr, nullptr},
-    {ID_FILE_OPENALL2, kFile2, "Open A&ll...", nullptr, "Open all icons in a specified directory",
-     "Open all", DOC(OnOpenAll2), nullptr, nullptr},
-    {ID_FILE_ADDFILE2, kFile2, "A&dd File...", nullptr, "Add icons in file to current file",
-     "Add File", DOC(OnAddFile2), Icons2, nullptr},
-    {0, kFile2, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {ID_FILE_SAVE2, kFile2, "&Save\tCtrl+Alt+S", "Ctrl+Alt+S", "Save the file", "Save",
-     DOC(OnSave2), Icons2, nullptr},
-    {ID_FILE_SAVEAS2, kFile2, "Save &As...", nullptr, "Save the file with a new name", "Save As",
-     DOC(OnSaveAs2), Icons2, nullptr},
-    {ID_FILE_EXPORT2, kFile2, "&Export Icon...", nullptr,
-     "Export selected icons to ico or bitmap file", "Export Icon", DOC(OnExportIcon2), Selection2,
-     nullptr},
-    {0, kFile2, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {ID_FILE_PRINT2, kFile2, "&Print...\tCtrl+Alt+P", "Ctrl+Alt+P", "Print the file", "Print",
-     PRINTING(PrintPane(t.doc->View(2), t.frame)), Icons2, nullptr},
-    {ID_FILE_PRINTPREVIEW2, kFile2, "Print Pre&view", nullptr, "Display full pages",
-     "Print Preview", PRINTING(PreviewPane(t.doc->View(2), t.frame)), Icons2, nullptr},
+// The transfers of a pane's Edit submenu act from it on the other pane.
+const PaneCommandDef kPaneEditCommands[] = {
+    {{ID_EDIT_COPYTO2, ID_EDIT_COPYTO1}, kEditOf, {"&Copy to 2\tCtrl+C", "&Copy to 1\tCtrl+Alt+C"},
+     {"Ctrl+C", "Ctrl+Alt+C"}, {"Copy selected icons to file 2", "Copy selected icons to file 1"},
+     "Copy", TO_OTHER(CopyTo, false), Selection},
+    {{ID_EDIT_COPYALLTO2, ID_EDIT_COPYALLTO1}, kEditOf, {"Copy &All to 2", "Copy &All to 1"},
+     nullptr, {"Copy all icons in to file 2", "Copy all icons to file 1"}, "Copy all",
+     TO_OTHER(CopyAllTo), Icons},
+    {{ID_EDIT_MOVETO2, ID_EDIT_MOVETO1}, kEditOf, {"&Move to 2\tCtrl+V", "&Move to 1\tCtrl+Alt+V"},
+     {"Ctrl+V", "Ctrl+Alt+V"}, {"Move selected icons to file 2", "Move selected icons to file 1"},
+     "Move", TO_OTHER(CopyTo, true), Selection},
+    {{ID_EDIT_DELETE1, ID_EDIT_DELETE2}, kEditOf, {"&Delete\tCtrl+Del", "&Delete\tDel+Alt"},
+     {"Ctrl+Del", "Alt+Del"}, "Delete selected icons in file", "Delete", PANE(DeletePane),
+     Selection},
+    Separator(kEditOf),
+    {{ID_EDIT_ELIMINATE1, ID_EDIT_ELIMINATE2}, kEditOf, "&Eliminate Duplicates", nullptr,
+     "Eliminate duplicate icons in file", "Eliminate Duplicates", PANE(EliminatePane), Icons},
+};
 
+// Only on the panes' context menus.
+const PaneCommandDef kPaneContextCommands[] = {
+    {{ID_VIEW_FILEINFO1, ID_VIEW_FILEINFO2}, nullptr, "View File Info", nullptr,
+     "Display the name of the file the selected icon is from", nullptr, PANE(ViewFileInfo),
+     Selection},
+};
+// clang-format on
+
+const CommandDef kFileCommands[] = {
     {0, kFile, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     {ID_FILE_OPTIONS, kFile, "&Options...", nullptr, "Set program options", "Options",
      DOC(OnOptions), nullptr, nullptr},
     {ID_FILE_PRINT_SETUP, kFile, "&Print Setup...", nullptr, nullptr, nullptr,
-     PRINTING(PrintSetup(t.frame)), nullptr, nullptr},
+     [](T& t, int) {
+         if (t.app) t.app->Printing().PrintSetup(WindowOf(t));
+     },
+     nullptr, nullptr},
     {0, kFile, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     {ID_APP_EXIT, kFile, "E&xit", nullptr, "Quit the application; prompts to save documents",
-     "Exit", FRAME(close), nullptr, nullptr},
+     "Exit", FRAME(OnAppExit), nullptr, nullptr},
 
     // A text ending in a tab shows no key in the menu, though the keys still work.
     {ID_EDIT_UNDO, kEdit, "&Undo\t", "Ctrl+Z;Alt+Backspace", "Undo the last action", "Undo",
      nullptr, nullptr, nullptr},
     {0, kEdit, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {ID_EDIT_COPYTO2, kEdit1, "&Copy to 2\tCtrl+C", "Ctrl+C", "Copy selected icons to file 2",
-     "Copy", DOC(OnCopyTo2), Selection1, nullptr},
-    {ID_EDIT_COPYALLTO2, kEdit1, "Copy &All to 2", nullptr, "Copy all icons in to file 2",
-     "Copy all", DOC(OnCopyAllTo2), Icons1, nullptr},
-    {ID_EDIT_MOVETO2, kEdit1, "&Move to 2\tCtrl+V", "Ctrl+V", "Move selected icons to file 2",
-     "Move", DOC(OnMoveTo2), Selection1, nullptr},
-    {ID_EDIT_DELETE1, kEdit1, "&Delete\tCtrl+Del", "Ctrl+Del", "Delete selected icons in file",
-     "Delete", DOC(OnDelete1), Selection1, nullptr},
-    {0, kEdit1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {ID_EDIT_ELIMINATE1, kEdit1, "&Eliminate Duplicates", nullptr,
-     "Eliminate duplicate icons in file", "Eliminate Duplicates", DOC(OnEliminateDuplicates1),
-     Icons1, nullptr},
-    {ID_EDIT_COPYTO1, kEdit2, "&Copy to 1\tCtrl+Alt+C", "Ctrl+Alt+C",
-     "Copy selected icons to file 1", "Copy", DOC(OnCopyTo1), Selection2, nullptr},
-    {ID_EDIT_COPYALLTO1, kEdit2, "Copy &All to 1", nullptr, "Copy all icons to file 1", "Copy all",
-     DOC(OnCopyAllTo1), Icons2, nullptr},
-    {ID_EDIT_MOVETO1, kEdit2, "&Move to 1\tCtrl+Alt+V", "Ctrl+Alt+V",
-     "Move selected icons to file 1", "Move", DOC(OnMoveTo1), Selection2, nullptr},
-    {ID_EDIT_DELETE2, kEdit2, "&Delete\tDel+Alt", "Alt+Del", "Delete selected icons in file",
-     "Delete", DOC(OnDelete2), Selection2, nullptr},
-    {0, kEdit2, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {ID_EDIT_ELIMINATE2, kEdit2, "&Eliminate Duplicates", nullptr,
-     "Eliminate duplicate icons in file", "Eliminate Duplicates", DOC(OnEliminateDuplicates2),
-     Icons2, nullptr},
+};
 
+const CommandDef kViewAndHelpCommands[] = {
     {ID_VIEW_TOOLBAR, kView, "&Toolbars", nullptr, "Show or hide the toolbars", "Toggle ToolBars",
      FRAME(OnViewToolbar), nullptr, ToolbarsShown},
     {ID_VIEW_STATUS_BAR, kView, "&Status Bar", nullptr, "Show or hide the status bar",
@@ -144,25 +160,32 @@ const CommandDef kCommands[] = {
      [](T& t, int) { t.app->OnAppAbout(); }, nullptr, nullptr},
     {ID_HELP, nullptr, "Help", "F1", "Display help for current task or command", "Help",
      FRAME(OnHelp), nullptr, nullptr},
-
-    // Only on the panes' context menus.
-    {ID_VIEW_FILEINFO1, nullptr, "View File Info", nullptr,
-     "Display the name of the file the selected icon is from", nullptr, DOC(OnViewFileInfo1),
-     Selection1, nullptr},
-    {ID_VIEW_FILEINFO2, nullptr, "View File Info", nullptr,
-     "Display the name of the file the selected icon is from", nullptr, DOC(OnViewFileInfo2),
-     Selection2, nullptr},
-
 };
 
+#undef PANE
+#undef TO_OTHER
 #undef DOC
 #undef FRAME
 #undef PRINTING
 
-// The fixed rows, then the eight recent-file entries, made here rather than written out: one
-// handler, which tells the entry by its id. The document places them in the File submenus.
+// Pane 1's rows of each per-pane command, then pane 2's.
+void AddPaneRows(std::vector<CommandDef>& table, std::span<const PaneCommandDef> rows) {
+    for (Pane pane : kPanes)
+        for (const PaneCommandDef& row : rows)
+            table.push_back({row.id[pane], row.menu[pane], row.text[pane], row.keys[pane],
+                             row.prompt[pane], row.tooltip[pane], row.handler, row.enabled,
+                             nullptr});
+}
+
+// The rows in menu order, then the eight recent-file entries: one handler, which tells the
+// entry by its id. The document places them in the File submenus.
 std::vector<CommandDef> MakeCommandTable() {
-    std::vector<CommandDef> table(std::begin(kCommands), std::end(kCommands));
+    std::vector<CommandDef> table;
+    AddPaneRows(table, kPaneFileCommands);
+    table.insert(table.end(), std::begin(kFileCommands), std::end(kFileCommands));
+    AddPaneRows(table, kPaneEditCommands);
+    table.insert(table.end(), std::begin(kViewAndHelpCommands), std::end(kViewAndHelpCommands));
+    AddPaneRows(table, kPaneContextCommands);
     for (int first : {ID_FILE_MRU1_FIRST, ID_FILE_MRU2_FIRST})
         for (int k = 0; k < kRecentFilesPerPane; ++k)
             table.push_back({first + k, nullptr, "", nullptr, "Open this file", nullptr,
@@ -175,31 +198,41 @@ const std::vector<CommandDef>& Table() {
     return table;
 }
 
-constexpr int kToolbar1[] = {
+// Pane 1's toolbar and context menu; pane 2's are the same commands of pane 2.
+constexpr int kToolbar[] = {
     ID_FILE_NEW1,       ID_FILE_OPEN1,   ID_FILE_SAVE1,   0, ID_EDIT_COPYTO2,
     ID_EDIT_COPYALLTO2, ID_EDIT_MOVETO2, ID_EDIT_DELETE1, 0, ID_FILE_PRINT1};
-constexpr int kToolbar2[] = {
-    ID_FILE_NEW2,       ID_FILE_OPEN2,   ID_FILE_SAVE2,   0, ID_EDIT_COPYTO1,
-    ID_EDIT_COPYALLTO1, ID_EDIT_MOVETO1, ID_EDIT_DELETE2, 0, ID_FILE_PRINT2};
+constexpr int kContextMenu[] = {
+    ID_EDIT_COPYTO2, ID_EDIT_COPYALLTO2, ID_EDIT_MOVETO2, ID_EDIT_DELETE1, 0,
+    ID_FILE_EXPORT1, ID_VIEW_FILEINFO1};
 
-constexpr ContextItem kContext1[] = {
-    {ID_EDIT_COPYTO2, "Copy to 2"},
-    {ID_EDIT_COPYALLTO2, "Copy All to 2"},
-    {ID_EDIT_MOVETO2, "Move to 2"},
-    {ID_EDIT_DELETE1, "Delete"},
-    {0, nullptr},
-    {ID_FILE_EXPORT1, "Export Icon..."},
-    {ID_VIEW_FILEINFO1, "View File Info"},
-};
-constexpr ContextItem kContext2[] = {
-    {ID_EDIT_COPYTO1, "Copy to 1"},
-    {ID_EDIT_COPYALLTO1, "Copy All to 1"},
-    {ID_EDIT_MOVETO1, "Move to 1"},
-    {ID_EDIT_DELETE2, "Delete"},
-    {0, nullptr},
-    {ID_FILE_EXPORT2, "Export Icon..."},
-    {ID_VIEW_FILEINFO2, "View File Info"},
-};
+// The row a per-pane command id belongs to, with the pane.
+const PaneCommandDef* FindPaneRow(int id, Pane* pane) {
+    for (std::span<const PaneCommandDef> rows :
+         {std::span<const PaneCommandDef>(kPaneFileCommands),
+          std::span<const PaneCommandDef>(kPaneEditCommands),
+          std::span<const PaneCommandDef>(kPaneContextCommands)})
+        for (const PaneCommandDef& row : rows)
+            for (Pane p : kPanes)
+                if (id != 0 && row.id[p] == id) {
+                    if (pane) *pane = p;
+                    return &row;
+                }
+    return nullptr;
+}
+
+// Pane 1's command id as the same command of pane.
+int InPane(int id, Pane pane) {
+    const PaneCommandDef* row = FindPaneRow(id, nullptr);
+    return row ? row->id[pane] : id;
+}
+
+// A menu text without its access key and its keys: "&Copy to 2\tCtrl+C" is "Copy to 2".
+QString PlainText(const char* text) {
+    QString plain = QString::fromUtf8(text).section(QLatin1Char('\t'), 0, 0);
+    plain.remove(QLatin1Char('&'));
+    return plain;
+}
 
 }  // namespace
 
@@ -212,13 +245,38 @@ const CommandDef* FindCommand(int id) {
     return nullptr;
 }
 
-std::span<const int> ToolbarCommands(int pane) {
-    return pane == 1 ? std::span<const int>(kToolbar1) : std::span<const int>(kToolbar2);
+Pane PaneOfCommand(int id) {
+    Pane pane = Pane::One;
+    if (!FindPaneRow(id, &pane) && id >= ID_FILE_MRU2_FIRST &&
+        id < ID_FILE_MRU2_FIRST + kRecentFilesPerPane)
+        pane = Pane::Two;
+    return pane;
 }
 
-std::span<const ContextItem> ContextMenuItems(int pane) {
-    return pane == 1 ? std::span<const ContextItem>(kContext1)
-                     : std::span<const ContextItem>(kContext2);
+QString PaneFileMenu(Pane pane) { return QString::fromUtf8(kFileOf[pane]); }
+
+std::span<const int> ToolbarCommands(Pane pane) {
+    static const PaneArray<std::vector<int>> toolbars = [] {
+        PaneArray<std::vector<int>> out;
+        for (Pane p : kPanes)
+            for (int id : kToolbar) out[p].push_back(InPane(id, p));
+        return out;
+    }();
+    return toolbars[pane];
+}
+
+std::span<const ContextItem> ContextMenuItems(Pane pane) {
+    static const PaneArray<std::vector<ContextItem>> menus = [] {
+        PaneArray<std::vector<ContextItem>> out;
+        for (Pane p : kPanes)
+            for (int id : kContextMenu) {
+                const int own = InPane(id, p);
+                const CommandDef* def = FindCommand(own);
+                out[p].push_back({own, def ? PlainText(def->text) : QString()});
+            }
+        return out;
+    }();
+    return menus[pane];
 }
 
 CCommandSet::CCommandSet(CommandTargets targets, QObject* parent)
@@ -255,7 +313,7 @@ void CCommandSet::Run(int id) {
     const CommandDef* def = FindCommand(id);
     if (!def || !def->handler) return;
     // The same test the menus show: a disabled command does nothing, however it arrives.
-    if (def->enabled && !def->enabled(m_targets)) return;
+    if (def->enabled && !def->enabled(m_targets, id)) return;
     def->handler(m_targets, id);
     UpdateCommands();
 }
@@ -265,8 +323,8 @@ void CCommandSet::UpdateCommands() {
         if (def.id == 0) continue;
         QAction* action = m_actions.value(def.id);
         if (!action) continue;
-        action->setEnabled(def.handler && (!def.enabled || def.enabled(m_targets)));
-        if (def.checked) action->setChecked(def.checked(m_targets));
+        action->setEnabled(def.handler && (!def.enabled || def.enabled(m_targets, def.id)));
+        if (def.checked) action->setChecked(def.checked(m_targets, def.id));
     }
 }
 
@@ -298,7 +356,7 @@ void CCommandSet::BuildMenuBar(QMenuBar* bar) {
     }
 }
 
-void CCommandSet::BuildToolbar(QToolBar* toolbar, int pane) {
+void CCommandSet::BuildToolbar(QToolBar* toolbar, Pane pane) {
     for (int id : ToolbarCommands(pane)) {
         if (id == 0)
             toolbar->addSeparator();
@@ -307,7 +365,7 @@ void CCommandSet::BuildToolbar(QToolBar* toolbar, int pane) {
     }
 }
 
-QMenu* CCommandSet::BuildContextMenu(int pane, QWidget* parent) {
+QMenu* CCommandSet::BuildContextMenu(Pane pane, QWidget* parent) {
     UpdateCommands();
     auto* menu = new QMenu(parent);
     for (const ContextItem& item : ContextMenuItems(pane)) {
@@ -317,7 +375,7 @@ QMenu* CCommandSet::BuildContextMenu(int pane, QWidget* parent) {
         }
         // Its own plain text, but the command's action: same handler, same rule.
         QAction* command = m_actions.value(item.id);
-        QAction* entry = menu->addAction(QString::fromUtf8(item.text));
+        QAction* entry = menu->addAction(item.text);
         entry->setEnabled(command->isEnabled());
         entry->setStatusTip(command->statusTip());
         connect(entry, &QAction::triggered, command, &QAction::trigger);

@@ -7,10 +7,14 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <span>
 #include <vector>
 
+#include "builder/common/pane.h"
+
 class QAction;
+class QMainWindow;
 class QMenu;
 class QMenuBar;
 class QToolBar;
@@ -19,8 +23,7 @@ class QWidget;
 namespace glyph {
 
 class CIclDoc;
-class CMainFrame;
-class CGlyphApp;
+class CPanePrinter;
 
 enum CommandId : int {
     ID_FILE_NEW1 = 32777,
@@ -70,16 +73,43 @@ enum CommandId : int {
 
 constexpr int kRecentFilesPerPane = 4;
 
+// What the commands ask of the main window.
+class FrameCommands {
+  public:
+    virtual ~FrameCommands() = default;
+    // The window that owns the dialogs of the commands.
+    virtual QMainWindow* Window() = 0;
+    virtual void OnAppExit() = 0;
+    virtual void OnViewToolbar() = 0;
+    virtual void OnViewStatusBar() = 0;
+    virtual bool ToolbarsShown() const = 0;
+    virtual bool StatusBarShown() const = 0;
+    virtual void OnHelpFinder() = 0;
+    virtual void OnHelpUsing() = 0;
+    virtual void OnContextHelp() = 0;
+    virtual void OnHelp() = 0;
+};
+
+// What the commands ask of the application.
+class AppCommands {
+  public:
+    virtual ~AppCommands() = default;
+    virtual void OnAppAbout() = 0;
+    // The current printer of the session and the printing commands.
+    virtual CPanePrinter& Printing() = 0;
+};
+
 // Whom the handlers and rules act on.
 struct CommandTargets {
     CIclDoc* doc = nullptr;
-    CMainFrame* frame = nullptr;
-    CGlyphApp* app = nullptr;
+    FrameCommands* frame = nullptr;
+    AppCommands* app = nullptr;
 };
 
-// The id lets one handler serve a run of commands, such as the recent-file entries.
+// The id lets one handler or rule serve a run of commands: a pane's own (PaneOfCommand) or
+// the recent-file entries.
 using CommandHandler = void (*)(CommandTargets&, int id);
-using CommandRule = bool (*)(const CommandTargets&);
+using CommandRule = bool (*)(const CommandTargets&, int id);
 
 struct CommandDef {
     int id;  // 0: a separator in the menu place
@@ -90,7 +120,7 @@ struct CommandDef {
     const char* keys;        // keys in portable form, ';' between several; null: none
     const char* prompt;      // status-bar prompt; null: none
     const char* tooltip;     // null: none
-    CommandHandler handler;  // null: not handled yet, shown disabled
+    CommandHandler handler;  // null: the command does nothing and shows disabled
     CommandRule enabled;     // null: always enabled
     CommandRule checked;     // null: no check mark
 };
@@ -98,14 +128,22 @@ struct CommandDef {
 // Every command, separators in menu order.
 std::span<const CommandDef> CommandTable();
 const CommandDef* FindCommand(int id);
+// The pane a command acts on; Pane::One for a command of no pane.
+Pane PaneOfCommand(int id);
+// The command of entry k (1 to 4) of a pane's recent-file list.
+constexpr int RecentFileCommand(Pane pane, int k) {
+    return (pane == Pane::One ? ID_FILE_MRU1_FIRST : ID_FILE_MRU2_FIRST) + k - 1;
+}
+// The menu place of a pane's File submenu, where its recent files show.
+QString PaneFileMenu(Pane pane);
 // Toolbar buttons in order; 0 is a separator.
-std::span<const int> ToolbarCommands(int pane);
+std::span<const int> ToolbarCommands(Pane pane);
 // A pane's context menu: command ids (0 a separator) and their plain texts.
 struct ContextItem {
     int id;
-    const char* text;
+    QString text;
 };
-std::span<const ContextItem> ContextMenuItems(int pane);
+std::span<const ContextItem> ContextMenuItems(Pane pane);
 
 // The actions of every command, with the menus and toolbars made from them.
 class CCommandSet : public QObject {
@@ -117,9 +155,9 @@ class CCommandSet : public QObject {
     const CommandTargets& Targets() const { return m_targets; }
 
     void BuildMenuBar(QMenuBar* bar);
-    void BuildToolbar(QToolBar* toolbar, int pane);
+    void BuildToolbar(QToolBar* toolbar, Pane pane);
     // A new popup menu for the pane (the caller owns it).
-    QMenu* BuildContextMenu(int pane, QWidget* parent);
+    QMenu* BuildContextMenu(Pane pane, QWidget* parent);
     // The submenu of a menu place, once the menu bar is built.
     QMenu* Menu(const QString& place) const { return m_menus.value(place); }
     // Makes the keys work anywhere in the window.

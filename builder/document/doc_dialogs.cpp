@@ -10,8 +10,8 @@
 #include <QPixmap>
 #include <QRegularExpression>
 
-#include "builder/shell/dialog_units.h"
-#include "builder/shell/message_box.h"
+#include "builder/common/dialog_units.h"
+#include "builder/common/message_box.h"
 #include "platform/icon_qimage.h"
 
 namespace glyph {

@@ -1,6 +1,6 @@
 #include "export_icon.h"
 
-#include "builder/document/path_text.h"
+#include "builder/common/path_text.h"
 #include "core/export_kind.h"
 #include "core/export_writers.h"
 #include "core/icon_entry.h"

@@ -7,15 +7,16 @@
 #include <algorithm>
 #include <climits>
 
+#include "builder/common/path_text.h"
+#include "builder/common/settings_store.h"
 #include "builder/document/commands.h"
 #include "builder/document/export_icon.h"
 #include "builder/document/icon_info_dlg.h"
-#include "builder/document/path_text.h"
+#include "builder/document/options_dlg.h"
 #include "builder/panes/icl_view.h"
 #include "builder/panes/input_guard.h"
+#include "builder/panes/pane_operations.h"
 #include "builder/res/strings.h"
-#include "builder/shell/options_dlg.h"
-#include "builder/shell/settings_store.h"
 #include "core/export_kind.h"
 #include "core/icon_entry.h"
 #include "core/loader.h"
@@ -41,18 +42,17 @@ bool HasSuffix(const QString& name, const char* suffix) {
 
 }  // namespace
 
-CIclDoc::CIclDoc() {
-    SettingsStore& settings = AppSettings();
-    m_bMouseCopy = settings.ReadInt(Setting::MouseCopy) != 0;
+CIclDoc::CIclDoc(SettingsStore& settings) : m_settings(settings), m_recentFiles(settings) {
+    m_bMouseCopy = m_settings.ReadInt(Setting::MouseCopy) != 0;
     m_bShowNumbers = true;  // "Numbers on" is never read: numbers always show
-    m_bSoundOn = settings.ReadInt(Setting::SoundOn) != 0;
-    m_strIconDir = settings.ReadString(Setting::IconDirectory);
-    m_strPath1 = m_strPath2 = kUntitled;
+    m_bSoundOn = m_settings.ReadInt(Setting::SoundOn) != 0;
+    m_strIconDir = m_settings.ReadString(Setting::IconDirectory);
+    for (Pane pane : kPanes) m_panes[pane].path = kUntitled;
 }
 
 CIclDoc::~CIclDoc() = default;
 
-void CIclDoc::AddView(CIclView* view) { m_views.push_back(view); }
+void CIclDoc::AddView(CIclView* view) { m_views[view->GetPane()] = view; }
 
 void CIclDoc::SetDialogs(CDocDialogs* dialogs) { m_pDialogs = dialogs; }
 
@@ -71,57 +71,47 @@ bool CIclDoc::OnOpenDocument(const QString& path) {
     }
     file.close();
     InitPanes();
-    m_strPath1 = path;
+    m_panes[Pane::One].path = path;
     return true;
 }
 
-bool CIclDoc::SaveModified() { return SavePaneModified(1) && SavePaneModified(2); }
+bool CIclDoc::SaveModified() { return SavePaneModified(Pane::One) && SavePaneModified(Pane::Two); }
 
 void CIclDoc::InitPanes() {
-    m_pView1 = m_views.size() > 0 ? m_views[0] : nullptr;
-    m_pView2 = m_views.size() > 1 ? m_views[1] : nullptr;
-    m_bModified1 = m_bModified2 = false;
-    m_bModified = false;
-    m_strPath1 = m_strPath2 = kUntitled;
+    for (Pane pane : kPanes) m_panes[pane] = {kUntitled, m_views[pane], false};
     emit panesChanged();
 }
 
-void CIclDoc::SetPaneModified(int paneIndex, bool modified) {
-    (paneIndex == 0 ? m_bModified1 : m_bModified2) = modified;
-    m_bModified = m_bModified1 || m_bModified2;
+void CIclDoc::SetPaneModified(Pane pane, bool modified) {
+    m_panes[pane].modified = modified;
     emit panesChanged();
 }
 
-QString CIclDoc::HeaderText(int pane, const QString& name) {
-    return FormatString(pane == 1 ? kIdsPane1Title : kIdsPane2Title,
-                        QDir::toNativeSeparators(name));
-}
-
-void CIclDoc::SetPaneName(int pane, const QString& name) {
-    (pane == 1 ? m_strPath1 : m_strPath2) = name;
+void CIclDoc::SetPaneName(Pane pane, const QString& name) {
+    m_panes[pane].path = name;
     emit panesChanged();
 }
 
-void CIclDoc::SetPaneHeader(int pane, const QString& text) {
-    if (CIclView* view = View(pane)) view->SetPaneTitle(HeaderText(pane, text));
+void CIclDoc::SetPaneHeader(Pane pane, const QString& text) {
+    if (CIclView* view = View(pane)) view->SetPaneTitle(CIclView::HeaderText(pane, text));
 }
 
-bool CIclDoc::PaneHasIcons(int pane) const {
+bool CIclDoc::PaneHasIcons(Pane pane) const {
     const CIclView* view = View(pane);
     return view && view->GetItemCount() > 0;
 }
 
-bool CIclDoc::PaneHasSelection(int pane) const {
+bool CIclDoc::PaneHasSelection(Pane pane) const {
     const CIclView* view = View(pane);
     return view && view->HasSelection();
 }
 
-void CIclDoc::NewPane(int pane) {
+void CIclDoc::NewPane(Pane pane) {
     if (!SavePaneModified(pane)) return;
     if (CIclView* view = View(pane)) view->RemoveAllIcons();
     SetPaneName(pane, kUntitled);
     SetPaneHeader(pane, kUntitled);
-    SetPaneModified(pane - 1, false);
+    SetPaneModified(pane, false);
 }
 
 QStringList CIclDoc::AskOpenFiles() {
@@ -135,13 +125,13 @@ QStringList CIclDoc::AskOpenFiles() {
     return Dialogs().RunFileDialog(m_pOwner, request);
 }
 
-void CIclDoc::OpenPane(int pane) {
+void CIclDoc::OpenPane(Pane pane) {
     if (!SavePaneModified(pane)) return;
     const QStringList chosen = AskOpenFiles();
     if (chosen.isEmpty()) return;
     ResetFileList();
     for (const QString& path : chosen) m_pFileList->Add(path);
-    SetPaneModified(pane - 1, false);
+    SetPaneModified(pane, false);
     if (m_pFileList->Count() < 2) {
         const QString only = m_pFileList->Paths().value(0);
         SetPaneName(pane, only);
@@ -149,12 +139,12 @@ void CIclDoc::OpenPane(int pane) {
     } else {
         SetPaneHeader(pane, kUntitled);
         SetPaneName(pane, kUntitled);
-        SetPaneModified(pane - 1, true);
+        SetPaneModified(pane, true);
     }
     LoadFileList(View(pane), false, true);
 }
 
-void CIclDoc::OpenAllPane(int pane) {
+void CIclDoc::OpenAllPane(Pane pane) {
     if (!SavePaneModified(pane)) return;
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Open;
@@ -173,9 +163,9 @@ void CIclDoc::OpenAllPane(int pane) {
 
 void CIclDoc::OpenDirectory(const QString& dir, CIclView* view) {
     if (!view) return;
-    const int pane = PaneOf(view);
+    const Pane pane = view->GetPane();
     SetPaneName(pane, kUntitled);
-    SetPaneModified(pane - 1, true);
+    SetPaneModified(pane, true);
     SetPaneHeader(pane, kUntitled);
     ResetFileList();
     if (!dir.isEmpty()) {
@@ -187,7 +177,7 @@ void CIclDoc::OpenDirectory(const QString& dir, CIclView* view) {
     LoadFileList(view, false, false);
 }
 
-void CIclDoc::AddFilePane(int pane) {
+void CIclDoc::AddFilePane(Pane pane) {
     const QStringList chosen = AskOpenFiles();
     if (chosen.isEmpty()) return;
     ResetFileList();
@@ -195,53 +185,46 @@ void CIclDoc::AddFilePane(int pane) {
     LoadFileList(View(pane), true, true);
 }
 
-void CIclDoc::CopyTo(int targetPane, bool move) {
-    CIclView* source = View(targetPane == 1 ? 2 : 1);
+void CIclDoc::CopyTo(Pane targetPane, bool move) {
+    CIclView* source = View(OtherPane(targetPane));
     CIclView* target = View(targetPane);
     if (!source || !target) return;
-    source->CopySelectedTo(*target, move);
+    glyph::CopySelectedTo(*source, *target, move);
     // Marked also when stopped early: what was done stays done. A move changes both.
-    if (move) {
-        SetPaneModified(0, true);
-        SetPaneModified(1, true);
-    } else {
-        SetPaneModified(targetPane - 1, true);
-    }
+    if (move) SetPaneModified(OtherPane(targetPane), true);
+    SetPaneModified(targetPane, true);
 }
 
-void CIclDoc::CopyAllTo(int targetPane) {
-    CIclView* source = View(targetPane == 1 ? 2 : 1);
+void CIclDoc::CopyAllTo(Pane targetPane) {
+    CIclView* source = View(OtherPane(targetPane));
     CIclView* target = View(targetPane);
     if (!source || !target) return;
-    source->CopyAllTo(*target);
-    SetPaneModified(targetPane - 1, true);
+    glyph::CopyAllTo(*source, *target);
+    SetPaneModified(targetPane, true);
 }
 
-void CIclDoc::DeletePane(int pane) {
+void CIclDoc::DeletePane(Pane pane) {
     CIclView* view = View(pane);
     if (!view) return;
-    view->DeleteSelected(false);
-    SetPaneModified(pane - 1, true);
+    glyph::DeleteSelected(*view, false);
+    SetPaneModified(pane, true);
 }
 
-void CIclDoc::EliminatePane(int pane) {
+void CIclDoc::EliminatePane(Pane pane) {
     CIclView* view = View(pane);
-    if (view && view->EliminateDuplicates()) SetPaneModified(pane - 1, true);
+    if (view && glyph::EliminateDuplicates(*view)) SetPaneModified(pane, true);
 }
 
-void CIclDoc::OnDropIcons(int fromPane) {
-    const int target = fromPane == 1 ? 2 : 1;
-    CopyTo(target, !m_bMouseCopy);
-}
+void CIclDoc::OnDropIcons(Pane from) { CopyTo(OtherPane(from), !m_bMouseCopy); }
 
 void CIclDoc::OnDropFile(const QString& path, QObject* target) {
-    if (!target || (target != m_pView1 && target != m_pView2)) return;
+    if (!target || (target != View(Pane::One) && target != View(Pane::Two))) return;
     auto* view = static_cast<CIclView*>(target);
-    const int pane = PaneOf(view);
+    const Pane pane = view->GetPane();
     if (!SavePaneModified(pane)) return;
     ResetFileList();
     m_pFileList->Add(path);
-    SetPaneModified(pane - 1, false);
+    SetPaneModified(pane, false);
     const QString name = m_pFileList->Paths().value(0);
     SetPaneName(pane, name);
     SetPaneHeader(pane, name);
@@ -260,13 +243,13 @@ void CIclDoc::LoadFileList(CIclView* view, bool add, bool recordRecent) {
         m_pFileList.reset();
         return;
     }
-    const int paneIndex = PaneOf(view) - 1;
+    const Pane pane = view->GetPane();
     const QStringList paths = m_pFileList ? m_pFileList->Paths() : QStringList();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     // From here until the load ends only the stop button takes input: a key or click queued
     // while the dialog closed must not start another command on this pane.
     CInputGuard::Instance().Engage(nullptr, false);
-    CIclView::PumpMessages();
+    view->PumpMessages();
     if (!add) view->RemoveAllIcons();
 
     qint64 total = 0;
@@ -287,30 +270,22 @@ void CIclDoc::LoadFileList(CIclView* view, bool add, bool recordRecent) {
             if (recordRecent) recorded << path;
         }
         // The recent-file list in one write for the whole load, in the order of loading.
-        if (!recorded.isEmpty()) m_recentFiles.Add(paneIndex + 1, recorded);
+        if (!recorded.isEmpty()) m_recentFiles.Add(pane, recorded);
         // A stopped Add File leaves the pane as it was.
-        if (add && !view->m_bCancel) SetPaneModified(paneIndex, true);
+        if (add && !view->m_bCancel) SetPaneModified(pane, true);
     }
     view->EndLoadProgress();
     m_pFileList.reset();
     QGuiApplication::restoreOverrideCursor();
 }
 
-void CIclDoc::AddRecentFile(int paneIndex, const QString& path) {
-    m_recentFiles.Add(paneIndex + 1, path);
-}
-
-void CIclDoc::OnOpenRecentFile(int id) {
-    const bool first = id >= ID_FILE_MRU1_FIRST && id < ID_FILE_MRU1_FIRST + kRecentFilesPerPane;
-    OpenRecentFile(id, View(first ? 1 : 2));
-}
+void CIclDoc::OnOpenRecentFile(int id) { OpenRecentFile(id, View(PaneOfCommand(id))); }
 
 void CIclDoc::OpenRecentFile(int id, CIclView* view) {
     if (!view) return;
-    const int pane = PaneOf(view);
+    const Pane pane = view->GetPane();
     if (!SavePaneModified(pane)) return;
-    const int first = pane == 1 ? ID_FILE_MRU1_FIRST : ID_FILE_MRU2_FIRST;
-    const QString path = m_recentFiles.Entry(pane, id - first + 1);
+    const QString path = m_recentFiles.Entry(pane, id - RecentFileCommand(pane, 1) + 1);
     if (path.isEmpty()) return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -320,13 +295,13 @@ void CIclDoc::OpenRecentFile(int id, CIclView* view) {
     file.close();
     ResetFileList();
     m_pFileList->Add(path);
-    SetPaneModified(pane - 1, false);
+    SetPaneModified(pane, false);
     SetPaneName(pane, path);
     SetPaneHeader(pane, path);
     LoadFileList(view, false, true);
 }
 
-bool CIclDoc::SavePaneModified(int pane) {
+bool CIclDoc::SavePaneModified(Pane pane) {
     const CIclView* view = View(pane);
     if (!PaneModified(pane) || !view || view->GetItemCount() == 0) return true;
     const QString text = FormatString(kIdsSaveChanges, QDir::toNativeSeparators(PaneName(pane)));
@@ -344,19 +319,19 @@ bool CIclDoc::SavePaneModified(int pane) {
     }
 }
 
-bool CIclDoc::SavePane(int pane) {
+bool CIclDoc::SavePane(Pane pane) {
     const QString name = PaneName(pane);
     CIclView* view = View(pane);
     if (!view) return false;
     if (HasSuffix(name, ".icl")) {
         if (!view->WriteIconLibrary(name)) return false;
-        SetPaneModified(pane - 1, false);
+        SetPaneModified(pane, false);
         return true;
     }
     return SavePaneAs(pane);
 }
 
-FileDialogRequest CIclDoc::SaveAsRequest(int pane) const {
+FileDialogRequest CIclDoc::SaveAsRequest(Pane pane) const {
     const QString name = QDir::fromNativeSeparators(PaneName(pane));
     const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
     FileDialogRequest request;
@@ -383,7 +358,7 @@ FileDialogRequest CIclDoc::SaveAsRequest(int pane) const {
     return request;
 }
 
-bool CIclDoc::SavePaneAs(int pane) {
+bool CIclDoc::SavePaneAs(Pane pane) {
     CIclView* view = View(pane);
     if (!view) return false;
     const QStringList chosen = Dialogs().RunFileDialog(m_pOwner, SaveAsRequest(pane));
@@ -395,7 +370,7 @@ bool CIclDoc::SavePaneAs(int pane) {
     if (!view->WriteIconLibrary(path)) return false;
     SetPaneHeader(pane, path);
     SetPaneName(pane, path);
-    SetPaneModified(pane - 1, false);
+    SetPaneModified(pane, false);
     return true;
 }
 
@@ -411,7 +386,7 @@ std::vector<const CIconEntry*> SelectedRecords(CIclView* view) {
 
 }  // namespace
 
-void CIclDoc::ExportIcons(int pane) {
+void CIclDoc::ExportIcons(Pane pane) {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Save;
     request.title = tr("Export Icon");
@@ -433,7 +408,7 @@ void CIclDoc::ExportIcons(int pane) {
     }
 }
 
-void CIclDoc::ViewFileInfo(int pane) {
+void CIclDoc::ViewFileInfo(Pane pane) {
     CIconInfoDlg dialog(m_pOwner);
     for (const CIconEntry* record : SelectedRecords(View(pane))) {
         dialog.m_strText = CIconInfoDlg::TextFor(record->m_nIndex, FromPath(record->m_strFile));
@@ -456,11 +431,10 @@ void CIclDoc::OnOptions() {
     m_bSoundOn = dialog.m_bSoundOn;
     m_bShowNumbers = dialog.m_bShowNumbers;
     m_strIconDir = dialog.m_strIconDir;
-    SettingsStore& settings = AppSettings();
-    settings.Write(Setting::MouseCopy, m_bMouseCopy ? 1 : 0);
-    settings.Write(Setting::SoundOn, m_bSoundOn ? 1 : 0);
-    settings.Write(Setting::NumbersOn, m_bShowNumbers ? 1 : 0);
-    settings.Write(Setting::IconDirectory, m_strIconDir);
+    m_settings.Write(Setting::MouseCopy, m_bMouseCopy ? 1 : 0);
+    m_settings.Write(Setting::SoundOn, m_bSoundOn ? 1 : 0);
+    m_settings.Write(Setting::NumbersOn, m_bShowNumbers ? 1 : 0);
+    m_settings.Write(Setting::IconDirectory, m_strIconDir);
 }
 
 }  // namespace glyph

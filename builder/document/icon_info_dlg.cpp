@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "builder/shell/dialog_units.h"
+#include "builder/common/dialog_units.h"
 #include "core/messages.h"
 #include "platform/icon_qimage.h"
 

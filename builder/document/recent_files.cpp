@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "builder/shell/settings_store.h"
+#include "builder/common/settings_store.h"
 
 namespace glyph {
 namespace {
@@ -39,25 +39,23 @@ QString CRecentFiles::MenuText(int k, const QString& path) {
     return QStringLiteral("&%1 ").arg(k) + shown;
 }
 
-void CRecentFiles::AttachMenus(QMenu* pane1, QMenu* pane2, ActionOf actionOf) {
-    m_menus = {pane1, pane2};
+void CRecentFiles::AttachMenus(PaneArray<QMenu*> menus, ActionOf actionOf) {
+    m_menus = menus;
     m_actionOf = std::move(actionOf);
-    SettingsStore& settings = AppSettings();
-    for (int pane : {1, 2}) {
+    for (Pane pane : kPanes) {
         ClearMenu(pane);
         for (int k = 1; k <= kEntries; ++k) {
-            const QString path = settings.ReadString(RecentFile(pane, k));
+            const QString path = m_settings.ReadString(RecentFile(pane, k));
             if (!path.isEmpty()) Show(pane, k, path);
         }
     }
 }
 
-void CRecentFiles::Add(int pane, const QString& path) { Add(pane, QStringList{path}); }
+void CRecentFiles::Add(Pane pane, const QString& path) { Add(pane, QStringList{path}); }
 
-void CRecentFiles::Add(int pane, const QStringList& paths) {
-    SettingsStore& settings = AppSettings();
+void CRecentFiles::Add(Pane pane, const QStringList& paths) {
     std::array<QString, kEntries> entries;
-    for (int k = 1; k <= kEntries; ++k) entries[k - 1] = settings.ReadString(RecentFile(pane, k));
+    for (int k = 1; k <= kEntries; ++k) entries[k - 1] = m_settings.ReadString(RecentFile(pane, k));
     // The list as each path leaves it; the settings are written once, at the end: a file
     // store is rewritten whole at every write.
     std::array<bool, kEntries> written{};
@@ -83,27 +81,27 @@ void CRecentFiles::Add(int pane, const QStringList& paths) {
         if (!entries[k - 1].isEmpty()) Show(pane, k, entries[k - 1]);
         if (written[k - 1]) values.emplace_back(RecentFile(pane, k), entries[k - 1]);
     }
-    settings.WriteAll(values);
+    m_settings.WriteAll(values);
 }
 
-QString CRecentFiles::Entry(int pane, int k) const {
-    if ((pane != 1 && pane != 2) || k < 1 || k > kEntries) return {};
-    return m_shown[pane - 1][k - 1];
+QString CRecentFiles::Entry(Pane pane, int k) const {
+    if (k < 1 || k > kEntries) return {};
+    return m_shown[pane][k - 1];
 }
 
-void CRecentFiles::Show(int pane, int k, const QString& path) {
-    m_shown[pane - 1][k - 1] = path;
-    QMenu* menu = m_menus[pane - 1];
+void CRecentFiles::Show(Pane pane, int k, const QString& path) {
+    m_shown[pane][k - 1] = path;
+    QMenu* menu = m_menus[pane];
     QAction* action = m_actionOf ? m_actionOf(pane, k) : nullptr;
     if (!menu || !action) return;
-    if (!m_separators[pane - 1]) m_separators[pane - 1] = menu->addSeparator();
+    if (!m_separators[pane]) m_separators[pane] = menu->addSeparator();
     action->setText(MenuText(k, path));
     menu->addAction(action);
 }
 
-void CRecentFiles::ClearMenu(int pane) {
-    m_shown[pane - 1].fill(QString());
-    QMenu* menu = m_menus[pane - 1];
+void CRecentFiles::ClearMenu(Pane pane) {
+    m_shown[pane].fill(QString());
+    QMenu* menu = m_menus[pane];
     if (!menu || !m_actionOf) return;
     for (int k = 1; k <= kEntries; ++k)
         if (QAction* action = m_actionOf(pane, k)) menu->removeAction(action);

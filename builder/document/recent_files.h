@@ -9,30 +9,37 @@
 #include <array>
 #include <functional>
 
+#include "builder/common/pane.h"
+
 class QAction;
 class QMenu;
 
 namespace glyph {
+
+class SettingsStore;
 
 class CRecentFiles {
   public:
     static constexpr int kEntries = 4;
 
     // The command of entry k (1 to 4) of a pane; null before the menus exist.
-    using ActionOf = std::function<QAction*(int pane, int k)>;
+    using ActionOf = std::function<QAction*(Pane pane, int k)>;
+
+    // The lists are kept in settings.
+    explicit CRecentFiles(SettingsStore& settings) : m_settings(settings) {}
 
     // The panes' submenus and the entries' commands; fills both from the settings. An entry
     // keeps the number of its value even when an earlier value is missing.
-    void AttachMenus(QMenu* pane1, QMenu* pane2, ActionOf actionOf);
+    void AttachMenus(PaneArray<QMenu*> menus, ActionOf actionOf);
 
-    // The path goes on top of the pane's list (pane 1 or 2); an equal stored path is
+    // The path goes on top of the pane's list; an equal stored path is
     // removed, a fifth entry drops off.
-    void Add(int pane, const QString& path);
+    void Add(Pane pane, const QString& path);
     // Each path in turn, as Add does, with one write of the settings for all of them.
-    void Add(int pane, const QStringList& paths);
+    void Add(Pane pane, const QStringList& paths);
 
     // The full path of the entry shown as k (1 to 4); empty when none.
-    QString Entry(int pane, int k) const;
+    QString Entry(Pane pane, int k) const;
 
     // Whether two paths name the same entry: as the file system compares names.
     static bool SamePath(const QString& a, const QString& b);
@@ -40,13 +47,14 @@ class CRecentFiles {
     static QString MenuText(int k, const QString& path);
 
   private:
-    void Show(int pane, int k, const QString& path);
-    void ClearMenu(int pane);
+    void Show(Pane pane, int k, const QString& path);
+    void ClearMenu(Pane pane);
 
-    std::array<QMenu*, 2> m_menus{};
-    std::array<QAction*, 2> m_separators{};
-    std::array<std::array<QString, kEntries>, 2> m_shown;
+    PaneArray<QMenu*> m_menus{};
+    PaneArray<QAction*> m_separators{};
+    PaneArray<std::array<QString, kEntries>> m_shown;
     ActionOf m_actionOf;
+    SettingsStore& m_settings;
 };
 
 }  // namespace glyph

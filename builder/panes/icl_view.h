@@ -4,20 +4,20 @@
 // operation through the frame's progress bar and stop button.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QString>
 #include <QWidget>
 #include <span>
 #include <vector>
 
+#include "builder/common/pane.h"
 #include "builder/panes/icon_list_model.h"
-#include "builder/panes/progress_display.h"
+#include "builder/panes/pane_host.h"
+#include "builder/panes/progress_run.h"
 #include "core/icon_pane.h"
 
 namespace glyph {
 
-class CIclDoc;
 class CIconListCtrl;
 class CPaneHeader;
 
@@ -26,16 +26,17 @@ class CIclView : public QWidget, public IconPane {
   public:
     static constexpr int kHeaderHeight = 20;
 
-    explicit CIclView(CIclDoc* doc, QWidget* parent = nullptr);
+    // host: the document the pane belongs to; null for a pane on its own.
+    CIclView(PaneHost* host, Pane pane, QWidget* parent = nullptr);
     ~CIclView() override;
 
-    CIclDoc* GetDocument() const { return m_pDocument; }
-    // Pane 1 is the document's first view; any other view is pane 2.
-    bool IsPane1() const;
+    Pane GetPane() const { return m_pane; }
 
     // Titles the header from the document's names; the first time only, pane 1 then loads
     // the file named on the command line once the window is on screen.
     void OnInitialUpdate();
+    // The header text of a pane whose file is name: "File 1: name" or "File 2: name".
+    static QString HeaderText(Pane pane, const QString& name);
 
     // Reads one file through the loader and lists the icons it appended.
     void AddIconsFromFile(const QString& path, bool isBitmap);
@@ -50,18 +51,10 @@ class CIclView : public QWidget, public IconPane {
     // Selects exactly the given positions (ascending).
     void SelectPositions(std::span<const std::size_t> positions);
 
-    // The transfers. Copies carry no origin; a move deletes what it copied.
-    void CopySelectedTo(CIclView& target, bool move);
-    void CopyAllTo(CIclView& target);
-    void AddIconCopy(const CIconEntry& record);
-    void DeleteSelected(bool partOfMove);
+    // The numbers under the icons shown afresh after their order changed.
     void RenumberIcons();
-    // Deletes every icon equal to an earlier one and shows their number on the status
-    // bar; true when icons were deleted.
-    bool EliminateDuplicates();
-    // Moves the selected icons as a block before the icon at place (counted before the
-    // move); used when icons are dropped inside their own pane.
-    void MoveSelectionTo(std::size_t place);
+    // "N duplicates deleted" on the status bar, for 5 seconds.
+    void ShowDuplicateCount(std::size_t count);
     // The pane a widget belongs to (its list, header or background), or null.
     static CIclView* PaneOf(QWidget* widget);
     // How long the duplicate count stays on the status bar.
@@ -74,8 +67,8 @@ class CIclView : public QWidget, public IconPane {
     int LoadIcons(const QString& path, bool isBitmap);
     bool WriteIconLibrary(const QString& path);
 
-    // The progress protocol. More than 5 steps show the bar and the stop button and end
-    // with the completion sound when "Sound on" is set.
+    // The progress protocol, run by the frame's progress run: more than 5 steps show the bar
+    // and the stop button and end with the completion sound when "Sound on" is set.
     void StartProgress(int steps) override;
     void StepProgress() override;
     void EndProgress() override;
@@ -88,21 +81,22 @@ class CIclView : public QWidget, public IconPane {
     // The status bar's text for it: "Loading icon 3 of 12…", "Saving…".
     QString ActivityText() const;
     // Lets every waiting event run once; never waits.
-    static void PumpMessages();
-    // The long-operation flag, shared by both panes.
-    static bool IsLongOperation() { return s_bLongOperation; }
+    void PumpMessages() { Progress().Pump(); }
 
     IconRecords& Records() override { return m_model->Records(); }
     bool CancelRequested() const override { return m_bCancel; }
     void RemoveAllIcons() override;
 
-    void SetProgressDisplay(const ProgressDisplay& display) { m_progress = display; }
+    // The frame's run, shared by both panes; null: the pane's own, with no widgets.
+    void SetProgressRun(CProgressRun* run) { m_pProgress = run; }
+    CProgressRun& Progress() const { return m_pProgress ? *m_pProgress : m_ownProgress; }
     CIconListCtrl& List() const { return *m_list; }
     CPaneHeader& Header() const { return *m_header; }
     CIconListModel& Items() const { return *m_model; }
 
   private:
-    CIclDoc* m_pDocument;
+    PaneHost* m_pDocument;
+    Pane m_pane;
     CIconListModel* m_model;
 
   public:
@@ -127,17 +121,13 @@ class CIclView : public QWidget, public IconPane {
   private:
     void PlaceChildren(int cx, int cy);
     void LoadFileNamedAtStart(const QString& path);
-    // Appends copies of the records at positions to target, a step each; the number copied.
-    std::size_t CopyPositionsTo(CIclView& target, std::span<const std::size_t> positions);
-    // Deletes positions from the last down, a step each, until stopped; the number deleted.
-    std::size_t DeletePositions(std::span<const std::size_t> positions, int steps);
-    void ShowDuplicateCount(std::size_t count);
     void OnIconsDropped(QWidget* target, const QPoint& pictureCorner);
     void OnItemDoubleClicked(int row);
 
     CIconListCtrl* m_list;
     CPaneHeader* m_header;
-    ProgressDisplay m_progress;
+    CProgressRun* m_pProgress = nullptr;
+    mutable CProgressRun m_ownProgress;
     Activity m_activity = Activity::None;
     std::size_t m_nLoadBase = 0;  // records the pane held when the load began
     int m_nLoadTotal = 0;         // icons the load will read
@@ -145,12 +135,6 @@ class CIclView : public QWidget, public IconPane {
     // The sorted selection the walk goes through; taken afresh when the selection changes.
     mutable std::vector<std::size_t> m_selWalk;
     mutable bool m_bSelWalkValid = false;
-
-    static bool s_bLongOperation;
-    static QElapsedTimer s_pumpClock;  // since events were last let through
-    static int s_nBarValue;            // the bar's position, ahead of what it shows
-    // The status bar was hidden and is shown for the running operation only.
-    static bool s_bShowedStatusBar;
 };
 
 }  // namespace glyph

@@ -1,7 +1,6 @@
 // While a long pane operation runs on the GUI thread, the window keeps repainting but only
 // the stop button may be used: this application-wide filter swallows every key, shortcut,
-// click, wheel, drop and close request meant for anything else. It stands in for the mouse
-// capture the frame holds during such an operation, and also keeps keys away from the lists.
+// click, wheel, drop and close request meant for anything else, the lists' keys included.
 #pragma once
 
 #include <QObject>

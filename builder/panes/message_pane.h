@@ -19,7 +19,6 @@ class CMessagePane : public QLabel {
     const QString& Message() const { return m_strMessage; }
     // The progress bar shows over the pane (or no longer does).
     void SetCovered(bool covered);
-    bool IsCovered() const { return m_bCovered; }
     // What the running operation does ("Saving…"), shown from `indent` pixels while covered.
     void SetProgressText(const QString& text);
     void SetProgressIndent(int indent) { m_nProgressIndent = indent; }

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "builder/document/path_text.h"
+#include "builder/common/path_text.h"
 #include "builder/panes/icl_view.h"
 #include "builder/res/strings.h"
 #include "core/messages.h"

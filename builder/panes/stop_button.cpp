@@ -20,6 +20,8 @@ CStopButton::CStopButton(QWidget* parent) : QToolButton(parent) {
 
 void CStopButton::SetViewToNotify(CIclView* view) { m_pViewToNotify = view; }
 
+CIclView* CStopButton::ViewToNotify() const { return m_pViewToNotify; }
+
 void CStopButton::OnClicked() {
     if (m_pViewToNotify) m_pViewToNotify->m_bCancel = true;
 }

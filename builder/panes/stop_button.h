@@ -16,7 +16,7 @@ class CStopButton : public QToolButton {
 
     // Set by the pane each time a long operation starts.
     void SetViewToNotify(CIclView* view);
-    CIclView* ViewToNotify() const { return m_pViewToNotify; }
+    CIclView* ViewToNotify() const;
 
   private:
     void OnClicked();

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "builder/common/dialog_units.h"
 #include "builder/res/resources.h"
-#include "builder/shell/dialog_units.h"
 
 namespace glyph {
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QSessionManager>
 
+#include "builder/common/settings_store.h"
 #include "builder/document/icl_doc.h"
 #include "builder/res/resources.h"
 #include "builder/res/strings.h"
@@ -10,7 +11,6 @@
 #include "builder/shell/command_line.h"
 #include "builder/shell/file_type.h"
 #include "builder/shell/main_frame.h"
-#include "builder/shell/settings_store.h"
 #include "platform/safe_save.h"
 
 namespace glyph {
@@ -20,7 +20,9 @@ constexpr int kRecentFiles = 4;
 
 }  // namespace
 
-CGlyphApp::CGlyphApp(MessageSink* messages) : m_pMessages(messages ? messages : &m_boxes) {
+CGlyphApp::CGlyphApp(MessageSink* messages, SettingsStore* settings)
+    : m_pMessages(messages ? messages : &m_boxes),
+      m_settings(settings ? *settings : AppSettings()) {
     m_pPreviousSink = SetMessageSink(m_pMessages);
 }
 
@@ -32,13 +34,12 @@ CGlyphApp::~CGlyphApp() {
 }
 
 void CGlyphApp::LoadStdProfileSettings() {
-    SettingsStore& settings = AppSettings();
     m_recentFiles.clear();
     for (int i = 1; i <= kRecentFiles; ++i) {
-        const QString path = settings.ReadString(StdRecentFileEntry(i));
+        const QString path = m_settings.ReadString(StdRecentFileEntry(i));
         if (!path.isEmpty()) m_recentFiles << path;
     }
-    m_nPreviewPages = settings.ReadInt(Setting::PreviewPages);
+    m_nPreviewPages = m_settings.ReadInt(Setting::PreviewPages);
 }
 
 bool CGlyphApp::InitInstance(const QStringList& arguments) {
@@ -51,10 +52,13 @@ bool CGlyphApp::InitInstance(const QStringList& arguments) {
     QApplication::setWindowIcon(ProgramIcon());
     LoadStdProfileSettings();
 
-    m_pDoc = std::make_unique<CIclDoc>();
-    m_pFrame = std::make_unique<CMainFrame>(m_pDoc.get(), this);
+    m_pDoc = std::make_unique<CIclDoc>(m_settings);
+    m_pFrame = std::make_unique<CMainFrame>(m_pDoc.get(), this, m_settings);
     m_pDoc->SetOwner(m_pFrame.get());
     m_boxes.setOwner(m_pFrame.get());
+    m_boxes.setBeforeShow([this] {
+        if (m_pFrame) m_pFrame->Progress().Reveal();
+    });
 
     RegisterIclFileType(QCoreApplication::applicationFilePath());
 
@@ -90,10 +94,9 @@ bool CGlyphApp::InitInstance(const QStringList& arguments) {
 }
 
 void CGlyphApp::ExitInstance() {
-    SettingsStore& settings = AppSettings();
     for (int i = 0; i < m_recentFiles.size(); ++i)
-        settings.Write(StdRecentFileEntry(i + 1), m_recentFiles[i]);
-    if (m_nPreviewPages != 0) settings.Write(Setting::PreviewPages, m_nPreviewPages);
+        m_settings.Write(StdRecentFileEntry(i + 1), m_recentFiles[i]);
+    if (m_nPreviewPages != 0) m_settings.Write(Setting::PreviewPages, m_nPreviewPages);
 }
 
 void CGlyphApp::OnAppAbout() {

@@ -15,6 +15,7 @@
 #include <QWhatsThis>
 #include <algorithm>
 
+#include "builder/common/settings_store.h"
 #include "builder/document/commands.h"
 #include "builder/document/icl_doc.h"
 #include "builder/panes/icl_view.h"
@@ -25,7 +26,6 @@
 #include "builder/res/strings.h"
 #include "builder/shell/help_window.h"
 #include "builder/shell/pane_splitter.h"
-#include "builder/shell/settings_store.h"
 #include "builder/shell/window_placement.h"
 
 namespace glyph {
@@ -46,11 +46,10 @@ QString FirstLocalFile(const QMimeData* data) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(CIclDoc* doc, CGlyphApp* app, QWidget* parent)
-    : QMainWindow(parent), m_pDoc(doc) {
-    SettingsStore& settings = AppSettings();
-    m_bToolbarsShown = settings.ReadInt(Setting::Toolbars) != 0;
-    m_bStatusBarShown = settings.ReadInt(Setting::StatusBar) != 0;
+CMainFrame::CMainFrame(CIclDoc* doc, AppCommands* app, SettingsStore& settings, QWidget* parent)
+    : QMainWindow(parent), m_pDoc(doc), m_settings(settings) {
+    m_bToolbarsShown = m_settings.ReadInt(Setting::Toolbars) != 0;
+    m_bStatusBarShown = m_settings.ReadInt(Setting::StatusBar) != 0;
 
     setObjectName(QStringLiteral("mainFrame"));
     resize(kInitialWidth, kInitialHeight);
@@ -67,26 +66,29 @@ CMainFrame::CMainFrame(CIclDoc* doc, CGlyphApp* app, QWidget* parent)
 }
 
 CMainFrame::~CMainFrame() {
+    // The panes go with the window's children, after the run they point to.
+    for (CIclView* view : m_views.items)
+        if (view) view->SetProgressRun(nullptr);
     if (m_pHelp) delete m_pHelp;
 }
 
 void CMainFrame::CreateBars() {
     // File 2's toolbar first, then File 1's, each docking only at its own edge.
-    m_wndToolBar2 = new QToolBar(QStringLiteral("2"), this);
-    m_wndToolBar1 = new QToolBar(QStringLiteral("1"), this);
-    for (int pane : {2, 1}) {
-        QToolBar* bar = ToolBar(pane);
-        bar->setObjectName(pane == 1 ? QStringLiteral("toolBar128") : QStringLiteral("toolBar131"));
+    for (Pane pane : {Pane::Two, Pane::One}) {
+        auto* bar = new QToolBar(QString::number(PaneNumber(pane)), this);
+        m_toolBars[pane] = bar;
+        const bool left = pane == Pane::One;
+        bar->setObjectName(left ? QStringLiteral("toolBar128") : QStringLiteral("toolBar131"));
         bar->setIconSize(QSize(28, 27));
         bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
         bar->setMovable(true);
         bar->setFloatable(true);
-        bar->setAllowedAreas(pane == 1 ? Qt::LeftToolBarArea : Qt::RightToolBarArea);
+        bar->setAllowedAreas(left ? Qt::LeftToolBarArea : Qt::RightToolBarArea);
         bar->setOrientation(Qt::Vertical);
-        bar->setWhatsThis(pane == 1 ? tr("The commands of File 1, the left pane.")
-                                    : tr("The commands of File 2, the right pane."));
+        bar->setWhatsThis(left ? tr("The commands of File 1, the left pane.")
+                               : tr("The commands of File 2, the right pane."));
         m_pCommands->BuildToolbar(bar, pane);
-        addToolBar(pane == 1 ? Qt::LeftToolBarArea : Qt::RightToolBarArea, bar);
+        addToolBar(left ? Qt::LeftToolBarArea : Qt::RightToolBarArea, bar);
         bar->installEventFilter(this);
     }
 
@@ -113,31 +115,27 @@ void CMainFrame::CreateBars() {
     m_wndStop->setGeometry(kStopRect);
     m_wndStop->hide();
 
-    const ProgressDisplay display{m_wndProgress, m_wndStop, m_wndIdle};
-    m_pView1->SetProgressDisplay(display);
-    m_pView2->SetProgressDisplay(display);
+    m_progress.Attach(m_wndProgress, m_wndStop, m_wndIdle);
+    for (CIclView* view : m_views.items) view->SetProgressRun(&m_progress);
 
     ApplyBarVisibility();
 }
 
 void CMainFrame::CreatePanes() {
-    SettingsStore& settings = AppSettings();
-    m_wndSplitter = new CPaneSplitter(settings.ReadInt(Setting::Pane1Width),
-                                      settings.ReadInt(Setting::Pane2Width), this);
+    m_wndSplitter = new CPaneSplitter(m_settings.ReadInt(Setting::Pane1Width),
+                                      m_settings.ReadInt(Setting::Pane2Width), this);
     m_wndSplitter->setObjectName(QStringLiteral("splitter"));
-    m_pView1 = new CIclView(m_pDoc, m_wndSplitter);
-    m_pView1->setObjectName(QStringLiteral("view1"));
-    m_pDoc->AddView(m_pView1);
-    m_pView2 = new CIclView(m_pDoc, m_wndSplitter);
-    m_pView2->setObjectName(QStringLiteral("view2"));
-    m_pDoc->AddView(m_pView2);
-    for (CIclView* view : {m_pView1, m_pView2}) {
+    for (Pane pane : kPanes) {
+        auto* view = new CIclView(m_pDoc, pane, m_wndSplitter);
+        view->setObjectName(QStringLiteral("view%1").arg(PaneNumber(pane)));
+        m_pDoc->AddView(view);
+        m_views[pane] = view;
         view->resize(250, 200);
         m_wndSplitter->addWidget(view);
         connect(view, &CIclView::contentsChanged, m_pCommands, &CCommandSet::UpdateCommands);
         connect(view, &CIclView::contextMenuWanted, this, [this, view](const QPoint& at) {
             // The frame owns the pane's menu, whose items follow the menu bar's rules.
-            QMenu* menu = m_pCommands->BuildContextMenu(view == m_pView1 ? 1 : 2, this);
+            QMenu* menu = m_pCommands->BuildContextMenu(view->GetPane(), this);
             menu->setObjectName(QStringLiteral("contextMenu"));
             menu->setAttribute(Qt::WA_DeleteOnClose);
             menu->popup(at);
@@ -161,7 +159,7 @@ void CMainFrame::GiveTitleBar(QToolBar* bar) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == m_wndToolBar1 || watched == m_wndToolBar2) &&
+    if ((watched == ToolBar(Pane::One) || watched == ToolBar(Pane::Two)) &&
         (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::Show)) {
         QPointer<QToolBar> bar = static_cast<QToolBar*>(watched);
         QTimer::singleShot(0, this, [this, bar] { GiveTitleBar(bar); });
@@ -176,21 +174,18 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CMainFrame::InitialUpdateFrame() {
-    m_pView1->OnInitialUpdate();
-    m_pView2->OnInitialUpdate();
+    for (CIclView* view : m_views.items) view->OnInitialUpdate();
     m_pCommands->UpdateCommands();
 }
 
 void CMainFrame::ApplyBarVisibility() {
-    m_wndToolBar1->setVisible(m_bToolbarsShown);
-    m_wndToolBar2->setVisible(m_bToolbarsShown);
+    for (QToolBar* bar : m_toolBars.items) bar->setVisible(m_bToolbarsShown);
     statusBar()->setVisible(m_bStatusBarShown);
 }
 
 void CMainFrame::OnViewToolbar() {
     m_bToolbarsShown = !m_bToolbarsShown;
-    m_wndToolBar1->setVisible(m_bToolbarsShown);
-    m_wndToolBar2->setVisible(m_bToolbarsShown);
+    for (QToolBar* bar : m_toolBars.items) bar->setVisible(m_bToolbarsShown);
 }
 
 void CMainFrame::OnViewStatusBar() {
@@ -208,12 +203,11 @@ void CMainFrame::setVisible(bool visible) {
 }
 
 void CMainFrame::FillRecentFileMenus() {
-    m_pDoc->RecentFiles().AttachMenus(
-        m_pCommands->Menu(QStringLiteral("&File/File &1")),
-        m_pCommands->Menu(QStringLiteral("&File/File &2")), [this](int pane, int k) {
-            return m_pCommands->Action((pane == 1 ? ID_FILE_MRU1_FIRST : ID_FILE_MRU2_FIRST) + k -
-                                       1);
-        });
+    PaneArray<QMenu*> menus;
+    for (Pane pane : kPanes) menus[pane] = m_pCommands->Menu(PaneFileMenu(pane));
+    m_pDoc->RecentFiles().AttachMenus(menus, [this](Pane pane, int k) {
+        return m_pCommands->Action(RecentFileCommand(pane, k));
+    });
 }
 
 namespace {
@@ -226,10 +220,9 @@ constexpr Setting kPlacement[] = {Setting::PlacementFlags, Setting::ShowCmd,
 }  // namespace
 
 void CMainFrame::RestorePlacement() {
-    SettingsStore& settings = AppSettings();
     int v[6];
     for (int i = 0; i < 6; ++i) {
-        v[i] = settings.ReadInt(kPlacement[i]);
+        v[i] = m_settings.ReadInt(kPlacement[i]);
         if (v[i] == -1) return;
     }
     const QRect normal(QPoint(v[2], v[3]), QPoint(v[4] - 1, v[5] - 1));
@@ -243,16 +236,15 @@ void CMainFrame::RestorePlacement() {
 }
 
 void CMainFrame::SaveLayout() {
-    SettingsStore& settings = AppSettings();
-    settings.Write(Setting::Pane1Width, m_pView1->width());
-    settings.Write(Setting::Pane2Width, m_pView2->width());
-    settings.Write(Setting::Toolbars, m_bToolbarsShown ? 1 : 0);
-    settings.Write(Setting::StatusBar, m_bStatusBarShown ? 1 : 0);
+    m_settings.Write(Setting::Pane1Width, View(Pane::One)->width());
+    m_settings.Write(Setting::Pane2Width, View(Pane::Two)->width());
+    m_settings.Write(Setting::Toolbars, m_bToolbarsShown ? 1 : 0);
+    m_settings.Write(Setting::StatusBar, m_bStatusBarShown ? 1 : 0);
     const WindowPlacement p = GetWindowPlacement(*this);
     const QRect& r = p.normal;
     const int values[] = {p.flags, p.showCmd, r.left(), r.top(), r.right() + 1, r.bottom() + 1};
     for (int i = 0; i < 6; ++i)
-        if (!settings.Write(kPlacement[i], values[i])) break;
+        if (!m_settings.Write(kPlacement[i], values[i])) break;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
@@ -306,7 +298,7 @@ void CMainFrame::OnContextHelp() { QWhatsThis::enterWhatsThisMode(); }
 void CMainFrame::OnHelp() {
     // Help on what the user is at: a pane's list leads to the page about filling panes.
     QWidget* focus = QApplication::focusWidget();
-    const bool inPane = focus && (m_pView1->isAncestorOf(focus) || m_pView2->isAncestorOf(focus));
+    const bool inPane = focus && CIclView::PaneOf(focus);
     ShowHelp(inPane ? QStringLiteral("glyphary.html#filling") : QStringLiteral("glyphary.html"));
 }
 

@@ -7,6 +7,9 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "builder/common/pane.h"
+#include "builder/document/commands.h"
+#include "builder/panes/progress_run.h"
 #include "builder/shell/help_window.h"
 
 class QLabel;
@@ -15,22 +18,22 @@ class QToolBar;
 
 namespace glyph {
 
-class CCommandSet;
-class CGlyphApp;
 class CIclDoc;
 class CIclView;
 class CPaneSplitter;
 class CMessagePane;
 class CStopButton;
+class SettingsStore;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public FrameCommands {
     Q_OBJECT
   public:
     static constexpr int kInitialWidth = 603;
     static constexpr int kInitialHeight = 430;
 
     // Builds the whole window: panes, menus, toolbars and status bar.
-    CMainFrame(CIclDoc* doc, CGlyphApp* app, QWidget* parent = nullptr);
+    // settings: where the layout is kept between runs.
+    CMainFrame(CIclDoc* doc, AppCommands* app, SettingsStore& settings, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     // Gives both views their first update (headers titled from the document's names).
@@ -39,21 +42,25 @@ class CMainFrame : public QMainWindow {
     virtual void SaveLayout();
     virtual void RestorePlacement();
 
-    void OnViewToolbar();
-    void OnViewStatusBar();
-    bool ToolbarsShown() const { return m_bToolbarsShown; }
-    bool StatusBarShown() const { return m_bStatusBarShown; }
+    QMainWindow* Window() override { return this; }
+    void OnAppExit() override { close(); }
+    void OnViewToolbar() override;
+    void OnViewStatusBar() override;
+    bool ToolbarsShown() const override { return m_bToolbarsShown; }
+    bool StatusBarShown() const override { return m_bStatusBarShown; }
 
-    void OnHelpFinder();
-    void OnHelpUsing();
-    void OnContextHelp();
-    void OnHelp();
+    void OnHelpFinder() override;
+    void OnHelpUsing() override;
+    void OnContextHelp() override;
+    void OnHelp() override;
 
-    CIclView* View(int pane) const { return pane == 1 ? m_pView1 : m_pView2; }
+    CIclView* View(Pane pane) const { return m_views[pane]; }
     CCommandSet& Commands() const { return *m_pCommands; }
-    QToolBar* ToolBar(int pane) const { return pane == 1 ? m_wndToolBar1 : m_wndToolBar2; }
+    QToolBar* ToolBar(Pane pane) const { return m_toolBars[pane]; }
     QProgressBar* ProgressBar() const { return m_wndProgress; }
     CStopButton* StopButton() const { return m_wndStop; }
+    // The run of the long operations of both panes.
+    CProgressRun& Progress() { return m_progress; }
     CMessagePane* IdleLabel() const { return m_wndIdle; }
     CPaneSplitter* Splitter() const { return m_wndSplitter; }
     CHelpWindow* HelpWindow() const { return m_pHelp; }
@@ -77,15 +84,15 @@ class CMainFrame : public QMainWindow {
     void GiveTitleBar(QToolBar* bar);
 
     CIclDoc* m_pDoc;
+    SettingsStore& m_settings;
     CPaneSplitter* m_wndSplitter = nullptr;
     QProgressBar* m_wndProgress = nullptr;
     CStopButton* m_wndStop = nullptr;
     CMessagePane* m_wndIdle = nullptr;
-    QToolBar* m_wndToolBar1 = nullptr;
-    QToolBar* m_wndToolBar2 = nullptr;
-    CIclView* m_pView1 = nullptr;
-    CIclView* m_pView2 = nullptr;
+    PaneArray<QToolBar*> m_toolBars{};
+    PaneArray<CIclView*> m_views{};
     CCommandSet* m_pCommands = nullptr;
+    CProgressRun m_progress;
     QPointer<CHelpWindow> m_pHelp;
     bool m_bStatusBarShown = true;
     bool m_bToolbarsShown = true;

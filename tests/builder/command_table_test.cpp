@@ -133,7 +133,7 @@ TEST_F(CommandTableTest, MenusHoldEveryCommandInPlace) {
     EXPECT_EQ(Texts({"&View"}), QStringList({"&Toolbars", "&Status Bar"}));
     EXPECT_EQ(Texts({"&Help"}), QStringList({"&Contents", "Conte&xt Help\t", "&Using Help", "-",
                                              "&About Glyphary..."}));
-    // The commands of later work are there, shown disabled.
+    // With both panes empty the commands that need icons show disabled.
     for (int id : {ID_FILE_EXPORT1, ID_FILE_PRINT1, ID_FILE_PRINTPREVIEW2, ID_EDIT_ELIMINATE2})
         EXPECT_FALSE(Command(id)->isEnabled()) << id;
 }
@@ -215,7 +215,7 @@ TEST_F(CommandTableTest, ToolbarsOfferTheirPanesCommandsWithPicturesAndTips) {
         {ID_FILE_PRINT2, "Print"},
     };
     for (int pane : {1, 2}) {
-        QToolBar* bar = frame()->ToolBar(pane);
+        QToolBar* bar = frame()->ToolBar(PaneNo(pane));
         std::vector<int> ids;
         for (QAction* a : bar->actions()) ids.push_back(a->isSeparator() ? 0 : a->data().toInt());
         EXPECT_EQ(ids, pane == 1 ? bar1 : bar2);
@@ -230,7 +230,7 @@ TEST_F(CommandTableTest, ToolbarsOfferTheirPanesCommandsWithPicturesAndTips) {
 
 TEST_F(CommandTableTest, PromptsShowInTheStatusBarAsThePointerMoves) {
     ASSERT_TRUE(Start());
-    QWidget* openButton = frame()->ToolBar(2)->widgetForAction(Command(ID_FILE_OPEN2));
+    QWidget* openButton = frame()->ToolBar(Pane::Two)->widgetForAction(Command(ID_FILE_OPEN2));
     QTest::mouseMove(openButton);
     Settle();
     EXPECT_EQ(frame()->statusBar()->currentMessage(), "Open an existing file");
@@ -249,7 +249,7 @@ TEST_F(CommandTableTest, PromptsShowInTheStatusBarAsThePointerMoves) {
 TEST_F(CommandTableTest, RulesFollowThePanesContentsAndSelection) {
     ASSERT_TRUE(WriteLibrary(Path("four.icl"), 4));
     ASSERT_TRUE(Start());
-    QWidget* save1 = frame()->ToolBar(1)->widgetForAction(Command(ID_FILE_SAVE1));
+    QWidget* save1 = frame()->ToolBar(Pane::One)->widgetForAction(Command(ID_FILE_SAVE1));
     EXPECT_FALSE(save1->isEnabled());
     doc()->OnDropFile(Path("four.icl"), &view(1));
     // No menu was opened: the toolbar follows the pane's contents by itself.
@@ -258,7 +258,7 @@ TEST_F(CommandTableTest, RulesFollowThePanesContentsAndSelection) {
     EXPECT_FALSE(Command(ID_FILE_ADDFILE2)->isEnabled());
 
     const CommandTargets& t = frame()->Commands().Targets();
-    auto rule = [&](int id) { return FindCommand(id)->enabled(t); };
+    auto rule = [&](int id) { return FindCommand(id)->enabled(t, id); };
     const int pane1Selection[] = {ID_EDIT_COPYTO2, ID_EDIT_MOVETO2, ID_EDIT_DELETE1,
                                   ID_FILE_EXPORT1, ID_VIEW_FILEINFO1};
     const int pane2Selection[] = {ID_EDIT_COPYTO1, ID_EDIT_MOVETO1, ID_EDIT_DELETE2,
@@ -286,14 +286,14 @@ TEST_F(CommandTableTest, ContextMenuMirrorsTheCommands) {
     ASSERT_TRUE(WriteLibrary(Path("two.icl"), 2));
     ASSERT_TRUE(Start());
     doc()->OnDropFile(Path("two.icl"), &view(2));
-    std::unique_ptr<QMenu> menu(frame()->Commands().BuildContextMenu(2, frame()));
+    std::unique_ptr<QMenu> menu(frame()->Commands().BuildContextMenu(Pane::Two, frame()));
     QStringList texts;
     for (QAction* a : menu->actions())
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(texts, QStringList({"Copy to 1", "Copy All to 1", "Move to 1", "Delete", "-",
                                   "Export Icon...", "View File Info"}));
     int i = 0;
-    for (const ContextItem& item : ContextMenuItems(2)) {
+    for (const ContextItem& item : ContextMenuItems(Pane::Two)) {
         if (item.id) {
             EXPECT_EQ(menu->actions()[i]->isEnabled(), Command(item.id)->isEnabled());
         }

@@ -8,7 +8,7 @@
 
 #include "builder/document/icon_info_dlg.h"
 #include "builder/shell/about_dlg.h"
-#include "builder/shell/options_dlg.h"
+#include "builder/document/options_dlg.h"
 
 namespace glyph {
 namespace {

@@ -56,7 +56,7 @@ class DocumentTest : public GuiAppTest {
         ASSERT_TRUE(WriteLibrary(Path("g2.icl"), 3));
         ASSERT_TRUE(Open(1, {Path("g1.icl"), Path("g2.icl")}));
         ASSERT_EQ(view(1).GetItemCount(), 5);
-        ASSERT_TRUE(doc()->m_bModified1);
+        ASSERT_TRUE(doc()->PaneModified(Pane::One));
         dialogs.requests.clear();
     }
 };
@@ -69,11 +69,11 @@ TEST_F(DocumentTest, OpeningSeveralFilesLoadsThemInSortedOrderAsAnUnsavedPane) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Open(1, {Path("c.ico"), Path("B.ico"), Path("a.ico")}));
     EXPECT_EQ(Origins(1), QStringList({"a.ico", "B.ico", "c.ico"}));
-    EXPECT_EQ(doc()->m_strPath1, "Untitled");
+    EXPECT_EQ(doc()->PaneName(Pane::One), "Untitled");
     EXPECT_EQ(view(1).Header().Text(), "File 1: Untitled");
-    EXPECT_TRUE(doc()->m_bModified1);
+    EXPECT_TRUE(doc()->PaneModified(Pane::One));
     EXPECT_TRUE(doc()->IsModified());
-    EXPECT_FALSE(doc()->m_bModified2);
+    EXPECT_FALSE(doc()->PaneModified(Pane::Two));
     EXPECT_EQ(doc()->m_pFileList, nullptr);  // released after the load
 
     ASSERT_EQ(dialogs.requests.size(), 1u);
@@ -101,9 +101,9 @@ TEST_F(DocumentTest, OpeningOneFileNamesThePaneAndLeavesItSaved) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Open(2, {Path("one.icl")}));
     EXPECT_EQ(view(2).GetItemCount(), 4);
-    EXPECT_EQ(doc()->m_strPath2, Path("one.icl"));
+    EXPECT_EQ(doc()->PaneName(Pane::Two), Path("one.icl"));
     EXPECT_EQ(view(2).Header().Text(), "File 2: " + QDir::toNativeSeparators(Path("one.icl")));
-    EXPECT_FALSE(doc()->m_bModified2);
+    EXPECT_FALSE(doc()->PaneModified(Pane::Two));
     ASSERT_TRUE(New(2));
     EXPECT_TRUE(dialogs.questions.empty());
     EXPECT_EQ(view(2).GetItemCount(), 0);
@@ -117,8 +117,8 @@ TEST_F(DocumentTest, AFileWithoutIconsEmptiesThePaneAndNamesIt) {
     ASSERT_TRUE(Open(1, {Path("full.icl")}));
     ASSERT_TRUE(Open(1, {Path("notes.txt")}));
     EXPECT_EQ(view(1).GetItemCount(), 0);
-    EXPECT_EQ(doc()->m_strPath1, Path("notes.txt"));
-    EXPECT_FALSE(doc()->m_bModified1);
+    EXPECT_EQ(doc()->PaneName(Pane::One), Path("notes.txt"));
+    EXPECT_FALSE(doc()->PaneModified(Pane::One));
     EXPECT_TRUE(view(1).List().isVisible());
 }
 
@@ -133,8 +133,8 @@ TEST_F(DocumentTest, OpenAllLoadsEveryEntryOfTheDirectoryAndReportsTheSubdirecto
     ASSERT_TRUE(OpenAll(1, dir + "/All files"));
 
     EXPECT_EQ(Origins(1), QStringList({".hidden.ico", "a.icl", "a.icl", "b.ico"}));
-    EXPECT_EQ(doc()->m_strPath1, "Untitled");
-    EXPECT_TRUE(doc()->m_bModified1);
+    EXPECT_EQ(doc()->PaneName(Pane::One), "Untitled");
+    EXPECT_TRUE(doc()->PaneModified(Pane::One));
     const auto expected =
         std::make_pair(int(kMsgCannotOpen), ("Unable to open file " + dir + "/sub.").toStdString());
     EXPECT_EQ(messages.entries, decltype(messages.entries)({expected, expected}));
@@ -184,8 +184,8 @@ TEST_F(DocumentTest, AddFileIsForPanesWithIconsAndAppendsNumberedItems) {
         EXPECT_EQ(index.data(CIconListModel::RecordRole).value<void*>(), v.m_records[i].get());
     }
     EXPECT_EQ(v.m_records[3]->m_strFile, Path("twelve.icl").toStdString());
-    EXPECT_EQ(doc()->m_strPath1, Path("three.icl"));  // the name stays
-    EXPECT_TRUE(doc()->m_bModified1);
+    EXPECT_EQ(doc()->PaneName(Pane::One), Path("three.icl"));  // the name stays
+    EXPECT_TRUE(doc()->PaneModified(Pane::One));
 }
 
 // Each command that replaces a pane asks first; Cancel abandons it, No goes ahead.
@@ -212,7 +212,7 @@ TEST_F(DocumentTest, TheSaveQuestionGuardsEveryReplacement) {
         EXPECT_EQ(dialogs.questions, std::vector<QString>({SaveQuestion("Untitled")}));
         EXPECT_TRUE(dialogs.requests.empty());  // no file dialog after Cancel
         EXPECT_EQ(view(1).GetItemCount(), 5);
-        EXPECT_TRUE(doc()->m_bModified1);
+        EXPECT_TRUE(doc()->PaneModified(Pane::One));
 
         dialogs.questions.clear();
         dialogs.answers = {QMessageBox::No};
@@ -233,14 +233,14 @@ TEST_F(DocumentTest, NoThenCancellingTheOpenDialogKeepsTheUnsavedPane) {
     dialogs.answers = {QMessageBox::No};
     ASSERT_TRUE(Open(1, {}));  // the dialog is cancelled
     EXPECT_EQ(view(1).GetItemCount(), 5);
-    EXPECT_TRUE(doc()->m_bModified1);
+    EXPECT_TRUE(doc()->PaneModified(Pane::One));
 }
 
 TEST_F(DocumentTest, AnEmptiedPaneIsReplacedWithoutAQuestion) {
     ASSERT_TRUE(Start());
     GatherPane1();
     view(1).RemoveAllIcons();  // as deleting every icon does
-    ASSERT_TRUE(doc()->m_bModified1);
+    ASSERT_TRUE(doc()->PaneModified(Pane::One));
     ASSERT_TRUE(New(1));
     EXPECT_TRUE(dialogs.questions.empty());
 }
@@ -267,7 +267,7 @@ TEST_F(DocumentTest, YesOnAnUntitledPaneOffersSaveAsAndItsCancelAbandonsTheComma
     ASSERT_TRUE(New(1));
     EXPECT_EQ(CountIcons(Path("saved.icl").toStdString()), 5);
     EXPECT_EQ(view(1).GetItemCount(), 0);
-    EXPECT_EQ(doc()->m_strPath1, "Untitled");
+    EXPECT_EQ(doc()->PaneName(Pane::One), "Untitled");
 }
 
 TEST_F(DocumentTest, ExitAsksForPaneOneFirstAndCancelKeepsTheWindow) {
@@ -278,7 +278,7 @@ TEST_F(DocumentTest, ExitAsksForPaneOneFirstAndCancelKeepsTheWindow) {
     // Pane 2 named after its first file and changed by a second, so the two questions differ.
     ASSERT_TRUE(Open(2, {Path("p2a.icl")}));
     ASSERT_TRUE(AddFile(2, {Path("p2b.icl")}));
-    ASSERT_TRUE(doc()->m_bModified2);
+    ASSERT_TRUE(doc()->PaneModified(Pane::Two));
     dialogs.answers = {QMessageBox::Cancel};
     ASSERT_TRUE(Trigger({"&File", "E&xit"}));
     EXPECT_EQ(dialogs.questions, std::vector<QString>({SaveQuestion("Untitled")}));
@@ -306,10 +306,10 @@ TEST_F(DocumentTest, SaveOfAPaneFromADllGoesThroughSaveAsInTheIconDirectory) {
     EXPECT_EQ(dialogs.requests[0].kind, FileDialogRequest::Kind::Save);
     EXPECT_EQ(dialogs.requests[0].fileName, "SHELL.DLL");
     EXPECT_EQ(dialogs.requests[0].directory, Path("icondir"));
-    EXPECT_EQ(doc()->m_strPath1, Path("X/SHELL.DLL"));
+    EXPECT_EQ(doc()->PaneName(Pane::One), Path("X/SHELL.DLL"));
 
     ASSERT_TRUE(SaveAs(1, {Path("icondir/copy.dll")}));
-    EXPECT_EQ(doc()->m_strPath1, Path("icondir/copy.dll"));
+    EXPECT_EQ(doc()->PaneName(Pane::One), Path("icondir/copy.dll"));
     EXPECT_EQ(view(1).Header().Text(),
               "File 1: " + QDir::toNativeSeparators(Path("icondir/copy.dll")));
     EXPECT_EQ(CountIcons(Path("icondir/copy.dll").toStdString()), 2);
@@ -325,11 +325,11 @@ TEST_F(DocumentTest, SaveOfAnIclPaneWritesItDirectlyWhateverTheCase) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Open(2, {Path("X/A.ICL")}));
     ASSERT_TRUE(AddFile(2, {Path("more.icl")}));
-    ASSERT_TRUE(doc()->m_bModified2);
+    ASSERT_TRUE(doc()->PaneModified(Pane::Two));
     dialogs.requests.clear();
     ASSERT_TRUE(Save(2));
     EXPECT_TRUE(dialogs.requests.empty());
-    EXPECT_FALSE(doc()->m_bModified2);
+    EXPECT_FALSE(doc()->PaneModified(Pane::Two));
     EXPECT_EQ(CountIcons(Path("X/A.ICL").toStdString()), 5);
     for (const auto& r : view(2).m_records) EXPECT_EQ(r->m_strFile, Path("X/A.ICL").toStdString());
 }
@@ -339,9 +339,9 @@ TEST_F(DocumentTest, AFailedWriteChangesNothing) {
     GatherPane1();
     ASSERT_TRUE(SaveAs(1, {Path("no/such/dir/x.icl")}));
     EXPECT_EQ(messages.ids(), std::vector<int>({kMsgCannotCreate}));
-    EXPECT_EQ(doc()->m_strPath1, "Untitled");
+    EXPECT_EQ(doc()->PaneName(Pane::One), "Untitled");
     EXPECT_EQ(view(1).Header().Text(), "File 1: Untitled");
-    EXPECT_TRUE(doc()->m_bModified1);
+    EXPECT_TRUE(doc()->PaneModified(Pane::One));
 }
 
 // Clicks the stop button once the progress bar has reached the given value.
@@ -392,7 +392,7 @@ TEST_F(DocumentTest, AStoppedAddFileKeepsTheIconsThePaneHad) {
     for (std::size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(view(1).m_records[i].get(), before[i]);
     EXPECT_EQ(Origins(1), QStringList({"kept.icl", "kept.icl", "kept.icl"}));
-    EXPECT_FALSE(doc()->m_bModified1);  // the pane is as it was
+    EXPECT_FALSE(doc()->PaneModified(Pane::One));  // the pane is as it was
     EXPECT_FALSE(frame()->StopButton()->isVisible());
 }
 
@@ -403,7 +403,7 @@ TEST_F(DocumentTest, AClickQueuedAsTheDialogClosesStartsNothingDuringTheLoad) {
     ASSERT_TRUE(WriteLibrary(Path("outer.icl"), 3));
     ASSERT_TRUE(WriteLibrary(Path("inner.icl"), 5));
     ASSERT_TRUE(Start());
-    QWidget* openButton = frame()->ToolBar(1)->widgetForAction(Command(ID_FILE_OPEN1));
+    QWidget* openButton = frame()->ToolBar(Pane::One)->widgetForAction(Command(ID_FILE_OPEN1));
     ASSERT_NE(openButton, nullptr);
     const QPointF at = QRectF(openButton->rect()).center();
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
@@ -413,7 +413,7 @@ TEST_F(DocumentTest, AClickQueuedAsTheDialogClosesStartsNothingDuringTheLoad) {
     dialogs.files.push_back({Path("outer.icl")});
     dialogs.files.push_back({Path("inner.icl")});  // the answer to a nested Open, if one ran
     ASSERT_TRUE(Trigger({"&File", FileMenu(1), OpenText(1)}));
-    EXPECT_EQ(doc()->m_strPath1, Path("outer.icl"));
+    EXPECT_EQ(doc()->PaneName(Pane::One), Path("outer.icl"));
     EXPECT_EQ(view(1).GetItemCount(), 3);
     EXPECT_EQ(Origins(1), QStringList({"outer.icl", "outer.icl", "outer.icl"}));
 }
@@ -438,7 +438,7 @@ TEST_F(DocumentTest, OnlyTheStopButtonTakesInputDuringALongLoad) {
         // Keys, shortcuts and clicks elsewhere are swallowed.
         QTest::keyClick(frame(), Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
         QTest::keyClick(&view(2).List(), Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
-        QWidget* newButton = frame()->ToolBar(2)->widgetForAction(Command(ID_FILE_NEW2));
+        QWidget* newButton = frame()->ToolBar(Pane::Two)->widgetForAction(Command(ID_FILE_NEW2));
         QTest::mouseClick(newButton, Qt::LeftButton);
         QTest::mouseClick(frame()->menuBar(), Qt::LeftButton, {}, QPoint(10, 5));
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);

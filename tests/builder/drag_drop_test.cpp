@@ -116,8 +116,8 @@ TEST_F(DragDropTest, DropsOnTheOtherPaneCopyOrMoveAndElsewhereDoNothing) {
          Qt::ArrowCursor, Result::Moved},
         {"pane 1's own header", [](DragDropTest& t) { return t.Middle(&t.view(1).Header()); }, true,
          Qt::ArrowCursor, Result::Nothing},
-        {"the toolbar", [](DragDropTest& t) { return t.Middle(t.frame()->ToolBar(2)); }, true,
-         Qt::ForbiddenCursor, Result::Nothing},
+        {"the toolbar", [](DragDropTest& t) { return t.Middle(t.frame()->ToolBar(Pane::Two)); },
+         true, Qt::ForbiddenCursor, Result::Nothing},
         {"the status bar", [](DragDropTest& t) { return t.Middle(t.frame()->statusBar()); }, true,
          Qt::ForbiddenCursor, Result::Nothing},
         {"the menu bar", [](DragDropTest& t) { return t.Middle(t.frame()->menuBar()); }, false,
@@ -153,20 +153,20 @@ TEST_F(DragDropTest, DropsOnTheOtherPaneCopyOrMoveAndElsewhereDoNothing) {
             case Result::Copied:
                 EXPECT_EQ(Images(1), one);
                 EXPECT_EQ(Images(2), twoAfter);
-                EXPECT_FALSE(doc()->m_bModified1);
-                EXPECT_TRUE(doc()->m_bModified2);
+                EXPECT_FALSE(doc()->PaneModified(Pane::One));
+                EXPECT_TRUE(doc()->PaneModified(Pane::Two));
                 break;
             case Result::Moved:
                 EXPECT_EQ(Images(1), (std::vector<QByteArray>{one[0], one[2], one[4]}));
                 EXPECT_EQ(Images(2), twoAfter);
-                EXPECT_TRUE(doc()->m_bModified1);
-                EXPECT_TRUE(doc()->m_bModified2);
+                EXPECT_TRUE(doc()->PaneModified(Pane::One));
+                EXPECT_TRUE(doc()->PaneModified(Pane::Two));
                 break;
             case Result::Nothing:
                 EXPECT_EQ(Images(1), one);
                 EXPECT_EQ(Images(2), two);
-                EXPECT_FALSE(doc()->m_bModified1);
-                EXPECT_FALSE(doc()->m_bModified2);
+                EXPECT_FALSE(doc()->PaneModified(Pane::One));
+                EXPECT_FALSE(doc()->PaneModified(Pane::Two));
                 EXPECT_EQ(view(1).GetSelectedCount(), 2);
                 break;
         }
@@ -207,8 +207,8 @@ TEST_F(DragDropTest, ReorderingPutsTheIconAfterTheRowsAboveTheDrop) {
         expected.insert(expected.begin() + c.position, before[c.dragged]);
         EXPECT_EQ(Images(1), expected);
         EXPECT_EQ(Labels(1), Numbers(10));
-        EXPECT_TRUE(doc()->m_bModified1);
-        EXPECT_FALSE(doc()->m_bModified2);
+        EXPECT_TRUE(doc()->PaneModified(Pane::One));
+        EXPECT_FALSE(doc()->PaneModified(Pane::Two));
         // The moved icon is still the one selected.
         EXPECT_EQ(view(1).SelectedPositions(),
                   (std::vector<std::size_t>{static_cast<std::size_t>(c.position)}));
@@ -284,17 +284,17 @@ TEST_F(DragDropTest, ADoubleClickDeletesTheSelectionWithTheClickedIcon) {
     EXPECT_TRUE(dialogs.questions.empty());
     EXPECT_EQ(Images(2), (std::vector<QByteArray>{before[0], before[2], before[3], before[5]}));
     EXPECT_EQ(Labels(2), Numbers(4));
-    EXPECT_TRUE(doc()->m_bModified2);
-    EXPECT_FALSE(doc()->m_bModified1);
+    EXPECT_TRUE(doc()->PaneModified(Pane::Two));
+    EXPECT_FALSE(doc()->PaneModified(Pane::One));
     ExpectOwnPictures(2);
 
     // On empty space: nothing.
-    doc()->SetPaneModified(1, false);
+    doc()->SetPaneModified(Pane::Two, false);
     ClickItems(2, {0});
     QTest::mouseDClick(Window(), Qt::LeftButton, {}, At(List(2).viewport(), QPoint(200, 400)));
     Settle();
     EXPECT_EQ(view(2).GetItemCount(), 4);
-    EXPECT_FALSE(doc()->m_bModified2);
+    EXPECT_FALSE(doc()->PaneModified(Pane::Two));
     EXPECT_EQ(view(1).GetItemCount(), 4);
 }
 
@@ -364,7 +364,7 @@ TEST_F(DragDropTest, TheContextMenuFollowsTheMenuBarsRules) {
     Settle();
     ASSERT_EQ(view(2).GetItemCount(), 1);
     EXPECT_TRUE(view(2).m_records[0]->IsSameImage(*view(1).m_records[2]));
-    EXPECT_TRUE(doc()->m_bModified2);
+    EXPECT_TRUE(doc()->PaneModified(Pane::Two));
 }
 
 }  // namespace

@@ -40,14 +40,14 @@ TEST_F(IclViewTest, OnlyOperationsOfMoreThanFiveStepsShowProgressAndSound) {
         view(2).StartProgress(c.steps);
         EXPECT_EQ(frame()->ProgressBar()->isVisible(), c.shown);
         EXPECT_EQ(frame()->StopButton()->isVisible(), c.shown);
-        EXPECT_EQ(CIclView::IsLongOperation(), c.shown);
+        EXPECT_EQ(frame()->Progress().IsLong(), c.shown);
         EXPECT_EQ(frame()->ProgressBar()->maximum(), 10 * c.steps);
         EXPECT_EQ(frame()->StopButton()->ViewToNotify(), &view(2));
         EXPECT_TRUE(CInputGuard::Instance().IsEngaged());
         view(2).EndProgress();
         EXPECT_FALSE(frame()->ProgressBar()->isVisible());
         EXPECT_FALSE(frame()->StopButton()->isVisible());
-        EXPECT_FALSE(CIclView::IsLongOperation());
+        EXPECT_FALSE(frame()->Progress().IsLong());
         EXPECT_FALSE(CInputGuard::Instance().IsEngaged());
         EXPECT_EQ(beeps, c.beeps);
     }
@@ -133,21 +133,21 @@ TEST_F(IclViewTest, TheSelectionWalkVisitsSelectedItemsInOrder) {
 
 TEST_F(IclViewTest, BeforeItsFirstUpdateAViewIgnoresTitlesAndFiles) {
     ASSERT_TRUE(WriteLibrary(Path("two.icl"), 2));
-    CIclDoc document;
-    CIclView first(&document);
-    CIclView second(&document);
+    CIclDoc document(AppSettings());
+    CIclView first(&document, Pane::One);
+    CIclView second(&document, Pane::Two);
     document.AddView(&first);
     document.AddView(&second);
     document.OnNewDocument();
-    document.m_strPath2 = "/x/y.icl";
+    document.m_panes[Pane::Two].path = "/x/y.icl";
     second.SetPaneTitle("File 2: ignored");
     second.AddIconsFromFile(Path("two.icl"), false);
     EXPECT_TRUE(second.Header().Text().isEmpty());
     EXPECT_TRUE(second.m_records.empty());
     second.OnInitialUpdate();
     EXPECT_EQ(second.Header().Text(), "File 2: " + QDir::toNativeSeparators("/x/y.icl"));
-    EXPECT_FALSE(second.IsPane1());
-    EXPECT_TRUE(first.IsPane1());
+    EXPECT_EQ(second.GetPane(), Pane::Two);
+    EXPECT_EQ(first.GetPane(), Pane::One);
     second.AddIconsFromFile(Path("two.icl"), false);
     EXPECT_EQ(second.GetItemCount(), 2);
     EXPECT_EQ(second.GetPaneTitle(), second.Header().Text());

@@ -73,7 +73,7 @@ class IconCommandsTest : public GuiAppTest {
     bool Export(int pane) { return Trigger({"&File", FileMenu(pane), "&Export Icon..."}); }
     // View File Info from the pane's context menu.
     bool ViewInfo(int pane) {
-        std::unique_ptr<QMenu> menu(frame()->Commands().BuildContextMenu(pane, frame()));
+        std::unique_ptr<QMenu> menu(frame()->Commands().BuildContextMenu(PaneNo(pane), frame()));
         for (QAction* a : menu->actions()) {
             if (a->text() == "View File Info" && a->isEnabled()) {
                 a->trigger();
@@ -182,7 +182,7 @@ TEST_F(IconCommandsTest, ExportWritesEachSelectedIconAsItsNameAsks) {
     }
     EXPECT_FALSE(QFile::exists(Path("e")));
     EXPECT_TRUE(messages.entries.empty());
-    EXPECT_FALSE(doc()->m_bModified1);
+    EXPECT_FALSE(doc()->PaneModified(Pane::One));
 }
 
 // Independent readers: icotool lists the icon files, PIL decodes all three kinds to the
@@ -266,7 +266,7 @@ TEST_F(IconCommandsTest, InformationShowsEachSelectedIconsOriginUntilCancel) {
     ASSERT_TRUE(ViewInfo(1));
     EXPECT_EQ(infoTexts, QStringList({"Icon 2 in file " + lib}));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_FALSE(doc()->m_bModified1);
+    EXPECT_FALSE(doc()->PaneModified(Pane::One));
 }
 
 TEST_F(IconCommandsTest, AnIconCopiedFromTheOtherPaneHasNoFileInformation) {

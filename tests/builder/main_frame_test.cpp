@@ -27,15 +27,15 @@ TEST_F(MainFrameTest, FirstStartShowsTheDefaultWindow) {
     EXPECT_EQ(view(1).width(), 250);
     const int room = frame()->Splitter()->width() - frame()->Splitter()->handleWidth();
     EXPECT_EQ(view(2).width(), room - 250);  // the right pane takes the rest
-    EXPECT_TRUE(frame()->ToolBar(1)->isVisible());
-    EXPECT_TRUE(frame()->ToolBar(2)->isVisible());
+    EXPECT_TRUE(frame()->ToolBar(Pane::One)->isVisible());
+    EXPECT_TRUE(frame()->ToolBar(Pane::Two)->isVisible());
     EXPECT_TRUE(frame()->statusBar()->isVisible());
-    EXPECT_EQ(frame()->toolBarArea(frame()->ToolBar(1)), Qt::LeftToolBarArea);
-    EXPECT_EQ(frame()->toolBarArea(frame()->ToolBar(2)), Qt::RightToolBarArea);
-    EXPECT_EQ(frame()->ToolBar(1)->allowedAreas(), Qt::LeftToolBarArea);
-    EXPECT_EQ(frame()->ToolBar(2)->allowedAreas(), Qt::RightToolBarArea);
-    EXPECT_EQ(frame()->ToolBar(1)->windowTitle(), QStringLiteral("1"));
-    EXPECT_EQ(frame()->ToolBar(2)->windowTitle(), QStringLiteral("2"));
+    EXPECT_EQ(frame()->toolBarArea(frame()->ToolBar(Pane::One)), Qt::LeftToolBarArea);
+    EXPECT_EQ(frame()->toolBarArea(frame()->ToolBar(Pane::Two)), Qt::RightToolBarArea);
+    EXPECT_EQ(frame()->ToolBar(Pane::One)->allowedAreas(), Qt::LeftToolBarArea);
+    EXPECT_EQ(frame()->ToolBar(Pane::Two)->allowedAreas(), Qt::RightToolBarArea);
+    EXPECT_EQ(frame()->ToolBar(Pane::One)->windowTitle(), QStringLiteral("1"));
+    EXPECT_EQ(frame()->ToolBar(Pane::Two)->windowTitle(), QStringLiteral("2"));
     EXPECT_EQ(view(1).Header().Text(), QStringLiteral("File 1: Untitled"));
     EXPECT_EQ(view(2).Header().Text(), QStringLiteral("File 2: Untitled"));
     EXPECT_EQ(frame()->IdleLabel()->text(), QStringLiteral("For Help, press F1"));
@@ -65,15 +65,15 @@ TEST_F(MainFrameTest, ViewTogglesHideBothToolbarsAndTheStatusBar) {
     ASSERT_TRUE(Start());
     EXPECT_TRUE(MenuItem({"&View", "&Toolbars"})->isChecked());
     ASSERT_TRUE(Trigger({"&View", "&Toolbars"}));
-    EXPECT_FALSE(frame()->ToolBar(1)->isVisible());
-    EXPECT_FALSE(frame()->ToolBar(2)->isVisible());
+    EXPECT_FALSE(frame()->ToolBar(Pane::One)->isVisible());
+    EXPECT_FALSE(frame()->ToolBar(Pane::Two)->isVisible());
     EXPECT_FALSE(MenuItem({"&View", "&Toolbars"})->isChecked());
     ASSERT_TRUE(Trigger({"&View", "&Status Bar"}));
     EXPECT_FALSE(frame()->statusBar()->isVisible());
     EXPECT_FALSE(MenuItem({"&View", "&Status Bar"})->isChecked());
     ASSERT_TRUE(Trigger({"&View", "&Toolbars"}));
-    EXPECT_TRUE(frame()->ToolBar(1)->isVisible());
-    EXPECT_TRUE(frame()->ToolBar(2)->isVisible());
+    EXPECT_TRUE(frame()->ToolBar(Pane::One)->isVisible());
+    EXPECT_TRUE(frame()->ToolBar(Pane::Two)->isVisible());
 }
 
 TEST_F(MainFrameTest, LayoutSurvivesARestart) {
@@ -101,8 +101,8 @@ TEST_F(MainFrameTest, LayoutSurvivesARestart) {
     ASSERT_TRUE(Start());
     EXPECT_TRUE(frame()->isMaximized());
     EXPECT_EQ(frame()->normalGeometry(), normal);
-    EXPECT_FALSE(frame()->ToolBar(1)->isVisible());
-    EXPECT_FALSE(frame()->ToolBar(2)->isVisible());
+    EXPECT_FALSE(frame()->ToolBar(Pane::One)->isVisible());
+    EXPECT_FALSE(frame()->ToolBar(Pane::Two)->isVisible());
     EXPECT_FALSE(frame()->statusBar()->isVisible());
     EXPECT_EQ(view(1).width(), width1);
     EXPECT_FALSE(MenuItem({"&View", "&Toolbars"})->isChecked());
@@ -199,9 +199,9 @@ TEST_F(MainFrameTest, DroppedFilesOpenOnlyTheFirstIntoThePaneUnderThePoint) {
     DropFiles(view(2).List().viewport(), QPoint(30, 30), {Path("b.icl"), Path("a.icl")});
     Settle();
     EXPECT_EQ(view(2).GetItemCount(), 3);
-    EXPECT_EQ(doc()->m_strPath2, Path("b.icl"));
+    EXPECT_EQ(doc()->PaneName(Pane::Two), Path("b.icl"));
     EXPECT_EQ(view(2).Header().Text(), "File 2: " + QDir::toNativeSeparators(Path("b.icl")));
-    EXPECT_FALSE(doc()->m_bModified2);
+    EXPECT_FALSE(doc()->PaneModified(Pane::Two));
     EXPECT_EQ(view(1).GetItemCount(), 0);
 
     // On a pane's header too.
@@ -213,19 +213,19 @@ TEST_F(MainFrameTest, DroppedFilesOpenOnlyTheFirstIntoThePaneUnderThePoint) {
 TEST_F(MainFrameTest, DropsOutsideThePanesDoNothing) {
     ASSERT_TRUE(WriteLibrary(Path("a.icl"), 2));
     ASSERT_TRUE(Start());
-    DropFiles(frame()->ToolBar(1), QPoint(5, 5), {Path("a.icl")});
+    DropFiles(frame()->ToolBar(Pane::One), QPoint(5, 5), {Path("a.icl")});
     DropFiles(frame()->statusBar(), QPoint(50, 5), {Path("a.icl")});
     Settle();
     EXPECT_EQ(view(1).GetItemCount(), 0);
     EXPECT_EQ(view(2).GetItemCount(), 0);
-    EXPECT_EQ(doc()->m_strPath1, "Untitled");
-    EXPECT_EQ(doc()->m_strPath2, "Untitled");
+    EXPECT_EQ(doc()->PaneName(Pane::One), "Untitled");
+    EXPECT_EQ(doc()->PaneName(Pane::Two), "Untitled");
 }
 
 TEST_F(MainFrameTest, RecentFilesAppearInTheirPanesFileMenu) {
     SettingsStore& s = AppSettings();
-    s.Write(RecentFile(2, 1), "/x/first.icl");
-    s.Write(RecentFile(2, 2), "/x/second & more.icl");
+    s.Write(RecentFile(Pane::Two, 1), "/x/first.icl");
+    s.Write(RecentFile(Pane::Two, 2), "/x/second & more.icl");
     ASSERT_TRUE(Start());
     const QList<QAction*> items = MenuItem({"&File", "File &2"})->menu()->actions();
     ASSERT_GE(items.size(), 3);

@@ -1,6 +1,9 @@
 // Message boxes show their text as plain text: a file name appears exactly as it is, markup,
 // entities, "%1" and all, and the blank line of the save question stays.
-#include "builder/shell/message_box.h"
+#include "builder/common/message_box.h"
+
+#include <QProgressBar>
+#include <QPushButton>
 
 #include "core/messages.h"
 #include "support/gui_app_fixture.h"
@@ -50,6 +53,35 @@ TEST_F(MessageBoxTest, AReaderMessageShowsTheFileNameExactly) {
     SetMessageSink(previous);
 }
 
+// A file that fails in the middle of a long load: its box opens over the running operation,
+// and the progress bar shows with the stop button beside it, painted, not the button alone.
+TEST_F(MessageBoxTest, ABoxDuringALoadShowsTheProgressBarWithTheStopButton) {
+    ASSERT_TRUE(Start());
+    MessageSink* previous = SetMessageSink(&app->Boxes());
+    ASSERT_TRUE(WriteLibrary(Path("a.icl"), 40));
+    static const char kTruncated[] = "\0\0\1\0\1\0 not an icon";
+    ASSERT_TRUE(WriteBytes(Path("b.ico"), QByteArray(kTruncated, sizeof kTruncated - 1)));
+    ASSERT_TRUE(WriteLibrary(Path("c.icl"), 3));
+    struct Seen {
+        bool bar = false, painted = false, stop = false;
+    };
+    std::vector<Seen> seen;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+        QProgressBar* bar = frame()->ProgressBar();
+        seen.push_back(
+            {bar->isVisible(), bar->updatesEnabled(), frame()->StopButton()->isVisible()});
+        box->button(QMessageBox::Ok)->click();
+    });
+    dialogs.files.push_back({Path("a.icl"), Path("b.ico"), Path("c.icl")});
+    ASSERT_TRUE(Trigger({"&File", "File &1", "&Open...\tCtrl+O"}));
+    SetMessageSink(previous);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].stop);
+    EXPECT_TRUE(seen[0].bar);
+    EXPECT_TRUE(seen[0].painted);
+    EXPECT_EQ(view(1).GetItemCount(), 43);
+}
+
 TEST_F(MessageBoxTest, TheSaveQuestionKeepsItsBlankLineAndTheNameAsItIs) {
     ASSERT_TRUE(Start());
     for (const char* name : kHostileNames) {
@@ -62,7 +94,7 @@ TEST_F(MessageBoxTest, TheSaveQuestionKeepsItsBlankLineAndTheNameAsItIs) {
         dialogs.files = {{path}, {Path("more.icl")}};
         ASSERT_TRUE(Trigger({"&File", "File &1", "&Open...\tCtrl+O"}));
         ASSERT_TRUE(Trigger({"&File", "File &1", "A&dd File..."}));
-        ASSERT_TRUE(doc()->m_bModified1);
+        ASSERT_TRUE(doc()->PaneModified(Pane::One));
         doc()->SetDialogs(nullptr);
         QString shown;
         ExpectNextBox(&shown, QMessageBox::Cancel);

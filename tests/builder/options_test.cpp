@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "builder/shell/options_dlg.h"
+#include "builder/document/options_dlg.h"
 #include "support/gui_app_fixture.h"
 
 namespace glyph::test {

@@ -113,7 +113,7 @@ TEST_F(PrintCommandsTest, PrintAndPreviewNeedIconsPrintSetupDoesNot) {
     EXPECT_TRUE(MenuItem({"&File", "File &1", "Print Pre&view"})->isEnabled());
     EXPECT_FALSE(MenuItem({"&File", "File &2", "&Print...\tCtrl+Alt+P"})->isEnabled());
     EXPECT_FALSE(MenuItem({"&File", "File &2", "Print Pre&view"})->isEnabled());
-    EXPECT_TRUE(frame()->ToolBar(1)->actions().contains(Command(ID_FILE_PRINT1)));
+    EXPECT_TRUE(frame()->ToolBar(Pane::One)->actions().contains(Command(ID_FILE_PRINT1)));
 }
 
 TEST_F(PrintCommandsTest, PrintDialogOffersThePagesAndPrintsThePaneToPdf) {

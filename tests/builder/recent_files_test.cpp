@@ -46,7 +46,8 @@ class RecentFilesTest : public GuiAppTest {
     static QStringList Stored(int pane) {
         QStringList out;
         for (int k = 1; k <= 4; ++k)
-            if (const QString p = AppSettings().ReadString(RecentFile(pane, k)); !p.isEmpty())
+            if (const QString p = AppSettings().ReadString(RecentFile(PaneNo(pane), k));
+                !p.isEmpty())
                 out << p;
         return out;
     }
@@ -121,7 +122,7 @@ TEST_F(RecentFilesTest, EachLoadPutsItsFileOnTopOfItsOwnPanesList) {
         SCOPED_TRACE(c.what);
         AppSettings().qsettings().clear();
         for (int k = 0; k < c.before.size(); ++k)
-            AppSettings().Write(RecentFile(1, k + 1), Path(c.before[k]));
+            AppSettings().Write(RecentFile(Pane::One, k + 1), Path(c.before[k]));
         ASSERT_TRUE(Start());
         QStringList opened;
         for (const QString& name : c.opened) opened << Path(name);
@@ -173,7 +174,7 @@ TEST_F(RecentFilesTest, NamesDifferingInCaseAreDifferentFilesAndKeepTheirCase) {
     ASSERT_TRUE(Open(1, {Path("icons.icl")}));
     EXPECT_EQ(Stored(1), QStringList({Path("icons.icl"), Path("Icons.icl")}));
     ASSERT_TRUE(ChooseEntry(1, 2));
-    EXPECT_EQ(doc()->m_strPath1, Path("Icons.icl"));
+    EXPECT_EQ(doc()->PaneName(Pane::One), Path("Icons.icl"));
     EXPECT_EQ(Stored(1), QStringList({Path("Icons.icl"), Path("icons.icl")}));
 }
 #endif
@@ -195,22 +196,22 @@ TEST_F(RecentFilesTest, ChoosingAnEntryOpensItAfterTheSaveQuestion) {
     ASSERT_TRUE(Open(1, {Path("three.icl")}));
     ASSERT_TRUE(Open(1, {Path("two.icl")}));
     ASSERT_TRUE(AddFile(1, {Path("one.icl")}));  // pane 1 now changed, two icons
-    ASSERT_TRUE(doc()->m_bModified1);
+    ASSERT_TRUE(doc()->PaneModified(Pane::One));
 
     // Cancel at the question: nothing changes.
     dialogs.answers = {QMessageBox::Cancel};
     ASSERT_TRUE(ChooseEntry(1, 3));
     EXPECT_EQ(dialogs.questions.size(), 1u);
     EXPECT_EQ(view(1).GetItemCount(), 2);
-    EXPECT_TRUE(doc()->m_bModified1);
+    EXPECT_TRUE(doc()->PaneModified(Pane::One));
     EXPECT_EQ(Stored(1), QStringList({Path("one.icl"), Path("two.icl"), Path("three.icl")}));
 
     // No: the entry replaces the pane's icons and goes back on top.
     dialogs.answers = {QMessageBox::No};
     ASSERT_TRUE(ChooseEntry(1, 3));
     EXPECT_EQ(view(1).GetItemCount(), 3);
-    EXPECT_EQ(doc()->m_strPath1, Path("three.icl"));
-    EXPECT_FALSE(doc()->m_bModified1);
+    EXPECT_EQ(doc()->PaneName(Pane::One), Path("three.icl"));
+    EXPECT_FALSE(doc()->PaneModified(Pane::One));
     EXPECT_EQ(view(1).Header().Text(), "File 1: " + QDir::toNativeSeparators(Path("three.icl")));
     EXPECT_EQ(Stored(1), QStringList({Path("three.icl"), Path("one.icl"), Path("two.icl")}));
     EXPECT_EQ(Shown(1), Entries(Stored(1)));
@@ -224,15 +225,15 @@ TEST_F(RecentFilesTest, AnEntryIsNotOpenedWhenTheSaveAskedForDoesNotHappen) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Open(1, {Path("other.icl")}));
     ASSERT_TRUE(Open(1, {Path("one.icl"), Path("two.icl")}));  // "Untitled", changed
-    ASSERT_TRUE(doc()->m_bModified1);
+    ASSERT_TRUE(doc()->PaneModified(Pane::One));
     dialogs.answers = {QMessageBox::Yes};
     dialogs.requests.clear();
     ASSERT_TRUE(ChooseEntry(1, 3));  // other.icl; the Save As dialog is cancelled
     ASSERT_EQ(dialogs.requests.size(), 1u);
     EXPECT_EQ(dialogs.requests[0].kind, FileDialogRequest::Kind::Save);
     EXPECT_EQ(view(1).GetItemCount(), 2);
-    EXPECT_EQ(doc()->m_strPath1, "Untitled");
-    EXPECT_TRUE(doc()->m_bModified1);
+    EXPECT_EQ(doc()->PaneName(Pane::One), "Untitled");
+    EXPECT_TRUE(doc()->PaneModified(Pane::One));
 }
 
 TEST_F(RecentFilesTest, AMissingFileSaysSoAndKeepsItsEntryAndThePane) {
@@ -248,7 +249,7 @@ TEST_F(RecentFilesTest, AMissingFileSaysSoAndKeepsItsEntryAndThePane) {
             {{kMsgCannotOpen, ("Unable to open file " + Path("gone.icl") + ".").toStdString()}}));
     EXPECT_EQ(Stored(2), QStringList({Path("kept.icl"), Path("gone.icl")}));
     EXPECT_EQ(Shown(2), Entries(Stored(2)));
-    EXPECT_EQ(doc()->m_strPath2, Path("kept.icl"));
+    EXPECT_EQ(doc()->PaneName(Pane::Two), Path("kept.icl"));
     EXPECT_EQ(view(2).GetItemCount(), 1);
 }
 
@@ -260,7 +261,7 @@ TEST_F(RecentFilesTest, ALongPathOpensTheFileItNames) {
     const QString path = dir + QStringLiteral("deep.icl");
     ASSERT_GT(path.size(), 252);
     ASSERT_TRUE(WriteLibrary(path, 2));
-    AppSettings().Write(RecentFile(1, 1), path);
+    AppSettings().Write(RecentFile(Pane::One, 1), path);
     ASSERT_TRUE(Start());
     const QStringList shown = Shown(1);
     ASSERT_EQ(shown.size(), 2);
@@ -275,7 +276,7 @@ TEST_F(RecentFilesTest, ALongPathOpensTheFileItNames) {
     EXPECT_TRUE(QDir::toNativeSeparators(path).endsWith(text.mid(dots + 3)));
     ASSERT_TRUE(ChooseEntry(1, 1));
     EXPECT_TRUE(messages.entries.empty());
-    EXPECT_EQ(doc()->m_strPath1, path);
+    EXPECT_EQ(doc()->PaneName(Pane::One), path);
     EXPECT_EQ(view(1).GetItemCount(), 2);
 }
 
@@ -291,17 +292,17 @@ TEST_F(RecentFilesTest, ListsSurviveARestartAndOpenFromTheMenu) {
     const QString shownFirst = "&1 " + QDir::toNativeSeparators(Path("first && one.icl"));
     EXPECT_EQ(Shown(1), QStringList({"-", shownFirst}));
     ASSERT_TRUE(Trigger({"&File", "File &1", shownFirst.toUtf8().constData()}));
-    EXPECT_EQ(doc()->m_strPath1, Path("first & one.icl"));
+    EXPECT_EQ(doc()->PaneName(Pane::One), Path("first & one.icl"));
     EXPECT_EQ(view(1).GetItemCount(), 1);
     ASSERT_TRUE(ChooseEntry(2, 1));
-    EXPECT_EQ(doc()->m_strPath2, Path("second.icl"));
+    EXPECT_EQ(doc()->PaneName(Pane::Two), Path("second.icl"));
     EXPECT_EQ(view(2).GetItemCount(), 1);
 }
 
 // An entry is placed by its number in the settings, gaps and all.
 TEST_F(RecentFilesTest, StoredEntriesKeepTheirNumbers) {
-    AppSettings().Write(RecentFile(2, 1), "/x/one.icl");
-    AppSettings().Write(RecentFile(2, 3), "/x/three.icl");
+    AppSettings().Write(RecentFile(Pane::Two, 1), "/x/one.icl");
+    AppSettings().Write(RecentFile(Pane::Two, 3), "/x/three.icl");
     ASSERT_TRUE(Start());
     const QList<QAction*> items = MenuItem({"&File", "File &2"})->menu()->actions();
     ASSERT_GE(items.size(), 3);

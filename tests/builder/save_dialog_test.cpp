@@ -83,7 +83,7 @@ TEST_F(SaveDialogTest, SaveAsOffersALibraryNameThatSparesThePanesOwnFile) {
         ASSERT_TRUE(Trigger({"&File", "File &1", "Save &As..."}));
         EXPECT_TRUE(seen);
         const QString written = Path(QString(c.folder) + "/" + c.offered);
-        EXPECT_EQ(doc()->m_strPath1, QDir(written).absolutePath());
+        EXPECT_EQ(doc()->PaneName(Pane::One), QDir(written).absolutePath());
         EXPECT_EQ(CountIcons(written.toStdString()), view(1).GetItemCount());
         EXPECT_EQ(ReadBytes(path), before);  // the pane's own file is untouched
         doc()->SetDialogs(&dialogs);
@@ -126,8 +126,8 @@ TEST_F(SaveDialogTest, SaveAsRefusesANameWhoseFolderDoesNotExist) {
     EXPECT_TRUE(shown[0].startsWith(QDir::toNativeSeparators(Path("X/missing/x.icl")) + "\n"));
     EXPECT_TRUE(shown[1].startsWith(QDir::toNativeSeparators(Path("no/such/dir/x.icl")) + "\n"));
     EXPECT_EQ(CountIcons(Path("X/kept.icl").toStdString()), 2);
-    EXPECT_EQ(doc()->m_strPath1, Path("X/kept.icl"));
-    EXPECT_FALSE(doc()->m_bModified1);
+    EXPECT_EQ(doc()->PaneName(Pane::One), Path("X/kept.icl"));
+    EXPECT_FALSE(doc()->PaneModified(Pane::One));
 }
 
 TEST_F(SaveDialogTest, ReplacingAFileIsAskedInPlainTextAndNoKeepsTheDialogOpen) {

@@ -20,7 +20,7 @@ class SaveFaultsTest : public GuiAppTest {
         dialogs.files.push_back({Path("many.icl")});
         ASSERT_TRUE(Trigger({"&File", "File &1", "A&dd File..."}));
         ASSERT_EQ(view(1).GetItemCount(), 152);
-        ASSERT_TRUE(doc()->m_bModified1);
+        ASSERT_TRUE(doc()->PaneModified(Pane::One));
     }
     bool Save() { return Trigger({"&File", "File &1", "&Save\tCtrl+S"}); }
 };
@@ -52,8 +52,8 @@ TEST_F(SaveFaultsTest, AFullDiskShows138AndKeepsThePreviousLibraryAndTheChanges)
         EXPECT_EQ(messages.ids(), std::vector<int>{kMsgWriteFailed}) << name;
         EXPECT_EQ(ReadBytes(target), old) << name;
         EXPECT_EQ(disk.entries(), QStringList{"lib.icl"}) << name;
-        EXPECT_TRUE(doc()->m_bModified1) << name;
-        EXPECT_EQ(doc()->m_strPath1, target) << name;
+        EXPECT_TRUE(doc()->PaneModified(Pane::One)) << name;
+        EXPECT_EQ(doc()->PaneName(Pane::One), target) << name;
         EXPECT_EQ(view(1).m_records[2]->m_strFile, Path("many.icl").toStdString()) << name;
 
         // With room again the same save goes through.
@@ -62,7 +62,7 @@ TEST_F(SaveFaultsTest, AFullDiskShows138AndKeepsThePreviousLibraryAndTheChanges)
         ASSERT_TRUE(Save());
         EXPECT_TRUE(messages.entries.empty()) << name;
         EXPECT_EQ(ReadBytes(target).size(), size) << name;
-        EXPECT_FALSE(doc()->m_bModified1) << name;
+        EXPECT_FALSE(doc()->PaneModified(Pane::One)) << name;
         ASSERT_TRUE(Trigger({"&File", "File &1", "&New\tCtrl+N"}));
     }
 }

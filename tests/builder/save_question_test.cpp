@@ -75,11 +75,11 @@ TEST_F(SaveQuestionTest, AFailedSaveOnYesAbandonsTheCommandThatAsked) {
     for (const Failure& f : failures) {
         for (const Command& c : commands) {
             SCOPED_TRACE(std::string(f.what) + ", then " + c.what);
-            doc()->SetPaneModified(0, false);
+            doc()->SetPaneModified(Pane::One, false);
             dialogs.files.clear();
             f.prepare(*this);
             ASSERT_EQ(view(1).GetItemCount(), 3);
-            ASSERT_TRUE(doc()->m_bModified1);
+            ASSERT_TRUE(doc()->PaneModified(Pane::One));
             messages.clear();
             dialogs.questions.clear();
             dialogs.requests.clear();
@@ -90,9 +90,9 @@ TEST_F(SaveQuestionTest, AFailedSaveOnYesAbandonsTheCommandThatAsked) {
             EXPECT_EQ(dialogs.questions.size(), 1u);
             EXPECT_EQ(messages.ids(), std::vector<int>({kMsgCannotCreate}));
             EXPECT_EQ(view(1).GetItemCount(), 3);
-            EXPECT_EQ(doc()->m_strPath1, f.name);
-            EXPECT_EQ(view(1).Header().Text(), CIclDoc::HeaderText(1, f.name));
-            EXPECT_TRUE(doc()->m_bModified1);
+            EXPECT_EQ(doc()->PaneName(Pane::One), f.name);
+            EXPECT_EQ(view(1).Header().Text(), CIclView::HeaderText(Pane::One, f.name));
+            EXPECT_TRUE(doc()->PaneModified(Pane::One));
             EXPECT_TRUE(frame()->isVisible());
         }
     }

@@ -1,4 +1,4 @@
-#include "builder/shell/settings_store.h"
+#include "builder/common/settings_store.h"
 
 #include <gtest/gtest.h>
 
@@ -21,24 +21,24 @@ TEST(SettingsStore, AbsentValuesGiveTheTablesDefaultAndWritesPersist) {
         EXPECT_EQ(store.Read(Setting::IconDirectory), QVariant(QString()));
         EXPECT_FALSE(store.Contains(Setting::Pane1Width));
         EXPECT_TRUE(store.Write(Setting::Pane1Width, 321));
-        EXPECT_TRUE(store.Write(RecentFile(1, 1), QStringLiteral("/a b/c.icl")));
+        EXPECT_TRUE(store.Write(RecentFile(Pane::One, 1), QStringLiteral("/a b/c.icl")));
         // A flag is kept as the integer the registry holds, not as "true".
         EXPECT_TRUE(store.Write(Setting::SoundOn, false));
         EXPECT_TRUE(store.Write(Setting::MouseCopy, true));
         // Several at once, each kept as its own type.
         const std::pair<Setting, QVariant> several[] = {{Setting::Pane2Width, QStringLiteral("77")},
-                                                        {RecentFile(2, 2), 5}};
+                                                        {RecentFile(Pane::Two, 2), 5}};
         EXPECT_TRUE(store.WriteAll(several));
     }
     SettingsStore again(ini);
     EXPECT_TRUE(again.Contains(Setting::Pane1Width));
     EXPECT_EQ(again.ReadInt(Setting::Pane1Width), 321);
-    EXPECT_EQ(again.ReadString(RecentFile(1, 1)), QStringLiteral("/a b/c.icl"));
-    EXPECT_EQ(again.ReadString(RecentFile(2, 1)), QString());
+    EXPECT_EQ(again.ReadString(RecentFile(Pane::One, 1)), QStringLiteral("/a b/c.icl"));
+    EXPECT_EQ(again.ReadString(RecentFile(Pane::Two, 1)), QString());
     EXPECT_EQ(again.qsettings().value(QStringLiteral("Options/Sound on")).toString(), "0");
     EXPECT_EQ(again.qsettings().value(QStringLiteral("Options/Mouse copy")).toString(), "1");
     EXPECT_EQ(again.Read(Setting::Pane2Width), QVariant(77));
-    EXPECT_EQ(again.Read(RecentFile(2, 2)), QVariant(QStringLiteral("5")));
+    EXPECT_EQ(again.Read(RecentFile(Pane::Two, 2)), QVariant(QStringLiteral("5")));
     // A value that is not a number reads as the default.
     again.qsettings().setValue(QStringLiteral("View/Toolbars"), QStringLiteral("x"));
     EXPECT_EQ(again.ReadInt(Setting::Toolbars), 1);
@@ -75,8 +75,8 @@ TEST(SettingsStore, TableHoldsEveryValueWithItsPlaceAndDefault) {
         {Setting::NormalBottom, "Settings", "y2", -1},
         {Setting::Toolbars, "View", "Toolbars", 1},
         {Setting::StatusBar, "View", "Status Bar", 1},
-        {RecentFile(1, 1), "MRU File List 1", "1", QString()},
-        {RecentFile(2, 4), "MRU File List 2", "4", QString()},
+        {RecentFile(Pane::One, 1), "MRU File List 1", "1", QString()},
+        {RecentFile(Pane::Two, 4), "MRU File List 2", "4", QString()},
         {Setting::PreviewPages, "Settings", "PreviewPages", 0},
         {StdRecentFileEntry(1), "Recent File List", "File1", QVariant()},
         {StdRecentFileEntry(4), "Recent File List", "File4", QVariant()},

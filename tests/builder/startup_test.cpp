@@ -53,10 +53,10 @@ TEST_F(StartupTest, AFileNamedOnTheCommandLineFillsFileOneAtTheFirstShow) {
     ASSERT_TRUE(WriteLibrary(Path("my icons.icl"), 2));
     QDir::setCurrent(Dir());
     ASSERT_TRUE(Start({"my", "icons.icl"}));  // relative, with a blank
-    EXPECT_EQ(doc()->m_strPath1, Path("my icons.icl"));
+    EXPECT_EQ(doc()->PaneName(Pane::One), Path("my icons.icl"));
     EXPECT_EQ(view(1).GetItemCount(), 2);
     EXPECT_EQ(view(1).Header().Text(), "File 1: " + QDir::toNativeSeparators(Path("my icons.icl")));
-    EXPECT_FALSE(doc()->m_bModified1);
+    EXPECT_FALSE(doc()->PaneModified(Pane::One));
     EXPECT_EQ(view(2).Header().Text(), "File 2: Untitled");
     EXPECT_EQ(app->RecentFileList().value(0), Path("my icons.icl"));
     // 2 icons are 4 steps: no progress shown, no sound.
@@ -67,7 +67,7 @@ TEST_F(StartupTest, ASymbolicLinkOpensItsTarget) {
     ASSERT_TRUE(WriteLibrary(Path("real.icl"), 1));
     ASSERT_TRUE(QFile::link(Path("real.icl"), Path("link.icl")));
     ASSERT_TRUE(Start({"\"" + Path("link.icl") + "\""}));
-    EXPECT_EQ(doc()->m_strPath1, Path("real.icl"));
+    EXPECT_EQ(doc()->PaneName(Pane::One), Path("real.icl"));
     EXPECT_EQ(view(1).GetItemCount(), 1);
 }
 
@@ -137,8 +137,8 @@ TEST_F(StartupTest, FirstStartWithEmptySettingsUsesTheDefaults) {
     EXPECT_TRUE(doc()->m_bSoundOn);
     EXPECT_TRUE(doc()->m_bMouseCopy);
     EXPECT_TRUE(doc()->m_strIconDir.isEmpty());
-    EXPECT_EQ(doc()->m_strPath1, "Untitled");
-    EXPECT_EQ(doc()->m_strPath2, "Untitled");
+    EXPECT_EQ(doc()->PaneName(Pane::One), "Untitled");
+    EXPECT_EQ(doc()->PaneName(Pane::Two), "Untitled");
 }
 
 TEST_F(StartupTest, TheAboutBoxShowsTheVersionAndCloses) {
@@ -280,7 +280,7 @@ TEST_F(StartupTest, AForeignIclAssociationIsLeftAlone) {
         {"a user's package", DataFile("mime/packages/other.xml"),
          "<mime-info><mime-type type=\"application/x-other\"><glob pattern=\"*.icl\"/>"
          "</mime-type></mime-info>"},
-        {"the system's database", Path("xdg-dirs/mime/globs2"), "50:application/x-other:*.icl\n"},
+        {"the shared database", Path("xdg-dirs/mime/globs2"), "50:application/x-other:*.icl\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

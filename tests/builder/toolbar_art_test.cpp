@@ -52,7 +52,7 @@ TEST_F(ToolbarArtTest, TransferPicturesStandOutAndDifferFromEachOther) {
     const char* names[] = {"copy", "copy all", "move", "delete"};
     for (const Bar& b : bars) {
         SCOPED_TRACE(b.pane);
-        QToolBar* bar = frame()->ToolBar(b.pane);
+        QToolBar* bar = frame()->ToolBar(PaneNo(b.pane));
         const QRgb background = bar->palette().color(bar->backgroundRole()).rgb();
         std::vector<QImage> pictures;
         for (int i = 0; i < 4; ++i) {

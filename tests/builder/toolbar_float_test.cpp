@@ -46,7 +46,7 @@ TEST_F(ToolbarFloatTest, AFloatingToolbarShowsItsCaption) {
     } cases[] = {{1, "1", QPoint(300, 250)}, {2, "2", QPoint(250, 300)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
-        QToolBar* bar = frame()->ToolBar(c.pane);
+        QToolBar* bar = frame()->ToolBar(PaneNo(c.pane));
         ASSERT_FALSE(bar->isFloating());
         PullOut(bar, frame()->geometry().topLeft() + c.target);
         ASSERT_TRUE(bar->isFloating());

@@ -46,8 +46,8 @@ TEST_F(TransferTest, CopiesAppendInPositionOrderWithoutOrigin) {
     EXPECT_EQ(after[6], source[4]);
     EXPECT_EQ(Labels(2), Numbers(7));
     EXPECT_EQ(Images(1), source);
-    EXPECT_FALSE(doc()->m_bModified1);
-    EXPECT_TRUE(doc()->m_bModified2);
+    EXPECT_FALSE(doc()->PaneModified(Pane::One));
+    EXPECT_TRUE(doc()->PaneModified(Pane::Two));
     ExpectOwnPictures(2);
     for (int i = 4; i < 7; ++i) {
         EXPECT_TRUE(view(2).m_records[i]->m_strFile.empty());
@@ -74,8 +74,8 @@ TEST_F(TransferTest, MovingEverythingEmptiesThePaneAndMarksBoth) {
     EXPECT_EQ(view(2).GetItemCount(), 0);
     EXPECT_EQ(Images(1), moved);
     EXPECT_EQ(Labels(1), Numbers(5));
-    EXPECT_TRUE(doc()->m_bModified1);
-    EXPECT_TRUE(doc()->m_bModified2);
+    EXPECT_TRUE(doc()->PaneModified(Pane::One));
+    EXPECT_TRUE(doc()->PaneModified(Pane::Two));
     // An empty pane is not asked about.
     dialogs.answers.push_back(QMessageBox::No);
     Exit();
@@ -98,7 +98,7 @@ TEST_F(TransferTest, DeleteByKeyLeavesTheRestNumberedInOrder) {
         QTest::keyClick(&List(c.pane), Qt::Key_Delete, c.keys);
         EXPECT_EQ(Images(c.pane), (std::vector<QByteArray>{before[0], before[2], before[4]}));
         EXPECT_EQ(Labels(c.pane), Numbers(3));
-        EXPECT_EQ(doc()->PaneModified(c.pane), true);
+        EXPECT_EQ(doc()->PaneModified(PaneNo(c.pane)), true);
         EXPECT_FALSE(view(c.pane).HasSelection());
         ExpectOwnPictures(c.pane);
     }
@@ -120,14 +120,14 @@ TEST_F(TransferTest, EliminateKeepsTheFirstOfEachAndCountsOnTheStatusBar) {
     ASSERT_TRUE(Trigger({"&File", "File &1", "A&dd File..."}));
     ASSERT_EQ(view(1).GetItemCount(), 7);
     ASSERT_NE(view(1).m_records[6]->m_strFile, view(1).m_records[0]->m_strFile);
-    doc()->SetPaneModified(0, false);
+    doc()->SetPaneModified(Pane::One, false);
     ClickItems(1, {1});
     beeps = 0;
     ASSERT_TRUE(Eliminate(1));
     EXPECT_EQ(Images(1), (std::vector<QByteArray>{loaded[0], loaded[1], loaded[3]}));
     EXPECT_EQ(Labels(1), Numbers(3));
     EXPECT_FALSE(view(1).HasSelection());
-    EXPECT_TRUE(doc()->m_bModified1);
+    EXPECT_TRUE(doc()->PaneModified(Pane::One));
     EXPECT_EQ(Message(), "4 duplicate icons deleted");
     EXPECT_EQ(beeps, 1);  // seven steps
     ExpectOwnPictures(1);
@@ -139,7 +139,7 @@ TEST_F(TransferTest, EliminateKeepsTheFirstOfEachAndCountsOnTheStatusBar) {
     ASSERT_TRUE(Eliminate(2));
     EXPECT_EQ(view(2).GetItemCount(), 4);
     EXPECT_FALSE(view(2).HasSelection());
-    EXPECT_FALSE(doc()->m_bModified2);
+    EXPECT_FALSE(doc()->PaneModified(Pane::Two));
     EXPECT_EQ(Message(), "For Help, press F1");
 }
 
@@ -234,8 +234,8 @@ TEST_F(TransferTest, OnlyLongTransfersSoundAtTheEnd) {
             EXPECT_EQ(beeps, soundOn ? c.beeps : 0);
             EXPECT_EQ(soundEvents, std::vector<std::string>(soundOn ? c.beeps : 0, "complete"));
             EXPECT_FALSE(frame()->ProgressBar()->isVisible());
-            doc()->SetPaneModified(0, false);
-            doc()->SetPaneModified(1, false);
+            doc()->SetPaneModified(Pane::One, false);
+            doc()->SetPaneModified(Pane::Two, false);
         }
     }
 }
@@ -311,8 +311,8 @@ TEST_F(TransferTest, AStoppedTransferKeepsWhatWasDoneAndLosesNothing) {
         }
         // What stayed behind of the selection is still selected.
         EXPECT_EQ(view(1).GetSelectedCount(), left);
-        EXPECT_EQ(doc()->m_bModified2, c.command != Command::Delete);
-        EXPECT_EQ(doc()->m_bModified1, c.command != Command::Copy);
+        EXPECT_EQ(doc()->PaneModified(Pane::Two), c.command != Command::Delete);
+        EXPECT_EQ(doc()->PaneModified(Pane::One), c.command != Command::Copy);
         EXPECT_FALSE(frame()->ProgressBar()->isVisible());
         ExpectOwnPictures(1);
         ExpectOwnPictures(2);
@@ -323,14 +323,14 @@ TEST_F(TransferTest, AStoppedEliminationDeletesNothingAndShowsWhatItFound) {
     const QByteArray a = VgaImage(1), b = VgaImage(2), c = VgaImage(3);
     ASSERT_TRUE(Start());
     FillWith(1, {a, b, a, c, b, a, c, a});
-    doc()->SetPaneModified(0, false);
+    doc()->SetPaneModified(Pane::One, false);
     frame()->IdleLabel()->ShowIdleText();
     StopAtStep(1);  // after the first icon was compared with the rest
     EXPECT_TRUE(Eliminate(1));
     NoMoreStops();
     EXPECT_EQ(view(1).GetItemCount(), 8);
     EXPECT_EQ(view(1).SelectedPositions(), (std::vector<std::size_t>{2, 5, 7}));
-    EXPECT_FALSE(doc()->m_bModified1);
+    EXPECT_FALSE(doc()->PaneModified(Pane::One));
     EXPECT_EQ(Message(), "For Help, press F1");
 }
 

@@ -82,6 +82,20 @@ TEST(FindDuplicates, MatchesThePairwiseScanOnRandomPanes) {
         for (int i = 0; i < count; ++i) images.push_back(pool[random() % pool.size()]);
         const IconRecords records = Records(images);
         ASSERT_EQ(FindDuplicates(records), test::PairwiseDuplicates(records)) << "round " << round;
+        // Stopped after k candidates, the scan has found what the pairwise scan finds by
+        // then: every later item equal to one of the first k.
+        const std::size_t k = records.empty() ? 0 : random() % records.size();
+        DuplicateScan scan(records);
+        for (std::size_t i = 0; i < k; ++i) scan.Next();
+        std::vector<std::size_t> found, expected;
+        for (const Duplicate& d : scan.Found()) found.push_back(d.position);
+        for (std::size_t j = 0; j < records.size(); ++j)
+            for (std::size_t e = 0; e < std::min(k, j); ++e)
+                if (records[j]->IsSameImage(*records[e])) {
+                    expected.push_back(j);
+                    break;
+                }
+        ASSERT_EQ(found, expected) << "round " << round << ", stopped after " << k;
     }
 }
 

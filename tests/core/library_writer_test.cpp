@@ -400,7 +400,7 @@ TEST_F(FailedSave, WriteErrorShows138AndKeepsTheOldFile) {
 // A file system that writes the data back at close, and fails then.
 TEST_F(FailedSave, AFailedCloseShows138AndKeepsTheOldFile) {
 #ifndef GLYPH_TEST_HAS_FAILING_CLOSE
-    GTEST_SKIP() << "no close of our own in front of the system's here";
+    GTEST_SKIP() << "close cannot be made to fail on this platform";
 #endif
     EXPECT_EQ(saveInChild({}, kMsgWriteFailed, true), kSawExpected);
     expectOldFileAlone();

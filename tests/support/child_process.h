@@ -35,7 +35,7 @@ inline ChildEnd WaitForChild(pid_t pid) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0};
 }
 
-// Runs body in a forked child. SIGXFSZ has the system's default action there, as in a
+// Runs body in a forked child. SIGXFSZ has its default action there, as in a
 // freshly started program: the code under test must keep a write past the limit from
 // killing the process.
 inline ChildEnd RunChild(const std::function<int()>& body, const ChildLimits& limits) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "builder/common/settings_store.h"
 #include "builder/document/commands.h"
 #include "builder/document/doc_dialogs.h"
 #include "builder/document/icl_doc.h"
@@ -25,13 +26,15 @@
 #include "builder/panes/icl_view.h"
 #include "builder/shell/glyph_app.h"
 #include "builder/shell/main_frame.h"
-#include "builder/shell/settings_store.h"
 #include "support/recording_messages.h"
 
 // Readable failures for strings.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace glyph::test {
+
+// The pane the tests number 1 or 2, as the menus do.
+constexpr Pane PaneNo(int number) { return number == 1 ? Pane::One : Pane::Two; }
 
 // Answers the document's dialogs in order; an unscripted dialog is cancelled.
 class ScriptedDialogs : public CDocDialogs {
@@ -120,7 +123,7 @@ class GuiAppTest : public ::testing::Test {
 
     CMainFrame* frame() const { return app->Frame(); }
     CIclDoc* doc() const { return app->Doc(); }
-    CIclView& view(int pane) const { return *frame()->View(pane); }
+    CIclView& view(int pane) const { return *frame()->View(PaneNo(pane)); }
     QString Path(const QString& name) const { return m_dir.filePath(name); }
     QString Dir() const { return m_dir.path(); }
 

@@ -29,7 +29,7 @@ class PaneTest : public GuiAppTest {
         const QString path =
             Path(QStringLiteral("fill%1_%2_%3.icl").arg(pane).arg(n).arg(firstColour));
         ASSERT_TRUE(WriteLibrary(path, n, firstColour));
-        doc()->SetPaneModified(pane - 1, false);  // no save question
+        doc()->SetPaneModified(PaneNo(pane), false);  // no save question
         doc()->OnDropFile(path, &view(pane));
         ASSERT_EQ(view(pane).GetItemCount(), n);
     }
@@ -40,7 +40,7 @@ class PaneTest : public GuiAppTest {
             library.m_records.push_back(MakeRecord(ToBytes(image)));
         const QString path = Path(QStringLiteral("images%1.icl").arg(pane));
         ASSERT_TRUE(WriteIconLibrary(library, path.toStdString()));
-        doc()->SetPaneModified(pane - 1, false);
+        doc()->SetPaneModified(PaneNo(pane), false);
         doc()->OnDropFile(path, &view(pane));
         ASSERT_EQ(view(pane).GetItemCount(), static_cast<int>(images.size()));
     }

@@ -1,4 +1,5 @@
-// The commands of glyphtool over Glyphary's readers, writers and duplicate finder.
+// glyphtool's list, build, export and extract over Glyphary's readers, writers and
+// duplicate finder.
 // Each returns the process's exit code.
 #pragma once
 

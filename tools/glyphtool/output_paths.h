@@ -6,7 +6,7 @@
 
 namespace glyphtool {
 
-// A UTF-8 path as the system's path type.
+// A UTF-8 path as std::filesystem takes it (UTF-16 on Windows).
 std::filesystem::path NativePath(const std::string& utf8);
 // The last part of a path: what follows its last separator.
 std::string FileNameOf(const std::string& path);

@@ -10,6 +10,8 @@
 #include <span>
 #include <utility>
 
+#include "builder/common/pane.h"
+
 namespace glyph {
 
 // Every value the program persists, in table order.
@@ -29,18 +31,18 @@ enum class Setting : int {
     PreviewPages,
     Toolbars,
     StatusBar,
-    RecentPane1,  // four entries of File 1, the most recent first: RecentFile(1, 1..4)
+    RecentPane1,  // four entries of File 1, the most recent first: RecentFile(Pane::One, 1..4)
     RecentPane2 = RecentPane1 + 4,
-    StdRecentFile = RecentPane2 + 4,  // the framework's own four: StdRecentFile(1..4)
+    StdRecentFile = RecentPane2 + 4,  // files opened from the command line: StdRecentFile(1..4)
     Count = StdRecentFile + 4,
 };
 
 // Entry k (1 to 4) of a pane's recent-file list.
-constexpr Setting RecentFile(int pane, int k) {
+constexpr Setting RecentFile(Pane pane, int k) {
     return static_cast<Setting>(
-        static_cast<int>(pane == 1 ? Setting::RecentPane1 : Setting::RecentPane2) + k - 1);
+        static_cast<int>(pane == Pane::One ? Setting::RecentPane1 : Setting::RecentPane2) + k - 1);
 }
-// Entry k (1 to 4) of the framework's recent-file list, which no menu shows.
+// Entry k (1 to 4) of the list of files opened from the command line, which no menu shows.
 constexpr Setting StdRecentFileEntry(int k) {
     return static_cast<Setting>(static_cast<int>(Setting::StdRecentFile) + k - 1);
 }

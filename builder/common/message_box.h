@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "core/messages.h"
 
@@ -21,10 +22,13 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* owner, QMessageBox::Icon ico
 class MessageBoxSink : public MessageSink {
   public:
     void setOwner(QWidget* owner) { m_owner = owner; }
+    // Runs before each box opens: a running operation's progress is drawn whole under it.
+    void setBeforeShow(std::function<void()> beforeShow) { m_beforeShow = std::move(beforeShow); }
     void show(int id, const std::string& text) override;
 
   private:
     QPointer<QWidget> m_owner;
+    std::function<void()> m_beforeShow;
 };
 
 }  // namespace glyph

@@ -13,6 +13,7 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* owner, QMessageBox::Icon ico
 }
 
 void MessageBoxSink::show(int, const std::string& text) {
+    if (m_beforeShow) m_beforeShow();
     ShowMessageBox(m_owner, QMessageBox::Warning, QStringLiteral("Glyphary"),
                    QString::fromStdString(text), QMessageBox::Ok);
 }

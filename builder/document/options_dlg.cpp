@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "builder/shell/dialog_units.h"
+#include "builder/common/dialog_units.h"
 
 namespace glyph {
 
