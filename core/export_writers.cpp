@@ -212,6 +212,16 @@ bool WritePngFile(const std::string& path, std::span<const std::uint8_t> bits,
     return Finish(file, {png});
 }
 
+bool WriteExportBytes(const std::string& path, std::span<const std::uint8_t> bytes,
+                      platform::NewTarget newTarget) {
+    platform::SafeSave file(path, newTarget);
+    if (!file.open()) {
+        ReportFileError(kMsgCannotOpen, path);
+        return false;
+    }
+    return Finish(file, {bytes});
+}
+
 bool ExportImage(const std::string& path, std::span<const std::uint8_t> bits, ExportKind kind,
                  platform::NewTarget newTarget) {
     switch (kind) {

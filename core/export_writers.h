@@ -23,6 +23,11 @@ bool WriteBitmapFile(const std::string& path, std::span<const std::uint8_t> bits
 bool WritePngFile(const std::string& path, std::span<const std::uint8_t> bits,
                   platform::NewTarget newTarget = platform::NewTarget::Safe);
 
+// Bytes made already (a whole icon file, a PNG) written as the writers above write theirs,
+// with the same messages on failure.
+bool WriteExportBytes(const std::string& path, std::span<const std::uint8_t> bytes,
+                      platform::NewTarget newTarget = platform::NewTarget::Safe);
+
 // The export of both programs: the writer of the kind; each reports its own failures.
 bool ExportImage(const std::string& path, std::span<const std::uint8_t> bits, ExportKind kind,
                  platform::NewTarget newTarget = platform::NewTarget::Safe);

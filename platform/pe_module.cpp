@@ -121,6 +121,19 @@ std::optional<ResourceName> PeModule::resourceName(const ResourceEntry& entry) c
     return name ? entryName(*name) : std::nullopt;
 }
 
+std::optional<std::uint16_t> PeModule::resourceLanguage(const ResourceEntry& entry) const {
+    const auto at = entryOffset(entry);
+    const auto target = at ? treeU32(*at + kResEntryTargetAt) : std::nullopt;
+    const auto languages = target ? subdirectory(*target) : std::nullopt;
+    if (!languages) return std::nullopt;
+    std::optional<std::uint16_t> language;
+    forEachEntry(*languages, [&](const DirectoryEntry& e, std::uint64_t) {
+        if (!(e.name & kHighBit)) language = static_cast<std::uint16_t>(e.name);
+        return false;
+    });
+    return language;
+}
+
 std::optional<ResourceData> PeModule::locateResource(const ResourceEntry& entry) const {
     const auto at = entryOffset(entry);
     if (!at) return std::nullopt;
