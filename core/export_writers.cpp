@@ -127,9 +127,9 @@ bool ConvertDecodedImage(std::span<const std::uint8_t> bits, Bytes& out) {
 }  // namespace
 
 bool WriteIconFile(const std::string& path, std::span<const std::uint8_t> bits,
-                   platform::NewTarget newTarget) {
+                   platform::NewTarget newTarget, platform::SaveBatch* batch) {
     if (bits.empty()) return false;
-    platform::SafeSave file(path, newTarget);
+    platform::SafeSave file(path, newTarget, batch);
     if (!file.open()) {
         ReportFileError(kMsgCannotOpen, path);
         return false;
@@ -152,9 +152,9 @@ bool WriteIconFile(const std::string& path, std::span<const std::uint8_t> bits,
 }
 
 bool WriteBitmapFile(const std::string& path, std::span<const std::uint8_t> bits,
-                     platform::NewTarget newTarget) {
+                     platform::NewTarget newTarget, platform::SaveBatch* batch) {
     if (bits.empty()) return false;
-    platform::SafeSave file(path, newTarget);
+    platform::SafeSave file(path, newTarget, batch);
     if (!file.open()) {
         ReportMessage(kMsgCannotCreate);
         return false;

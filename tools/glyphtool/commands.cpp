@@ -198,12 +198,13 @@ namespace {
 
 // Writes one record; the writers report their own failures.
 bool WriteRecord(const CIconEntry& record, const std::string& out, glyph::ExportKind kind,
-                 const std::string& file, platform::NewTarget newTarget) {
+                 const std::string& file, platform::NewTarget newTarget,
+                 platform::SaveBatch* batch = nullptr) {
     switch (kind) {
         case glyph::ExportKind::Bitmap:
-            return glyph::WriteBitmapFile(out, record.Bits(), newTarget);
+            return glyph::WriteBitmapFile(out, record.Bits(), newTarget, batch);
         case glyph::ExportKind::Icon:
-            return glyph::WriteIconFile(out, record.Bits(), newTarget);
+            return glyph::WriteIconFile(out, record.Bits(), newTarget, batch);
         case glyph::ExportKind::Png:
             break;
     }
@@ -213,7 +214,7 @@ bool WriteRecord(const CIconEntry& record, const std::string& out, glyph::Export
                           " cannot be decoded");
         return false;
     }
-    platform::SafeSave target(out, newTarget);
+    platform::SafeSave target(out, newTarget, batch);
     if (!target.open()) {
         glyph::ReportFileError(glyph::kMsgCannotOpen, out);
         return false;
@@ -261,6 +262,9 @@ int RunExportAll(const Options& options) {
     bool ok = true;
     long long written = 0;
     ProgressLine progress;
+    // Files there already are replaced together: each is whole on disk before it is moved
+    // over its target, without a sync of its own.
+    platform::SaveBatch batch;
     for (std::size_t f = 0; f < options.operands.size(); ++f) {
         const std::string& file = options.operands[f];
         IconVectorPane pane;
@@ -280,7 +284,7 @@ int RunExportAll(const Options& options) {
             const std::string out = stem + Number(record->m_nIndex + 1) + suffix;
             // New files of a whole export are not synced one by one; a file there already
             // is still replaced only once the new one is on disk.
-            if (WriteRecord(*record, out, kind, file, platform::NewTarget::Direct))
+            if (WriteRecord(*record, out, kind, file, platform::NewTarget::Direct, &batch))
                 ++written;
             else
                 ok = false;
@@ -288,6 +292,9 @@ int RunExportAll(const Options& options) {
         }
         pane.Records().clear();
     }
+    if (!batch.commit()) ok = false;
+    for (const std::string& target : batch.failed())
+        glyph::ReportFileError(glyph::kMsgWriteFailed, target);
     return ok && messages.count() == 0 ? kExitOk : kExitFileFailed;
 }
 
