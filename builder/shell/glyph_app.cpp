@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QSessionManager>
+#include <QTimer>
 
 #include "builder/document/icl_doc.h"
 #include "builder/res/resources.h"
@@ -56,8 +57,6 @@ bool CGlyphApp::InitInstance(const QStringList& arguments) {
     m_pDoc->SetOwner(m_pFrame.get());
     m_boxes.setOwner(m_pFrame.get());
 
-    RegisterIclFileType(QCoreApplication::applicationFilePath());
-
     const QString name = CommandLineFileName(arguments);
     if (!name.isEmpty()) {
         const QString path = ResolveCommandLineFile(name);
@@ -76,6 +75,10 @@ bool CGlyphApp::InitInstance(const QStringList& arguments) {
     m_pFrame->show();
     m_pFrame->setAcceptDrops(true);
     m_pFrame->setWindowTitle(LoadString(kIdsAppTitle));
+    // The file type is the desktop's business, not the window's: registered once the window
+    // has shown.
+    QTimer::singleShot(0, this,
+                       [] { RegisterIclFileType(QCoreApplication::applicationFilePath()); });
 
     // Logging off asks the save questions (when the session lets us) and keeps the layout.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
