@@ -47,6 +47,14 @@ const std::vector<Volume>& TDriveComboBox::Volumes() {
     return m_volumes;
 }
 
+QString TDriveComboBox::RootOf(const QString& path) {
+    if (!m_listed) {
+        const QString root = VolumeRootHolding(path);
+        if (!root.isEmpty()) return root;
+    }
+    return VolumeRootOf(path, Volumes());
+}
+
 void TDriveComboBox::EnsureListed() {
     if (m_listed) return;
     Refresh();

@@ -21,6 +21,9 @@ class TDriveComboBox : public QComboBox {
     // it is.
     void ShowDriveOf(const QString& path);
     const std::vector<Volume>& Volumes();
+    // The root of the volume that holds path, as VolumeRootOf over Volumes(); before the list
+    // is made, without making it where one look at the path's own volume tells.
+    QString RootOf(const QString& path);
     // Enumerates the volumes again (they come and go), keeping the chosen one if it stays.
     void Refresh();
 

@@ -120,7 +120,7 @@ void TForm1::BuildIconsPage() {
     DirectoryListBox1 = new TDirectoryListBox(IconsPage);
     DirectoryListBox1->setGeometry(0, 22, 189, 99);
     DirectoryListBox1->RootOf = [this](const QString& path) {
-        return VolumeRootOf(path, DriveComboBox1->Volumes());
+        return DriveComboBox1->RootOf(path);
     };
     DirectoryListBox1->setWhatsThis(
         tr("The folder being browsed. Double-click a folder to open it."));

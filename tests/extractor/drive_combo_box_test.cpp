@@ -33,4 +33,26 @@ TEST(DriveComboBox, ADriveChosenBeforeTheListIsShownOnceItIsMade) {
     }
 }
 
+// One look at a path's own volume gives the root the whole list gives, or nothing.
+TEST(DriveComboBox, ThePathsOwnVolumeGivesTheRootTheListGives) {
+    const auto volumes = skimlet::MountedVolumes();
+    QStringList paths = {QDir::rootPath(),
+                         QDir::homePath(),
+                         QDir::tempPath(),
+                         QDir::currentPath(),
+                         QStringLiteral("/proc/self"),
+                         QStringLiteral("/dev"),
+                         QStringLiteral("/sys/kernel")};
+    for (const auto& v : volumes) paths << v.root << v.root + QStringLiteral("some/folder");
+    int told = 0;
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        const QString quick = skimlet::VolumeRootHolding(path);
+        if (quick.isEmpty()) continue;
+        ++told;
+        EXPECT_EQ(quick, skimlet::VolumeRootOf(path, volumes));
+    }
+    EXPECT_GT(told, 0);
+}
+
 }  // namespace
