@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <algorithm>
 
 #include "extractor/directory_list_box.h"
@@ -100,7 +101,7 @@ TForm1::TForm1(const QString& settingsFile, QWidget* parent)
     AboutPage->hide();
     BuildIconsPage();
     BuildOptionsPage();
-    BuildAboutPage();
+    QTimer::singleShot(0, this, [this] { EnsureAboutPage(); });
 
     WinRoller1 = new TWinRoller(this);
     WinRoller1->setObjectName(QStringLiteral("WinRoller1"));
@@ -239,6 +240,7 @@ void TForm1::FormCreate() {
     const TProfileFile settings(m_strSettingsFile);
     if (!QFileInfo::exists(m_strSettingsFile)) {
         // First start: the About page says what the program is for.
+        EnsureAboutPage();
         Label18->show();
         TabControl1->SetTabIndex(2);
         AboutPage->show();
@@ -255,7 +257,14 @@ void TForm1::FormCreate() {
     UpdateSwatches();
 }
 
+void TForm1::EnsureAboutPage() {
+    if (m_aboutBuilt) return;
+    m_aboutBuilt = true;
+    BuildAboutPage();
+}
+
 void TForm1::ShowPage(int index) {
+    if (index == 2) EnsureAboutPage();
     IconsPage->setVisible(index == 0);
     OptionsPage->setVisible(index == 1);
     AboutPage->setVisible(index == 2);

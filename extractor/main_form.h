@@ -76,8 +76,8 @@ class TForm1 : public TCaptionForm {
     QLabel* Label20;
     QFrame* BackgroundSwatch;
     QFrame* SelectedSwatch;
-    QLabel* Label18;
-    QScrollArea* ScrollBox1;
+    QLabel* Label18 = nullptr;  // with the About page, which is built after the window shows
+    QScrollArea* ScrollBox1 = nullptr;
     QMenu* PopupMenu1;
     QAction* SaveAsIcon1;
     QAction* SaveAsBitmap1;
@@ -101,6 +101,10 @@ class TForm1 : public TCaptionForm {
     void BuildIconsPage();
     void BuildOptionsPage();
     void BuildAboutPage();
+    // The About page, built on its first showing or once the window has shown: its fonts
+    // and rich text cost more than the rest of the window.
+    void EnsureAboutPage();
+    bool m_aboutBuilt = false;
     void DrawGrid1DrawCell(QPainter& painter, int col, const QRect& rect);
     void ShowPage(int index);
     void SetSaveButtons(bool enabled);
