@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# export --all of a 1,200-icon library into a folder that already holds all 1,200 files,
-# beside the same export into an empty folder and beside the floor of replacing files at
-# all: a process that writes each file under a temporary name and renames it over the old
-# one, with no sync of any kind (what the file system costs to let go of the old files).
+# export --all of a 1,200-icon library into a folder that already holds all 1,200 files (from
+# an earlier export of the same library, and from another library of the same name, whose
+# files all differ), beside the same export into an empty folder and beside the floor of
+# replacing files at all: a process that writes each file under a temporary name and renames
+# it over the old one, with no sync of any kind (what the file system costs to let go of the
+# old files).
 # Whole processes, median of RUNS runs taken in turns; the folder is refilled before each.
 #   bench/replace-batch.sh            RUNS=11 by default
 set -euo pipefail
@@ -40,8 +42,14 @@ int main(int argc, char** argv) {
 C
 cc -O2 -o replace_files replace_files.c
 mkdir held && "$g" export --all -o held library.icl >/dev/null
-read -r empty full floor <<< "$(echo $(./timed "$runs" "out|$g export --all -o out library.icl" \
-  "out<held|$g export --all -o out library.icl" "out<held|./replace_files out 1200 766"))"
-printf 'export --all, empty folder      %8.2f ms\n' "$empty"
-printf 'export --all, folder holding all %8.2f ms  (x%.2f of the empty folder, x%.2f of replacing without sync %.2f ms)\n' \
-  "$full" "$(echo "$full / $empty" | bc -l)" "$(echo "$full / $floor" | bc -l)" "$floor"
+mkdir other held2 && "$g" build -o other/library.icl $(ls icos/*.ico | tail -1200) >/dev/null
+"$g" export --all -o held2 other/library.icl >/dev/null
+read -r empty same differ floor <<< "$(echo $(./timed "$runs" \
+  "out|$g export --all -o out library.icl" "out<held|$g export --all -o out library.icl" \
+  "out<held2|$g export --all -o out library.icl" "out<held2|./replace_files out 1200 766"))"
+ratio() { echo "$1 / $2" | bc -l; }
+printf 'export --all, empty folder                 %8.2f ms\n' "$empty"
+printf 'export --all, folder holding the same files %8.2f ms  (x%.2f of the empty folder)\n' \
+  "$same" "$(ratio "$same" "$empty")"
+printf 'export --all, folder holding other files    %8.2f ms  (x%.2f of the empty folder, x%.2f of replacing without sync, %.2f ms)\n' \
+  "$differ" "$(ratio "$differ" "$empty")" "$(ratio "$differ" "$floor")" "$floor"

@@ -104,6 +104,22 @@ bool SyncToDisk(int fd) {
     return rc == 0 || errno == EINVAL || errno == EROFS;
 }
 
+// Whether the file at path holds exactly these bytes, read back whole.
+bool HoldsExactly(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return false;
+    std::vector<std::uint8_t> have(bytes.size() + 1);
+    std::size_t got = 0;
+    while (got < have.size()) {
+        const ssize_t n = ::read(fd, have.data() + got, have.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return got == bytes.size() && std::equal(bytes.begin(), bytes.end(), have.begin());
+}
+
 #ifdef O_TMPFILE
 // An unnamed file leaves nothing behind when the process dies half-way; it gets a name only
 // through /proc, so without /proc the named road is taken.
@@ -233,6 +249,8 @@ bool SafeSave::open() {
     IgnoreFileSizeSignal();
     cancel();
     m_failed = false;
+    m_putAny = false;
+    m_targetSize = -1;
     if (m_newTarget == NewTarget::Direct && openDirect()) return true;
     return openBeside();
 }
@@ -253,6 +271,7 @@ bool SafeSave::openBeside() {
     const bool exists = ::stat(m_target.c_str(), &st) == 0;
     if (exists && (!S_ISREG(st.st_mode) || ::access(m_target.c_str(), W_OK) != 0)) return false;
     m_device = exists ? static_cast<std::uint64_t>(st.st_dev) : 0;
+    m_targetSize = exists ? static_cast<std::int64_t>(st.st_size) : -1;
     // Until it has the previous file's permissions the new one is the owner's alone.
     const mode_t mode = exists ? 0600 : 0666;
 #ifdef O_TMPFILE
@@ -278,6 +297,7 @@ bool SafeSave::openBeside() {
 
 bool SafeSave::put(std::span<const std::uint8_t> bytes) {
     if (m_failed || !m_open) return false;
+    m_putAny = m_putAny || !bytes.empty();
     while (!bytes.empty()) {
         const ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
@@ -298,6 +318,12 @@ void SafeSave::closeFile() {
 bool SafeSave::commit() {
     if (!m_open) return false;
     if (m_batch && !m_direct) {
+        if (!m_putAny && m_targetSize >= 0 &&
+            static_cast<std::uint64_t>(m_targetSize) == m_buffer.size() &&
+            HoldsExactly(m_target, m_buffer)) {
+            cancel();
+            return true;
+        }
         // Written in full now; the batch makes it durable and moves it in place.
         if (!drain()) return settle(false);
         SaveBatch::Waiting waiting{m_fd, std::move(m_temp), m_target, m_device};

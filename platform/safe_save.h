@@ -63,10 +63,12 @@ class SafeSave {
     std::string m_path;
     NewTarget m_newTarget;
     SaveBatch* m_batch;
-    bool m_direct = false;  // writing the target itself, which this save created
-    std::string m_target;   // m_path with its links followed
-    std::string m_temp;     // the temporary file's name; empty while it has none
-    std::uint64_t m_device = 0;  // of the folder written to, on the road beside
+    bool m_direct = false;           // writing the target itself, which this save created
+    std::string m_target;            // m_path with its links followed
+    std::string m_temp;              // the temporary file's name; empty while it has none
+    std::uint64_t m_device = 0;      // of the folder written to, on the road beside
+    std::int64_t m_targetSize = -1;  // of the file replaced; -1 when there is none
+    bool m_putAny = false;           // whether any bytes went to the file yet
 #if defined(_WIN32)
     void* m_handle = nullptr;
 #else
@@ -84,7 +86,8 @@ class SafeSave {
 // started, then each file system is synced once, where a sync per file would wait for the
 // disk once per file), and only then is each moved over its target; last the folders are
 // synced, so that the moves are on disk when the commit returns. The files wait in groups,
-// so that the open files stay few.
+// so that the open files stay few. A target that already holds exactly the new bytes is left
+// as it is: there is nothing to replace, and its blocks need not be let go and taken anew.
 class SaveBatch {
   public:
     // The points of a commit where a crash leaves different things on disk.
@@ -109,8 +112,8 @@ class SaveBatch {
     friend class SafeSave;
     struct Waiting {
         int fd = -1;
-        std::string temp;    // empty while the file has no name
-        std::string target;  // links followed
+        std::string temp;          // empty while the file has no name
+        std::string target;        // links followed
         std::uint64_t device = 0;  // the file system's, to sync each file system once
     };
     // Takes the open, fully written file; false when it cannot wait (then it is dropped).

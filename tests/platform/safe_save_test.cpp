@@ -332,6 +332,41 @@ TEST(SaveBatch, ReplacesAndCreatesEveryFileOfTheBatch) {
     EXPECT_EQ(Entries(dir.path()), names);
 }
 
+// A target that already holds exactly the new bytes is left as it is, the same file; one
+// whose bytes differ anywhere, or only in length, is replaced.
+TEST(SaveBatch, ATargetHoldingTheNewBytesIsLeftAsItIs) {
+    struct Case {
+        const char* name;
+        Bytes old;
+        bool replaced;
+    };
+    Bytes lastDiffers = Content(800);
+    lastDiffers.back() ^= 1;
+    const Case cases[] = {
+        {"the same bytes", Content(800), false},
+        {"the last byte differs", lastDiffers, true},
+        {"one byte longer", Content(801), true},
+        {"shorter", Content(799), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("a.ico");
+        ASSERT_TRUE(glyph::test::WriteBytes(target, c.old));
+        struct stat before {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &before), 0);
+        platform::SaveBatch batch;
+        platform::SafeSave file(target.toStdString(), platform::NewTarget::Direct, &batch);
+        ASSERT_TRUE(file.open() && file.write(Content(800)) && file.commit());
+        ASSERT_TRUE(batch.commit());
+        struct stat after {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &after), 0);
+        EXPECT_EQ(ReadBytes(target), Content(800));
+        EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
+        EXPECT_EQ(Entries(dir.path()), QStringList{"a.ico"});
+    }
+}
+
 // A batch dropped before its commit leaves every file it would have replaced as it was.
 TEST(SaveBatch, DroppedBeforeItsCommitReplacesNothing) {
     QTemporaryDir dir;
