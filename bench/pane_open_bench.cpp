@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     QTemporaryDir dir;
     glyph::SetSettingsFile(dir.filePath(QStringLiteral("settings.ini")));
-    glyph::SetCompletionSound([] {});
+    glyph::SetCompletionSound([](const std::string&) { return true; });
     glyph::test::RecordingMessages messages;
     const QString keep = qEnvironmentVariable("PANE_OPEN_LIBRARIES");
     if (!keep.isEmpty() && !QDir().mkpath(keep)) return 1;

@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     QTemporaryDir dir;
     glyph::SetSettingsFile(dir.filePath(QStringLiteral("settings.ini")));
-    glyph::SetCompletionSound([] {});
+    glyph::SetCompletionSound([](const std::string&) { return true; });
     glyph::test::RecordingMessages messages;
     glyph::CGlyphApp app(&messages);
     if (!app.InitInstance({})) return 1;

@@ -5,7 +5,7 @@ set(GLYPH_DEB_REVISION 1)
 set(CPACK_PACKAGE_NAME glyphary)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Tallowmere)
-set(CPACK_PACKAGE_CONTACT "Tallowmere <glyphary@tallowmere.org>")
+set(CPACK_PACKAGE_CONTACT "Glyphary developers <glyphary@tallowmere.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "icon library builder and icon extractor for Windows icons")
 # CPack puts the summary first and indents every line; an empty line separates paragraphs.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

@@ -12,7 +12,9 @@
 #include "core/messages.h"
 #include "platform/byte_reader.h"
 #include "platform/dib_layout.h"
+#include "platform/icon_directory.h"
 #include "platform/icon_image.h"
+#include "platform/png_writer.h"
 #include "platform/safe_save.h"
 
 namespace glyph {
@@ -25,7 +27,9 @@ using platform::PutU32;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint64_t kInfoHeader = platform::kDibInfoHeaderBytes;
+// BITMAPFILEHEADER: the "BM" type, the file's size, two reserved words, the pixels' offset.
 constexpr std::uint64_t kFileHeader = 14;
+constexpr std::uint16_t kBitmapType = 0x4D42;
 
 // Writes the parts and replaces the target; on failure the target is as it was and the
 // temporary file is gone.
@@ -51,10 +55,15 @@ void SetPixel(std::span<std::uint8_t> row, std::int64_t x, unsigned bits, unsign
 // Fields an icon may carry but a bitmap must not, or common readers refuse the file: one
 // plane, and a colour count no larger than the table the depth allows.
 void ValidFields(std::span<std::uint8_t> header, const DibLayout& d) {
-    platform::SetU16(header, 12, 1);
+    platform::SetU16(header, platform::kBiPlanesAt, 1);
     if (d.header.bitCount <= 8 &&
         platform::ReadDibFields(header).clrUsed > (std::uint32_t{1} << d.header.bitCount))
-        platform::SetU32(header, 32, 0);  // the table written is the full one
+        platform::SetU32(header, platform::kBiClrUsedAt, 0);  // the table written is the full one
+}
+
+// The header's height becomes the colour bitmap's alone.
+void SetBitmapHeight(std::span<std::uint8_t> header, const DibLayout& d) {
+    platform::SetU32(header, platform::kBiHeightAt, static_cast<std::uint32_t>(d.height));
 }
 
 // A palette image: the header and table as the icon has them, the colour bitmap with every
@@ -66,11 +75,13 @@ bool ConvertPaletteImage(std::span<const std::uint8_t> bits, const DibLayout& d,
     if (content > bits.size()) return false;
     out.assign(bits.begin(), bits.begin() + static_cast<std::ptrdiff_t>(content));
     std::span<std::uint8_t> copy(out);
-    platform::SetU32(copy, 8, static_cast<std::uint32_t>(d.height));
+    SetBitmapHeight(copy, d);
     ValidFields(copy, d);
     const bool keepSizeField =
         d.width == 32 && d.height == 32 && (d.header.bitCount == 1 || d.header.bitCount == 4);
-    if (!keepSizeField) platform::SetU32(copy, 20, static_cast<std::uint32_t>(d.colourBytes()));
+    if (!keepSizeField)
+        platform::SetU32(copy, platform::kBiSizeImageAt,
+                         static_cast<std::uint32_t>(d.colourBytes()));
 
     // Missing mask bytes (a truncated record) count as opaque.
     const ByteReader mask(bits.subspan(static_cast<std::size_t>(content)));
@@ -94,8 +105,8 @@ bool ConvertDirectImage(std::span<const std::uint8_t> bits, const DibLayout& d, 
     if (content > bits.size()) return false;
     out.assign(bits.begin(), bits.begin() + static_cast<std::ptrdiff_t>(content));
     std::span<std::uint8_t> copy(out);
-    platform::SetU32(copy, 8, static_cast<std::uint32_t>(d.height));
-    platform::SetU32(copy, 20, static_cast<std::uint32_t>(d.colourBytes()));
+    SetBitmapHeight(copy, d);
+    platform::SetU32(copy, platform::kBiSizeImageAt, static_cast<std::uint32_t>(d.colourBytes()));
     ValidFields(copy, d);
     return true;
 }
@@ -109,14 +120,12 @@ bool ConvertDecodedImage(std::span<const std::uint8_t> bits, Bytes& out) {
     const auto h = static_cast<std::uint32_t>(image.height());
     out.clear();
     out.reserve(kInfoHeader + 4ull * w * h);
-    PutU32(out, kInfoHeader);
-    PutU32(out, w);
-    PutU32(out, h);
-    PutU16(out, 1);
-    PutU16(out, 32);
-    PutU32(out, platform::kBiRgb);
-    PutU32(out, 4 * w * h);
-    for (int i = 0; i < 4; ++i) PutU32(out, 0);
+    platform::InfoHeaderFields header;
+    header.width = static_cast<std::int32_t>(w);
+    header.height = static_cast<std::int32_t>(h);
+    header.bitCount = 32;
+    header.sizeImage = 4 * w * h;
+    platform::PutInfoHeader(out, header);
     for (int y = static_cast<int>(h) - 1; y >= 0; --y) {
         const std::uint32_t* line = image.row(y);
         for (std::uint32_t x = 0; x < w; ++x) PutU32(out, line[x]);  // B, G, R, A in memory
@@ -134,20 +143,14 @@ bool WriteIconFile(const std::string& path, std::span<const std::uint8_t> bits,
         ReportFileError(kMsgCannotOpen, path);
         return false;
     }
-    const DirectoryFields f = DescribeImage(bits);
     const std::uint64_t imageBytes = platform::ImageBytes(bits);
+    platform::IconDirEntry entry = DirectoryEntryOf(bits);
+    entry.bytes = static_cast<std::uint32_t>(imageBytes);
+    entry.offset =
+        static_cast<std::uint32_t>(platform::kIconDirHeaderBytes + platform::kIcoEntryBytes);
     Bytes header;
-    PutU16(header, 0);
-    PutU16(header, 1);  // icons
-    PutU16(header, 1);  // one image
-    header.push_back(f.width);
-    header.push_back(f.height);
-    header.push_back(f.colours);
-    header.push_back(0);
-    PutU16(header, f.planes);
-    PutU16(header, f.bitCount);
-    PutU32(header, static_cast<std::uint32_t>(imageBytes));
-    PutU32(header, 22);
+    platform::PutIconDirHeader(header, 1);
+    platform::PutIcoEntry(header, entry);
     return Finish(file, {header, bits.first(static_cast<std::size_t>(imageBytes))});
 }
 
@@ -186,11 +189,40 @@ bool WriteBitmapFile(const std::string& path, std::span<const std::uint8_t> bits
     }
 
     Bytes header;
-    PutU16(header, 0x4D42);
+    PutU16(header, kBitmapType);
     PutU32(header, static_cast<std::uint32_t>(kFileHeader + content.size()));
-    PutU32(header, 0);
+    PutU32(header, 0);  // two reserved words
     PutU32(header, static_cast<std::uint32_t>(kFileHeader + tableEnd));
     return Finish(file, {header, content});
+}
+
+bool WritePngFile(const std::string& path, std::span<const std::uint8_t> bits,
+                  platform::NewTarget newTarget, platform::SaveBatch* batch) {
+    if (bits.empty()) return false;
+    Bytes png;
+    if (!platform::EncodePng(platform::DecodeIconImage(bits), png)) {
+        ReportFileError(kMsgCannotDecode, path);
+        return false;
+    }
+    platform::SafeSave file(path, newTarget, batch);
+    if (!file.open()) {
+        ReportFileError(kMsgCannotOpen, path);
+        return false;
+    }
+    return Finish(file, {png});
+}
+
+bool ExportImage(const std::string& path, std::span<const std::uint8_t> bits, ExportKind kind,
+                 platform::NewTarget newTarget, platform::SaveBatch* batch) {
+    switch (kind) {
+        case ExportKind::Bitmap:
+            return WriteBitmapFile(path, bits, newTarget, batch);
+        case ExportKind::Png:
+            return WritePngFile(path, bits, newTarget, batch);
+        case ExportKind::Icon:
+            break;
+    }
+    return WriteIconFile(path, bits, newTarget, batch);
 }
 
 }  // namespace glyph

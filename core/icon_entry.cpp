@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/export_writers.h"
-
 namespace glyph {
 
 CIconEntry::CIconEntry(std::uint32_t n, platform::Icon h)
@@ -26,19 +24,15 @@ const platform::Icon& CIconEntry::GetIcon() const {
     return m_hIcon;
 }
 
-bool CIconEntry::MayDecode() const {
-    if (!m_decodeBudget) return true;
-    const auto info = platform::ReadIconImageInfo(Bits());
-    if (!info) return true;  // nothing will be decoded
+std::uint64_t PictureBytes(std::span<const std::uint8_t> bits) {
+    const auto info = platform::ReadIconImageInfo(bits);
+    if (!info) return 0;
     const std::uint64_t w = info->width > 0 ? static_cast<std::uint64_t>(info->width) : 0;
     const std::uint64_t h = info->height > 0 ? static_cast<std::uint64_t>(info->height) : 0;
-    return m_decodeBudget->take(4 * w * h);
+    return 4 * w * h;
 }
 
-CIconEntry::~CIconEntry() {
-    m_pBits.reset();
-    if (!m_hIcon.isNull()) platform::DestroyIcon(m_hIcon);
-}
+CIconEntry::~CIconEntry() = default;
 
 void CIconEntry::CopyImage(const CIconEntry& source) {
     // The block was sized from the source; never copy more than both hold.
@@ -50,17 +44,10 @@ void CIconEntry::CopyImage(const CIconEntry& source) {
 
 std::unique_ptr<CIconEntry> CIconEntry::MakeCopy() const {
     // An icon not made yet is made by the copy when it is first shown.
-    auto copy = std::make_unique<CIconEntry>(m_nSize, platform::CopyIcon(m_hIcon));
+    auto copy = std::make_unique<CIconEntry>(m_nSize, m_hIcon);
     copy->CopyImage(*this);
-    copy->m_decodeBudget = m_decodeBudget;
+    copy->m_bMayDecode = m_bMayDecode;
     return copy;
-}
-
-void CIconEntry::Export(const std::string& path, bool asIcon) const {
-    if (asIcon)
-        WriteIconFile(path, Bits());
-    else
-        WriteBitmapFile(path, Bits());
 }
 
 bool CIconEntry::IsSameImage(const CIconEntry& other) const {

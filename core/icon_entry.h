@@ -8,7 +8,6 @@
 #include <string>
 
 #include "core/list_point.h"
-#include "core/read_budget.h"
 #include "platform/icon_image.h"
 
 namespace glyph {
@@ -31,8 +30,6 @@ class CIconEntry {
     void CopyImage(const CIconEntry& source);
     // The copy for the other pane: its own bytes, its own icon, no origin.
     std::unique_ptr<CIconEntry> MakeCopy() const;
-    // Writes the image as an icon file (asIcon) or a bitmap; the writers report failures.
-    void Export(const std::string& path, bool asIcon) const;
     bool IsSameImage(const CIconEntry& other) const;
 
     std::span<const std::uint8_t> Bits() const { return {m_pBits.get(), m_pBits ? m_nSize : 0}; }
@@ -40,11 +37,12 @@ class CIconEntry {
     // load hold only bytes until something shows them. Null when the bytes do not decode.
     const platform::Icon& GetIcon() const;
     bool IsIconMade() const { return m_bIconMade; }
-    // Counts the pixels this image decodes to against the budget of the file it came from
-    // (shared by the records of one load and their copies); false when they do not fit, and
-    // the picture is then not decoded. Records without a budget always may.
-    bool MayDecode() const;
-    void SetDecodeBudget(std::shared_ptr<ReadBudget> budget) { m_decodeBudget = std::move(budget); }
+    // Whether the picture may be decoded at all: the load that made the record decides it
+    // once, in list order, from what the file's pictures may cost (PictureBytes against its
+    // picture budget), so what is shown never depends on what was painted first. Copies
+    // keep their source's answer; records made otherwise may.
+    bool MayDecode() const { return m_bMayDecode; }
+    void SetMayDecode(bool may) { m_bMayDecode = may; }
 
     std::uint32_t m_nSize = 0;
     std::unique_ptr<std::uint8_t[]> m_pBits;
@@ -55,7 +53,11 @@ class CIconEntry {
   private:
     mutable platform::Icon m_hIcon;
     mutable bool m_bIconMade = false;
-    std::shared_ptr<ReadBudget> m_decodeBudget;
+    bool m_bMayDecode = true;
 };
+
+// The bytes an image's picture takes once decoded (4 per pixel, from its header); 0 when the
+// header gives no size, and nothing will be decoded.
+std::uint64_t PictureBytes(std::span<const std::uint8_t> bits);
 
 }  // namespace glyph

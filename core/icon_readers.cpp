@@ -11,6 +11,7 @@
 #include "platform/dib_layout.h"
 #include "platform/icon_directory.h"
 #include "platform/icon_image.h"
+#include "platform/image_set.h"
 #include "platform/input_file.h"
 
 namespace glyph {
@@ -21,9 +22,14 @@ using platform::InputFile;
 
 namespace {
 
+// BITMAPFILEHEADER: the "BM" type, the file's size, two reserved words, the pixels' offset.
 constexpr std::uint64_t kBmpFileHeader = 14;
+constexpr std::uint64_t kBmpTypeAt = 0;
+constexpr std::uint64_t kBmpFileSizeAt = 2;
+constexpr std::uint64_t kBmpPixelOffsetAt = 10;
+constexpr std::uint16_t kBmpType = 0x4D42;
 constexpr std::uint64_t kBmpInfoHeader = platform::kDibInfoHeaderBytes;
-constexpr std::uint32_t kMaskBytes32 = 32 * 4;
+constexpr int kBitmapSide = 32;
 
 }  // namespace
 
@@ -39,7 +45,7 @@ std::unique_ptr<std::uint8_t[]> CopyBlock(std::span<const std::uint8_t> bytes) {
     return block;
 }
 
-std::optional<ImageBlock> ReadIconImage(const std::string& path, int index) {
+std::optional<ImageBlock> ReadIconImage(const std::string& path, int index, int displayDepth) {
     if (index < 0) {
         ReportMessage(kMsgBadIconIndex);
         return std::nullopt;
@@ -47,7 +53,7 @@ std::optional<ImageBlock> ReadIconImage(const std::string& path, int index) {
     const NamedKind kind = KindByName(path);
     if (kind == NamedKind::IconFile) return ReadIconFile(path);
     if (kind == NamedKind::Bitmap) return ReadBitmapFile(path);
-    return ReadModuleIcon(path, index);
+    return ReadModuleIcon(path, index, displayDepth);
 }
 
 std::optional<ImageBlock> ReadIconFile(const std::string& path) {
@@ -65,29 +71,26 @@ std::optional<ImageBlock> ReadIconFile(const std::string& path, InputFile& file)
         return std::nullopt;
     };
 
-    // The reserved word is not tested.
-    const auto dir = platform::ReadIcoDirectory(file);
-    if (!dir) return notIconFile();
+    const auto set = platform::IcoFileImages::open(file);
+    if (!set) return notIconFile();
 
     // The first entry of the highest colour count wins; a 16-pixel-high image counts as 0.
-    auto colourCount = [](const platform::IconDirEntry& e) {
-        return e.info.height == 16 ? 0 : e.info.colourCount;
+    auto colourCount = [&](std::size_t i) {
+        const platform::IconDirEntryInfo& e = set->entry(i).info;
+        return e.height == 16 ? 0 : e.colourCount;
     };
-    const platform::IconDirEntry* chosen = &dir->entries.front();
-    for (const auto& e : dir->entries)
-        if (colourCount(e) > colourCount(*chosen)) chosen = &e;
+    std::size_t chosen = 0;
+    for (std::size_t i = 1; i < set->size(); ++i)
+        if (colourCount(i) > colourCount(chosen)) chosen = i;
 
-    const std::uint32_t bytesInImage = chosen->bytes;
-    const std::uint32_t imageOffset = chosen->offset;
-    if (imageOffset > file.size() || bytesInImage > file.size() - imageOffset) return notIconFile();
-
+    // The image must be there whole: an icon file's entries give its exact byte count.
     Bytes image;
-    if (!file.readAt(imageOffset, bytesInImage, image)) return notIconFile();
+    if (!set->bytes(chosen, image) || image.size() != set->length(chosen)) return notIconFile();
     // Bytes a library could not hold as an icon would be lost on the next save.
     if (!platform::IsStoredIconImage(image)) return notIconFile();
     auto block = CopyBlock(image);
     if (!block) return std::nullopt;
-    return ImageBlock{std::move(block), bytesInImage};
+    return ImageBlock{std::move(block), static_cast<std::uint32_t>(image.size())};
 }
 
 std::optional<ImageBlock> ReadBitmapFile(const std::string& path) {
@@ -108,9 +111,9 @@ std::optional<ImageBlock> ReadBitmapFile(const std::string& path, InputFile& fil
     Bytes fileHeader;
     if (!file.readAt(0, kBmpFileHeader, fileHeader)) return fail(kMsgNotBitmap);
     const ByteReader fh(fileHeader);
-    if (*fh.u16(0) != 0x4D42) return fail(kMsgNotBitmap);
-    const std::uint32_t fileSize = *fh.u32(2);
-    const std::uint32_t pixelOffset = *fh.u32(10);
+    if (*fh.u16(kBmpTypeAt) != kBmpType) return fail(kMsgNotBitmap);
+    const std::uint32_t fileSize = *fh.u32(kBmpFileSizeAt);
+    const std::uint32_t pixelOffset = *fh.u32(kBmpPixelOffsetAt);
     // The size field must cover both headers and must not claim more than the file holds.
     if (fileSize < kBmpFileHeader + kBmpInfoHeader || fileSize > file.size())
         return fail(kMsgNotBitmap);
@@ -128,7 +131,7 @@ std::optional<ImageBlock> ReadBitmapFile(const std::string& path, InputFile& fil
     if (!platform::IsKnownDibHeaderSize(infoSize) || !within(kBmpFileHeader, infoSize))
         return fail(kMsgNotBitmap);
 
-    if (info.width != 32 || info.height != 32) return fail(kMsgOnly32x32);
+    if (info.width != kBitmapSide || info.height != kBitmapSide) return fail(kMsgOnly32x32);
     const std::uint16_t bitCount = info.bitCount;
     if (bitCount != 1 && bitCount != 4) return fail(kMsgOnly16Colours);
     if (info.compression != platform::kBiRgb) return fail(kMsgNotBitmap);
@@ -138,10 +141,13 @@ std::optional<ImageBlock> ReadBitmapFile(const std::string& path, InputFile& fil
     const std::uint32_t fullTable = 1u << bitCount;
     const std::uint32_t clrUsed = info.clrUsed;
     if (info.planes != 1 || clrUsed > fullTable) return fail(kMsgNotBitmap);
-    const std::uint32_t tableEntries = clrUsed > 0 ? clrUsed : fullTable;
+    const auto tableEntries =
+        static_cast<std::uint32_t>(platform::ColourTableEntries(bitCount, clrUsed));
     const std::uint64_t tableOffset = kBmpFileHeader + infoSize;
-    const std::uint32_t rowBytes = ((32 * bitCount + 31) / 32) * 4;
-    const std::uint32_t pixelBytes = rowBytes * 32;
+    const auto pixelBytes =
+        static_cast<std::uint32_t>(platform::DibRowBytes(kBitmapSide, bitCount) * kBitmapSide);
+    const auto maskBytes =
+        static_cast<std::uint32_t>(platform::DibRowBytes(kBitmapSide, 1) * kBitmapSide);
     Bytes table, pixels;
     if (!within(tableOffset, 4ull * tableEntries) || !within(pixelOffset, pixelBytes) ||
         pixelOffset < tableOffset + 4ull * tableEntries ||
@@ -152,16 +158,17 @@ std::optional<ImageBlock> ReadBitmapFile(const std::string& path, InputFile& fil
     // Header, full colour table, the pixel rows as the colour bitmap, then an all-zero
     // (fully opaque) mask: 744 bytes for 16 colours, 304 for 2.
     const std::uint32_t size =
-        static_cast<std::uint32_t>(kBmpInfoHeader) + 4 * fullTable + pixelBytes + kMaskBytes32;
+        static_cast<std::uint32_t>(kBmpInfoHeader) + 4 * fullTable + pixelBytes + maskBytes;
     auto block = AllocateBlock(size);
     if (!block) return std::nullopt;
     std::span<std::uint8_t> out(block.get(), size);
     std::memcpy(out.data(), infoBytes.data(), kBmpInfoHeader);
     std::memcpy(out.data() + kBmpInfoHeader, table.data(), table.size());
     std::memcpy(out.data() + kBmpInfoHeader + 4 * fullTable, pixels.data(), pixelBytes);
-    platform::SetU32(out, 0, kBmpInfoHeader);                     // the 40 bytes taken
-    platform::SetU32(out, 8, 64);                                 // both bitmaps
-    if (tableEntries != fullTable) platform::SetU32(out, 32, 0);  // table is now full
+    platform::SetU32(out, platform::kBiSizeAt, kBmpInfoHeader);     // the 40 bytes taken
+    platform::SetU32(out, platform::kBiHeightAt, 2 * kBitmapSide);  // both bitmaps
+    if (tableEntries != fullTable)
+        platform::SetU32(out, platform::kBiClrUsedAt, 0);  // the table is now full
     return ImageBlock{std::move(block), size};
 }
 

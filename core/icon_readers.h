@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "platform/best_icon.h"
 #include "platform/input_file.h"
 
 namespace glyph {
@@ -25,7 +26,9 @@ std::unique_ptr<std::uint8_t[]> AllocateBlock(std::uint64_t size, bool zeroed = 
 
 // By file name: ".ico" anywhere in the lower-cased path reads an icon file, ".bmp" a
 // bitmap, anything else the index-th icon of a 16-bit module.
-std::optional<ImageBlock> ReadIconImage(const std::string& path, int index);
+// A module's image is chosen as for a display of displayDepth bits.
+std::optional<ImageBlock> ReadIconImage(const std::string& path, int index,
+                                        int displayDepth = platform::kDefaultDisplayDepth);
 // The preferred image of an icon file: the first of the highest colour count, counting
 // 16-pixel-high images as 0.
 std::optional<ImageBlock> ReadIconFile(const std::string& path);

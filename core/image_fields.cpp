@@ -1,6 +1,7 @@
 #include "image_fields.h"
 
 #include "platform/dib_layout.h"
+#include "platform/icon_directory.h"
 #include "platform/icon_image.h"
 
 namespace glyph {
@@ -11,8 +12,8 @@ DirectoryFields DescribeImage(std::span<const std::uint8_t> bits) {
     DirectoryFields f;
     if (platform::IsPngImage(bits)) {
         if (const auto info = platform::ReadIconImageInfo(bits)) {
-            f.width = static_cast<std::uint8_t>(info->width & 0xFF);
-            f.height = static_cast<std::uint8_t>(info->height & 0xFF);
+            f.width = platform::DirectorySide(info->width);
+            f.height = platform::DirectorySide(info->height);
             f.planes = static_cast<std::uint16_t>(info->planes);
             f.bitCount = static_cast<std::uint16_t>(info->bitCount);
             f.colours = ColourCount(f.bitCount);
@@ -20,14 +21,23 @@ DirectoryFields DescribeImage(std::span<const std::uint8_t> bits) {
         return f;
     }
     const platform::DibHeader h = platform::ReadDibFields(bits);
-    const std::int64_t height = h.height < 0 ? -std::int64_t{h.height} : h.height;
-    f.width = static_cast<std::uint8_t>(h.width & 0xFF);
-    // The header's height counts both bitmaps; for a square icon this is the width's byte.
-    f.height = static_cast<std::uint8_t>((height / 2) & 0xFF);
+    f.width = platform::DirectorySide(h.width);
+    f.height = platform::DirectorySide(platform::IconHeight(h.height));
     f.planes = h.planes;
     f.bitCount = h.bitCount;
     f.colours = ColourCount(f.bitCount);
     return f;
+}
+
+platform::IconDirEntry DirectoryEntryOf(std::span<const std::uint8_t> bits) {
+    const DirectoryFields f = DescribeImage(bits);
+    platform::IconDirEntry entry;
+    entry.info.width = f.width;
+    entry.info.height = f.height;
+    entry.info.colourCount = f.colours;
+    entry.info.bitCount = f.bitCount;
+    entry.planes = f.planes;
+    return entry;
 }
 
 }  // namespace glyph

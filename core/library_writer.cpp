@@ -9,7 +9,10 @@
 #include "core/image_fields.h"
 #include "core/messages.h"
 #include "platform/byte_reader.h"
+#include "platform/icon_directory.h"
 #include "platform/icon_image.h"
+#include "platform/ne_layout.h"
+#include "platform/resource_types.h"
 #include "platform/safe_save.h"
 
 namespace glyph {
@@ -18,11 +21,22 @@ namespace {
 using platform::PutU16;
 using platform::PutU32;
 
+// Where the library's parts start in the file.
 constexpr std::uint64_t kNeHeader = 0x80;
-constexpr std::uint64_t kResourceTable = 0xC0;
-constexpr std::uint64_t kGroupEntryBytes = 20;  // 6-byte group header and one 14-byte entry
+constexpr std::uint64_t kResourceTable = kNeHeader + platform::kNeHeaderBytes;
+// The resource table before its name entries: the shift and two type entries, and the
+// closing type identifier 0 with the empty resident name table; then 24 bytes per icon.
+constexpr std::uint64_t kTableFixedBytes =
+    platform::kNeAlignShiftBytes + 2 * platform::kNeTypeEntryBytes + 4;
+constexpr std::uint64_t kTableBytesPerIcon = 2 * platform::kNeNameEntryBytes;
+// What a group block holds: the directory header and its one entry; the block is padded.
+constexpr std::uint64_t kGroupHeadAndEntryBytes =
+    platform::kIconDirHeaderBytes + platform::kGroupEntryBytes;
 constexpr std::uint64_t kGroupBlockBytes = 32;
-constexpr std::uint16_t kResourceFlags = 0x1C30;
+constexpr std::uint16_t kResourceFlags = 0x1C30;  // movable, shareable, discardable, preloaded
+constexpr std::uint16_t kModuleFlags = 0x0001;
+constexpr std::uint8_t kTargetWindows = 2;
+constexpr std::uint16_t kWindowsVersion = 0x0300;
 constexpr std::uint16_t kBaseShift = 4;
 // 0xFFFF units of 2^15 bytes reach 2 GiB, as far as the 32-bit offsets of readers go.
 constexpr std::uint16_t kMaxShift = 15;
@@ -63,7 +77,7 @@ std::optional<Layout> PlanLayout(const IconRecords& records, std::uint16_t shift
     const std::uint64_t n = records.size();
     Layout layout;
     layout.shift = shift;
-    layout.tableEnd = 0xD6 + 24 * n;
+    layout.tableEnd = kResourceTable + kTableFixedBytes + kTableBytesPerIcon * n;
     layout.groupStart = RoundUp(layout.tableEnd + 48 - layout.tableEnd % 16, unit);
     layout.groupStride = RoundUp(kGroupBlockBytes, unit);
     if ((layout.groupStride >> shift) > kMax16) return std::nullopt;
@@ -87,20 +101,30 @@ std::optional<Layout> PlanLayout(const IconRecords& records, std::uint16_t shift
 
 std::optional<Layout> ChooseLayout(const IconRecords& records) {
     // The resident name table offset is a 16-bit field relative to the NE header.
-    if (0xD6 + 24 * static_cast<std::uint64_t>(records.size()) - kNeHeader > kMax16)
+    if (kResourceTable + kTableFixedBytes +
+            kTableBytesPerIcon * static_cast<std::uint64_t>(records.size()) - kNeHeader >
+        kMax16)
         return std::nullopt;
     for (std::uint16_t shift = kBaseShift; shift <= kMaxShift; ++shift)
         if (auto layout = PlanLayout(records, shift)) return layout;
     return std::nullopt;
 }
 
+// A name entry: block offset, block length, flags, identifier, handle and usage, in order.
 void PutNameEntry(std::vector<std::uint8_t>& out, std::uint64_t offset, std::uint64_t length,
                   std::uint16_t shift, std::size_t k) {
     PutU16(out, static_cast<std::uint16_t>(offset >> shift));
     PutU16(out, static_cast<std::uint16_t>(length >> shift));
     PutU16(out, kResourceFlags);
-    PutU16(out, static_cast<std::uint16_t>(0x8000 + (k + 1)));
+    PutU16(out, static_cast<std::uint16_t>(platform::kNeIntegerId + (k + 1)));
     PutU32(out, 0);  // handle and usage
+}
+
+// A type entry: the integer type identifier, the count, a reserved double word.
+void PutTypeEntry(std::vector<std::uint8_t>& out, std::uint16_t type, std::size_t count) {
+    PutU16(out, static_cast<std::uint16_t>(platform::kNeIntegerId | type));
+    PutU16(out, static_cast<std::uint16_t>(count));
+    PutU32(out, 0);
 }
 
 // Everything before the first group block: DOS header, NE header and resource table.
@@ -111,29 +135,28 @@ std::vector<std::uint8_t> BuildHead(const IconRecords& records, const Layout& la
     out.resize(kNeHeader, 0);
     out[0] = 'M';
     out[1] = 'Z';
-    platform::SetU32(out, 0x3C, static_cast<std::uint32_t>(kNeHeader));
+    platform::SetU32(out, platform::kDosNewHeaderAt, static_cast<std::uint32_t>(kNeHeader));
 
     out.resize(kResourceTable, 0);
-    std::span<std::uint8_t> ne(out.data() + kNeHeader, kResourceTable - kNeHeader);
-    ne[0] = 'N';
-    ne[1] = 'E';
-    platform::SetU16(ne, 0x0C, 0x0001);  // module flags
-    platform::SetU16(ne, 0x24, static_cast<std::uint16_t>(kResourceTable - kNeHeader));
-    platform::SetU16(ne, 0x26, static_cast<std::uint16_t>(layout.tableEnd - kNeHeader));
-    platform::SetU16(ne, 0x32, kBaseShift);  // segment alignment; there are no segments
-    ne[0x36] = 2;                            // Windows
-    platform::SetU16(ne, 0x3E, 0x0300);
+    std::span<std::uint8_t> ne(out.data() + kNeHeader, platform::kNeHeaderBytes);
+    ne[platform::kNeSignatureAt] = 'N';
+    ne[platform::kNeSignatureAt + 1] = 'E';
+    platform::SetU16(ne, platform::kNeModuleFlagsAt, kModuleFlags);
+    platform::SetU16(ne, platform::kNeResourceTableAt,
+                     static_cast<std::uint16_t>(kResourceTable - kNeHeader));
+    platform::SetU16(ne, platform::kNeResidentNameTableAt,
+                     static_cast<std::uint16_t>(layout.tableEnd - kNeHeader));
+    // Segment alignment; there are no segments.
+    platform::SetU16(ne, platform::kNeSegmentShiftAt, kBaseShift);
+    ne[platform::kNeTargetSystemAt] = kTargetWindows;
+    platform::SetU16(ne, platform::kNeWindowsVersionAt, kWindowsVersion);
 
     PutU16(out, layout.shift);
-    PutU16(out, 0x800E);
-    PutU16(out, static_cast<std::uint16_t>(n));
-    PutU32(out, 0);
+    PutTypeEntry(out, platform::kRtGroupIcon, n);
     for (std::size_t k = 0; k < n; ++k)
         PutNameEntry(out, layout.groupStart + k * layout.groupStride, layout.groupStride,
                      layout.shift, k);
-    PutU16(out, 0x8003);
-    PutU16(out, static_cast<std::uint16_t>(n));
-    PutU32(out, 0);
+    PutTypeEntry(out, platform::kRtIcon, n);
     for (std::size_t k = 0; k < n; ++k)
         PutNameEntry(out, layout.imageOffsets[k], layout.imageLengths[k], layout.shift, k);
     PutU32(out, 0);  // type identifier 0 ends the list; the resident name table is empty
@@ -141,20 +164,16 @@ std::vector<std::uint8_t> BuildHead(const IconRecords& records, const Layout& la
     return out;
 }
 
-std::array<std::uint8_t, kGroupEntryBytes> GroupBlock(const CIconEntry* record, std::size_t k) {
+// The group of record k: a directory of one entry naming image k + 1.
+std::vector<std::uint8_t> GroupBlock(const CIconEntry* record, std::size_t k) {
     const auto bits = ImageOf(record);
-    const DirectoryFields f = DescribeImage(bits);
-    std::array<std::uint8_t, kGroupEntryBytes> block{};
-    std::span<std::uint8_t> b(block);
-    platform::SetU16(b, 2, 1);  // icons
-    platform::SetU16(b, 4, 1);  // one image
-    b[6] = f.width;
-    b[7] = f.height;
-    b[8] = f.colours;
-    platform::SetU16(b, 10, f.planes);
-    platform::SetU16(b, 12, f.bitCount);
-    platform::SetU32(b, 14, static_cast<std::uint32_t>(bits.size()));
-    platform::SetU16(b, 18, static_cast<std::uint16_t>(k + 1));
+    platform::IconDirEntry entry = DirectoryEntryOf(bits);
+    entry.bytes = static_cast<std::uint32_t>(bits.size());
+    entry.id = static_cast<std::uint16_t>(k + 1);
+    std::vector<std::uint8_t> block;
+    block.reserve(kGroupHeadAndEntryBytes);
+    platform::PutIconDirHeader(block, 1);
+    platform::PutGroupEntry(block, entry);
     return block;
 }
 

@@ -34,12 +34,14 @@ struct LoadContext {
     int made = 0;
     int nextOrdinal = 0;
     ReadBudget budget;
-    std::shared_ptr<ReadBudget> pictures;
+    // What the file's pictures may take once decoded, given out to its records in list
+    // order as they are made.
+    ReadBudget pictures;
     platform::Bytes group;  // the group being read, one buffer for all of a module's
 
     void append(std::unique_ptr<std::uint8_t[]> bits, std::uint32_t size, int index) {
         auto record = std::make_unique<CIconEntry>(std::move(bits), size, path, index);
-        record->SetDecodeBudget(pictures);
+        record->SetMayDecode(pictures.take(PictureBytes(record->Bits())));
         pane.Records().push_back(std::move(record));
         ++made;
     }
@@ -48,10 +50,17 @@ struct LoadContext {
     bool done() const { return options.onlyIndex >= 0 && nextOrdinal > options.onlyIndex; }
 };
 
-// The count of CountIcons, over the file of the load.
-int CountOpenFile(LoadContext& load) {
-    const int n = load.opened ? platform::ExtractIconCount(load.file) : 0;
-    return n != 0 ? n : CountModuleIcons(load.path, load.file, load.opened);
+// The count of CountIcons over a file opened (or not) once: the platform's count (icon
+// groups, or 1 for an icon file), and when that is 0 the 16-bit module count. A 16-bit
+// module's table, read already, answers both.
+int CountOpenFile(const std::string& path, platform::InputFile& file, bool opened,
+                  const ModuleIconReader* module) {
+    if (module) {
+        if (const int groups = module->GroupCount(); groups != 0) return groups;
+        return CountModuleIcons(path, *module);
+    }
+    const int n = opened ? platform::ExtractIconCount(file) : 0;
+    return n != 0 ? n : CountModuleIcons(path, file, opened);
 }
 
 // One icon group of a PE module: its best image becomes a record. False ends the module.
@@ -64,7 +73,8 @@ bool EnumIconGroupProc(const platform::PeModule& module, const platform::Resourc
     if (!load.budget.take(groupAt->size)) return false;
     load.group.resize(groupAt->size);
     if (!module.readResource(*groupAt, load.group.data(), groupAt->size)) return false;
-    const std::uint16_t id = platform::LookupModuleIconId(module, load.group);
+    const std::uint16_t id =
+        platform::LookupModuleIconId(module, load.group, load.options.displayDepth);
     if (id == 0) return false;
     const auto image = module.locateResource(platform::kRtIcon, platform::ResourceName::fromId(id));
     if (!image || image->size == 0) return false;
@@ -92,15 +102,16 @@ bool EnumIconGroupProc(const platform::PeModule& module, const platform::Resourc
 }  // namespace
 
 int CountIcons(const std::string& path) {
-    const int n = platform::ExtractIconCount(path);
-    return n != 0 ? n : CountModuleIcons(path);
+    platform::InputFile file;
+    const bool opened = file.open(path);
+    return CountOpenFile(path, file, opened, nullptr);
 }
 
 int LoadIcons(IconPane& pane, const std::string& path, bool isBitmap, const LoadOptions& options) {
     LoadContext load(pane, path, options);
     load.opened = load.file.open(path);
     load.budget = ReadBudget(load.file.size());
-    load.pictures = std::make_shared<ReadBudget>(ReadBudget::forPictures(load.file.size()));
+    load.pictures = ReadBudget::forPictures(load.file.size());
     auto finish = [&](int result) {
         if (options.stoppedByBudget) *options.stoppedByBudget = load.budget.exhausted();
         return result;
@@ -128,15 +139,9 @@ int LoadIcons(IconPane& pane, const std::string& path, bool isBitmap, const Load
     ModuleIconReader module;
     const bool isModule = load.opened && module.Open(load.file);
 
-    // The count matters only on this road (for a module it is silent and unused): the
-    // platform's count of a module is its icon groups; when that is 0, CountModuleIcons'.
-    int count = 1;
-    if (!isBitmap && isModule) {
-        count = module.GroupCount();
-        if (count == 0) count = iconFile ? 1 : bitmapFile ? 0 : module.Count();
-    } else if (!isBitmap) {
-        count = CountOpenFile(load);
-    }
+    // The count matters only on this road (for a PE module it is silent and unused).
+    const int count =
+        isBitmap ? 1 : CountOpenFile(path, load.file, load.opened, isModule ? &module : nullptr);
 
     const int first = options.onlyIndex >= 0 ? options.onlyIndex : 0;
     const int end = options.onlyIndex >= 0 ? std::min(count, options.onlyIndex + 1) : count;
@@ -150,7 +155,7 @@ int LoadIcons(IconPane& pane, const std::string& path, bool isBitmap, const Load
         } else if (iconFile) {
             block = ReadIconFile(path, load.file);
         } else {
-            block = module.Read(i, &load.budget);
+            block = module.Read(i, &load.budget, options.displayDepth);
             if (module.LastImageWasCut()) ReportFileError(kMsgImageCutShort, path);
             if (load.budget.exhausted()) break;
         }

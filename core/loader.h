@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/icon_pane.h"
+#include "platform/best_icon.h"
 
 namespace glyph {
 
@@ -15,6 +16,8 @@ struct LoadOptions {
     int onlyIndex = -1;
     // Set when the file's reading ended because it passed what a file of its size may cost.
     bool* stoppedByBudget = nullptr;
+    // Images are chosen as for a display of this many bits per pixel.
+    int displayDepth = platform::kDefaultDisplayDepth;
 };
 
 // Appends the icons of path to the pane's records; returns how many were appended. A PE

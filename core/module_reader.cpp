@@ -3,7 +3,6 @@
 #include "core/messages.h"
 #include "core/path_kind.h"
 #include "platform/byte_reader.h"
-#include "platform/display_depth.h"
 #include "platform/icon_directory.h"
 #include "platform/icon_image.h"
 #include "platform/resource_types.h"
@@ -21,7 +20,7 @@ using platform::kRtGroupIcon;
 using platform::kRtIcon;
 
 // 16 colours on a display of 4 or more bits per pixel, else 2.
-int DisplayColourLimit() { return platform::DisplayColourDepth() >= 4 ? 16 : 2; }
+int DisplayColourLimit(int displayDepth) { return displayDepth >= 4 ? 16 : 2; }
 
 }  // namespace
 
@@ -50,7 +49,7 @@ int ModuleIconReader::GroupCount() const {
     return groups ? static_cast<int>(groups->size()) : 0;
 }
 
-std::optional<ImageBlock> ModuleIconReader::Read(int index, ReadBudget* budget) {
+std::optional<ImageBlock> ModuleIconReader::Read(int index, ReadBudget* budget, int displayDepth) {
     m_cut = false;
     if (!m_file || index < 0) return std::nullopt;
     const auto* groups = m_icons.groups();
@@ -60,7 +59,7 @@ std::optional<ImageBlock> ModuleIconReader::Read(int index, ReadBudget* budget) 
     // when its colour count fits the display and is more than the chosen one's, or when the
     // chosen one's does not fit.
     const std::uint64_t groupOffset = (*groups)[static_cast<std::size_t>(index)].offset;
-    const int limit = DisplayColourLimit();
+    const int limit = DisplayColourLimit(displayDepth);
     const std::uint64_t choiceKey = (groupOffset << 8) | static_cast<std::uint64_t>(limit);
     std::uint16_t imageId = 0;
     if (const auto known = m_choiceByGroup.find(choiceKey); known != m_choiceByGroup.end()) {
@@ -111,9 +110,7 @@ std::optional<ImageBlock> ModuleIconReader::Read(int index, ReadBudget* budget) 
     // The last block may lose some of its padding to the end of the file: what is there is
     // read when the image itself is whole, as the display path reads it. An image cut short
     // is lost, and the caller says so.
-    const std::uint64_t there = image->offset < m_file->size()
-                                    ? std::min(image->length, m_file->size() - image->offset)
-                                    : 0;
+    const std::uint64_t there = platform::NeBlockBytesThere(*m_file, *image);
     if (there == 0) {
         m_cut = true;
         return std::nullopt;
@@ -136,7 +133,7 @@ std::optional<ImageBlock> ModuleIconReader::Read(int index, ReadBudget* budget) 
     return ImageBlock{std::move(block), size};
 }
 
-std::optional<ImageBlock> ReadModuleIcon(const std::string& path, int index) {
+std::optional<ImageBlock> ReadModuleIcon(const std::string& path, int index, int displayDepth) {
     InputFile file;
     if (!file.open(path)) {
         ReportFileError(kMsgCannotOpen, path);
@@ -144,7 +141,7 @@ std::optional<ImageBlock> ReadModuleIcon(const std::string& path, int index) {
     }
     ModuleIconReader reader;
     if (!reader.Open(file)) return std::nullopt;
-    auto block = reader.Read(index);
+    auto block = reader.Read(index, nullptr, displayDepth);
     if (reader.LastImageWasCut()) ReportFileError(kMsgImageCutShort, path);
     return block;
 }
@@ -159,6 +156,13 @@ int CountModuleIcons(const std::string& path, InputFile& file, bool opened) {
     }
     ModuleIconReader reader;
     return reader.Open(file) ? reader.Count() : 0;
+}
+
+int CountModuleIcons(const std::string& path, const ModuleIconReader& module) {
+    const NamedKind kind = KindByName(path);
+    if (kind == NamedKind::IconFile) return 1;
+    if (kind == NamedKind::Bitmap) return 0;
+    return module.Count();
 }
 
 int CountModuleIcons(const std::string& path) {

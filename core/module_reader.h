@@ -8,6 +8,7 @@
 
 #include "core/icon_readers.h"
 #include "core/read_budget.h"
+#include "platform/best_icon.h"
 #include "platform/input_file.h"
 #include "platform/ne_module.h"
 
@@ -24,10 +25,11 @@ class ModuleIconReader {
     int Count() const;
     // The entries of the first icon-group type, as the platform counts a module's icons.
     int GroupCount() const;
-    // The best image of the index-th icon group for the display's colour limit. Group
-    // blocks read from the file count against the budget, when one is given; past it the
-    // result is none and the budget says it is exhausted.
-    std::optional<ImageBlock> Read(int index, ReadBudget* budget = nullptr);
+    // The best image of the index-th icon group for the colour limit of a display of
+    // displayDepth bits. Group blocks read from the file count against the budget, when one
+    // is given; past it the result is none and the budget says it is exhausted.
+    std::optional<ImageBlock> Read(int index, ReadBudget* budget = nullptr,
+                                   int displayDepth = platform::kDefaultDisplayDepth);
     // The last Read found its image cut short by the end of the file (and gave none).
     bool LastImageWasCut() const { return m_cut; }
 
@@ -42,10 +44,13 @@ class ModuleIconReader {
 
 // One-shot forms: each opens the file, reports "Unable to open file" when it cannot, and
 // closes it again.
-std::optional<ImageBlock> ReadModuleIcon(const std::string& path, int index);
+std::optional<ImageBlock> ReadModuleIcon(const std::string& path, int index,
+                                         int displayDepth = platform::kDefaultDisplayDepth);
 int CountModuleIcons(const std::string& path);
 // The count of CountModuleIcons for a file the caller opened (opened false: it could not
 // be, which is reported here as the one-shot form would).
 int CountModuleIcons(const std::string& path, platform::InputFile& file, bool opened);
+// The same for a file whose 16-bit table the reader has read already.
+int CountModuleIcons(const std::string& path, const ModuleIconReader& module);
 
 }  // namespace glyph

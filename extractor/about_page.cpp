@@ -71,17 +71,17 @@ void TForm1::BuildAboutPage() {
     line(QStringLiteral("A companion of Glyphary,"), 144);
     line(QStringLiteral("the icon-library builder."), 160);
 
-    Label18 = new QLabel(QStringLiteral("Click the \"Icons\" tab above to begin using Skimlet."),
-                         AboutPage);
-    Label18->setObjectName(QStringLiteral("Label18"));
+    firstStartHint = new QLabel(
+        QStringLiteral("Click the \"Icons\" tab above to begin using Skimlet."), AboutPage);
+    firstStartHint->setObjectName(QStringLiteral("firstStartHint"));
     QFont bold = font();
     bold.setBold(true);
-    Label18->setFont(bold);
-    Label18->setWordWrap(true);
-    Label18->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label18->setGeometry(16, 224, 177, 33);
-    FitHeight(Label18);
-    Label18->hide();
+    firstStartHint->setFont(bold);
+    firstStartHint->setWordWrap(true);
+    firstStartHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    firstStartHint->setGeometry(16, 224, 177, 33);
+    FitHeight(firstStartHint);
+    firstStartHint->hide();
 
     ScrollBox1 = new QScrollArea(AboutPage);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));

@@ -38,9 +38,11 @@ QString Clean(const QString& path) { return QDir::fromNativeSeparators(QDir::cle
 TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent) {
     setObjectName(QStringLiteral("DirectoryListBox1"));
     setItemDelegate(new IndentDelegate(this));
-    setUniformItemSizes(true);
+    // Items are as wide as their own indented names, so deep folders widen the list's
+    // contents and the scroll bar reaches them.
     setIconSize(QSize(16, 16));
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::itemActivated, this, &TDirectoryListBox::OpenItem);
 }

@@ -145,10 +145,10 @@ void TDrawGrid::mouseReleaseEvent(QMouseEvent* event) {
 
 void TDrawGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    // The second press of a double click selects as the first did.
+    // The second press of a double click over a cell selects as the first did; over the
+    // empty part the selection stays and the double click counts all the same.
     const int col = ColumnAt(event->position().toPoint());
-    if (col < 0) return;
-    MoveTo(col);
+    if (col >= 0) MoveTo(col);
     emit DblClick();
 }
 

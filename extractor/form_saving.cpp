@@ -29,7 +29,7 @@ bool TForm1::WriteFile(const QString& path, const std::vector<std::uint8_t>& byt
     return false;
 }
 
-void TForm1::Button1Click() {
+void TForm1::SaveIconButtonClick() {
     const QImage picture = m_pictures.Picture(DrawGrid1->Col());
     const QString path = m_pDialogs->SaveFileName(
         this, {QStringLiteral("Save Icon"),
@@ -45,7 +45,7 @@ void TForm1::Button1Click() {
     WriteFile(path, IconFileBytes(picture));
 }
 
-void TForm1::Button2Click() {
+void TForm1::SaveBitmapButtonClick() {
     const QImage picture = m_pictures.Picture(DrawGrid1->Col());
     const QString path = m_pDialogs->SaveFileName(
         this, {QStringLiteral("Save Bitmap"),
@@ -75,7 +75,7 @@ void TForm1::UpdateSwatches() {
     paint(SelectedSwatch, m_selected);
 }
 
-void TForm1::Button4Click() {
+void TForm1::BackgroundColourButtonClick() {
     const auto chosen = m_pDialogs->ChooseColour(this, m_dialogColour);
     if (!chosen) return;
     m_dialogColour = *chosen;
@@ -85,7 +85,7 @@ void TForm1::Button4Click() {
     WriteColour("Background", m_background);
 }
 
-void TForm1::Button3Click() {
+void TForm1::SelectedColourButtonClick() {
     const auto chosen = m_pDialogs->ChooseColour(this, m_dialogColour);
     if (!chosen) return;
     m_dialogColour = *chosen;

@@ -3,28 +3,28 @@
 #include <QPainter>
 
 #include "platform/byte_reader.h"
+#include "platform/dib_layout.h"
+#include "platform/icon_directory.h"
 #include "platform/standard_colours.h"
 
 namespace skimlet {
 namespace {
 
-constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr std::uint32_t kInfoHeaderSize = platform::kDibInfoHeaderBytes;
 constexpr int kIconBits = 4;
 
 std::uint32_t RowBytes(int width, int bits) {
-    return (static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(bits) + 31) / 32 * 4;
+    return static_cast<std::uint32_t>(platform::DibRowBytes(width, static_cast<unsigned>(bits)));
 }
 
 void PutInfoHeader(std::vector<std::uint8_t>& out, int width, int height, int bits,
                    std::uint32_t imageSize) {
-    platform::PutU32(out, kInfoHeaderSize);
-    platform::PutU32(out, static_cast<std::uint32_t>(width));
-    platform::PutU32(out, static_cast<std::uint32_t>(height));
-    platform::PutU16(out, 1);  // planes
-    platform::PutU16(out, static_cast<std::uint16_t>(bits));
-    platform::PutU32(out, 0);  // BI_RGB
-    platform::PutU32(out, imageSize);
-    for (int i = 0; i < 4; ++i) platform::PutU32(out, 0);  // resolution, colours used and important
+    platform::InfoHeaderFields header;
+    header.width = width;
+    header.height = height;
+    header.bitCount = static_cast<std::uint16_t>(bits);
+    header.sizeImage = imageSize;
+    platform::PutInfoHeader(out, header);
 }
 
 }  // namespace
@@ -41,20 +41,19 @@ std::vector<std::uint8_t> IconFileBytes(const QImage& picture) {
     const std::uint32_t tableSize = 4 * platform::kStandardColourCount;
     const std::uint32_t imageSize = kInfoHeaderSize + tableSize + colourSize + maskSize;
 
+    constexpr std::uint32_t kImageOffset = platform::kIconDirHeaderBytes + platform::kIcoEntryBytes;
     std::vector<std::uint8_t> out;
-    out.reserve(22 + imageSize);
-    platform::PutU16(out, 0);  // reserved
-    platform::PutU16(out, 1);  // icon
-    platform::PutU16(out, 1);  // one image
-    out.push_back(static_cast<std::uint8_t>(w & 0xFF));
-    out.push_back(static_cast<std::uint8_t>(h & 0xFF));
-    // The colour count and reserved bytes carry planes times bits per pixel (4); the
-    // planes and bit count words stay 0, the image header gives them.
-    platform::PutU16(out, kIconBits);
-    platform::PutU16(out, 0);
-    platform::PutU16(out, 0);
-    platform::PutU32(out, imageSize);
-    platform::PutU32(out, 22);
+    out.reserve(kImageOffset + imageSize);
+    platform::PutIconDirHeader(out, 1);
+    platform::IconDirEntry entry;
+    entry.info.width = platform::DirectorySide(w);
+    entry.info.height = platform::DirectorySide(h);
+    // The colour count carries planes times bits per pixel (4); the planes and bit count
+    // words stay 0, the image header gives them.
+    entry.info.colourCount = kIconBits;
+    entry.bytes = imageSize;
+    entry.offset = kImageOffset;
+    platform::PutIcoEntry(out, entry);
 
     PutInfoHeader(out, w, 2 * h, kIconBits, colourSize);
     for (const platform::RgbColour& c : platform::kStandardColours) {

@@ -1,5 +1,8 @@
 #include "extractor/icon_pictures.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "platform/icon_qimage.h"
 
 namespace skimlet {
@@ -8,7 +11,10 @@ QImage IconPicture(const platform::Icon& icon) { return platform::DisplayImage(i
 
 int TIconPictures::Open(const QString& path) {
     m_cache.clear();
-    m_pSource = std::make_unique<platform::IconSource>(path.toStdString());
+    // Each icon's image is chosen for the screen it is shown on.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    m_pSource = std::make_unique<platform::IconSource>(
+        path.toStdString(), screen ? screen->depth() : platform::kDefaultDisplayDepth);
     return m_pSource->count();
 }
 

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -22,6 +23,7 @@
 #include "extractor/skimlet_resources.h"
 #include "extractor/tab_control.h"
 #include "extractor/win_roller.h"
+#include "platform/icon_qimage.h"
 
 namespace skimlet {
 namespace {
@@ -87,6 +89,17 @@ TForm1::TForm1(const QString& settingsFile, QWidget* parent)
     setFont(font);
     SetClientSize(QSize(433, 313));
 
+    m_pWatcher = new QFileSystemWatcher(this);
+    connect(m_pWatcher, &QFileSystemWatcher::directoryChanged, this,
+            [this] { CheckBrowsedFolder(); });
+    connect(m_pWatcher, &QFileSystemWatcher::fileChanged, this, [this](const QString& path) {
+        if (m_bShowing && path == m_strCurrentFile) m_pReread->start();
+    });
+    m_pReread = new QTimer(this);
+    m_pReread->setSingleShot(true);
+    m_pReread->setInterval(150);
+    connect(m_pReread, &QTimer::timeout, this, &TForm1::ReadShownFileAgain);
+
     TabControl1 = new TTabControl(
         {QStringLiteral("Icons"), QStringLiteral("Options"), QStringLiteral("About")},
         ClientArea());
@@ -109,6 +122,7 @@ TForm1::TForm1(const QString& settingsFile, QWidget* parent)
 
     FormCreate();
     CentreOnScreen();
+    Watch();
 }
 
 TForm1::~TForm1() = default;
@@ -162,12 +176,14 @@ void TForm1::BuildIconsPage() {
         tr("The icons of the chosen file. Double-click one, or right-click it, to save it."));
     DrawGrid1->hide();
 
-    Button5 = Button(IconsPage, "Button5", QStringLiteral("&Help"), {304, 152, 97, 30});
-    Button5->setFocusPolicy(Qt::ClickFocus);
-    Button1 = Button(IconsPage, "Button1", QStringLiteral("Save As &Icon"), {304, 188, 97, 30});
-    Button2 = Button(IconsPage, "Button2", QStringLiteral("Save As &Bitmap"), {304, 224, 97, 30});
-    Button1->setWhatsThis(tr("Saves the selected icon as a 16-colour icon file."));
-    Button2->setWhatsThis(
+    helpButton = Button(IconsPage, "helpButton", QStringLiteral("&Help"), {304, 152, 97, 30});
+    helpButton->setFocusPolicy(Qt::ClickFocus);
+    saveIconButton =
+        Button(IconsPage, "saveIconButton", QStringLiteral("Save As &Icon"), {304, 188, 97, 30});
+    saveBitmapButton = Button(IconsPage, "saveBitmapButton", QStringLiteral("Save As &Bitmap"),
+                              {304, 224, 97, 30});
+    saveIconButton->setWhatsThis(tr("Saves the selected icon as a 16-colour icon file."));
+    saveBitmapButton->setWhatsThis(
         tr("Saves the selected icon as a 32 x 32 bitmap over the background colour."));
     SetSaveButtons(false);
 
@@ -187,38 +203,40 @@ void TForm1::BuildIconsPage() {
     connect(FileListBox1, &TFileListBox::Click, this, &TForm1::FileListBox1Click);
     connect(DrawGrid1, &TDrawGrid::Click, this, &TForm1::DrawGrid1Click);
     connect(DrawGrid1, &TDrawGrid::DblClick, this, &TForm1::DrawGrid1DblClick);
-    connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(SaveAsIcon1, &QAction::triggered, this, &TForm1::Button1Click);
-    connect(SaveAsBitmap1, &QAction::triggered, this, &TForm1::Button2Click);
+    connect(helpButton, &QPushButton::clicked, this, &TForm1::HelpButtonClick);
+    connect(saveIconButton, &QPushButton::clicked, this, &TForm1::SaveIconButtonClick);
+    connect(saveBitmapButton, &QPushButton::clicked, this, &TForm1::SaveBitmapButtonClick);
+    connect(SaveAsIcon1, &QAction::triggered, this, &TForm1::SaveIconButtonClick);
+    connect(SaveAsBitmap1, &QAction::triggered, this, &TForm1::SaveBitmapButtonClick);
 
     // The process's working directory is where browsing starts.
     DirectoryListBox1->SetDirectory(QDir::currentPath());
 }
 
 void TForm1::BuildOptionsPage() {
-    Button4 = Button(OptionsPage, "Button4", QStringLiteral("Background Color"), {16, 24, 105, 25});
-    Label19 =
+    backgroundColourButton = Button(OptionsPage, "backgroundColourButton",
+                                    QStringLiteral("Background Color"), {16, 24, 105, 25});
+    backgroundColourText =
         new QLabel(QStringLiteral("Select the color that will appear behind the icons displayed."),
                    OptionsPage);
-    Label19->setObjectName(QStringLiteral("Label19"));
-    Label19->setWordWrap(true);
-    Label19->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label19->setGeometry(128, 24, 177, 33);
-    FitHeight(Label19);
-    Bevel3 = Bevel(OptionsPage, "Bevel3", {16, 64, 361, 2});
-    Button3 = Button(OptionsPage, "Button3", QStringLiteral("Selected Color"), {16, 80, 105, 25});
-    Label20 = new QLabel(
+    backgroundColourText->setObjectName(QStringLiteral("backgroundColourText"));
+    backgroundColourText->setWordWrap(true);
+    backgroundColourText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    backgroundColourText->setGeometry(128, 24, 177, 33);
+    FitHeight(backgroundColourText);
+    backgroundSeparator = Bevel(OptionsPage, "backgroundSeparator", {16, 64, 361, 2});
+    selectedColourButton = Button(OptionsPage, "selectedColourButton",
+                                  QStringLiteral("Selected Color"), {16, 80, 105, 25});
+    selectedColourText = new QLabel(
         QStringLiteral("Select the color that will appear behind the icon that is currently "
                        "selected."),
         OptionsPage);
-    Label20->setObjectName(QStringLiteral("Label20"));
-    Label20->setWordWrap(true);
-    Label20->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label20->setGeometry(128, 80, 193, 33);
-    FitHeight(Label20);
-    Bevel4 = Bevel(OptionsPage, "Bevel4", {16, 120, 361, 2});
+    selectedColourText->setObjectName(QStringLiteral("selectedColourText"));
+    selectedColourText->setWordWrap(true);
+    selectedColourText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    selectedColourText->setGeometry(128, 80, 193, 33);
+    FitHeight(selectedColourText);
+    selectedSeparator = Bevel(OptionsPage, "selectedSeparator", {16, 120, 361, 2});
 
     // The colour each button sets, at a glance.
     auto swatch = [this](const char* name, int top) {
@@ -232,8 +250,9 @@ void TForm1::BuildOptionsPage() {
     BackgroundSwatch = swatch("BackgroundSwatch", 24);
     SelectedSwatch = swatch("SelectedSwatch", 80);
 
-    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(backgroundColourButton, &QPushButton::clicked, this,
+            &TForm1::BackgroundColourButtonClick);
+    connect(selectedColourButton, &QPushButton::clicked, this, &TForm1::SelectedColourButtonClick);
 }
 
 void TForm1::FormCreate() {
@@ -241,7 +260,7 @@ void TForm1::FormCreate() {
     if (!QFileInfo::exists(m_strSettingsFile)) {
         // First start: the About page says what the program is for.
         EnsureAboutPage();
-        Label18->show();
+        firstStartHint->show();
         TabControl1->SetTabIndex(2);
         AboutPage->show();
         IconsPage->hide();
@@ -278,20 +297,23 @@ void TForm1::TabControl1Change(int index) {
 }
 
 void TForm1::SetSaveButtons(bool enabled) {
-    Button1->setEnabled(enabled);
-    Button2->setEnabled(enabled);
+    saveIconButton->setEnabled(enabled);
+    saveBitmapButton->setEnabled(enabled);
 }
 
 void TForm1::DirectoryListBox1Change() {
+    m_bShowing = false;
     FileListBox1->SetDirectory(DirectoryListBox1->Directory());
     DriveComboBox1->ShowDriveOf(DirectoryListBox1->Directory());
     FileLabel1->SetFileName(QString());
     Label1->hide();
     DrawGrid1->hide();
     SetSaveButtons(false);
+    Watch();
 }
 
 void TForm1::FilterComboBox1Change() {
+    m_bShowing = false;
     FileListBox1->SetMask(FilterComboBox1->currentData().toString());
     Label1->hide();
     DrawGrid1->hide();
@@ -300,7 +322,13 @@ void TForm1::FilterComboBox1Change() {
 
 void TForm1::FileListBox1Click() {
     const QString path = FileListBox1->FileName();
-    if (path.isEmpty()) return;
+    if (!path.isEmpty()) ShowIcons(path);
+}
+
+void TForm1::ShowIcons(const QString& path) {
+    const QFileInfo file(path);
+    m_shownTime = file.lastModified();
+    m_nShownSize = file.exists() ? file.size() : -1;
     const int count = m_pictures.Open(path);
     if (count == 0) {
         DrawGrid1->hide();
@@ -319,6 +347,56 @@ void TForm1::FileListBox1Click() {
     DrawGrid1->SetCol(0);
     DrawGrid1->viewport()->update();
     SetSaveButtons(true);
+    m_bShowing = true;
+    Watch();
+}
+
+void TForm1::Watch() {
+    if (!m_pWatcher->files().isEmpty()) m_pWatcher->removePaths(m_pWatcher->files());
+    if (!m_pWatcher->directories().isEmpty()) m_pWatcher->removePaths(m_pWatcher->directories());
+    QStringList paths{DirectoryListBox1->Directory()};
+    if (m_bShowing && QFileInfo::exists(m_strCurrentFile)) paths << m_strCurrentFile;
+    m_pWatcher->addPaths(paths);  // where the system watches nothing, activation checks
+}
+
+void TForm1::CheckBrowsedFolder() {
+    const QString browsed = DirectoryListBox1->Directory();
+    if (browsed.isEmpty() || QFileInfo(browsed).isDir()) return;
+    QString nearest = browsed;
+    while (!QFileInfo(nearest).isDir()) {
+        const QString parent = QFileInfo(nearest).absolutePath();
+        if (parent == nearest) break;
+        nearest = parent;
+    }
+    DriveComboBox1->Refresh();  // the volume may be gone from the list too
+    if (!DirectoryListBox1->SetDirectory(nearest))
+        DirectoryListBox1->SetDirectory(QDir::rootPath());
+    Watch();
+}
+
+void TForm1::CheckShownFile() {
+    if (!m_bShowing) return;
+    const QFileInfo file(m_strCurrentFile);
+    if (file.lastModified() != m_shownTime || (file.exists() ? file.size() : -1) != m_nShownSize)
+        ReadShownFileAgain();
+}
+
+void TForm1::ReadShownFileAgain() {
+    if (!m_bShowing) return;
+    const int col = DrawGrid1->Col();
+    const int left = DrawGrid1->LeftCol();
+    ShowIcons(m_strCurrentFile);
+    if (col >= DrawGrid1->ColCount()) return;
+    DrawGrid1->SetLeftCol(left);
+    DrawGrid1->SetCol(col);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    TCaptionForm::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        CheckBrowsedFolder();
+        CheckShownFile();
+    }
 }
 
 QColor TForm1::CellColour(int col) const {
@@ -329,16 +407,19 @@ void TForm1::DrawGrid1DrawCell(QPainter& painter, int col, const QRect& rect) {
     painter.fillRect(rect, CellColour(col));
     const QImage picture = m_pictures.Picture(col);
     if (!picture.isNull())
-        painter.drawImage(rect.left() + kIconOffset, rect.top() + kIconOffset, picture);
+        platform::DrawIconPicture(
+            painter,
+            QRect(QPoint(rect.left() + kIconOffset, rect.top() + kIconOffset), picture.size()),
+            picture);
 }
 
 void TForm1::DrawGrid1Click() { SetSaveButtons(true); }
 
 void TForm1::DrawGrid1DblClick() {
-    if (Button1->isEnabled()) Button1Click();
+    if (saveIconButton->isEnabled()) SaveIconButtonClick();
 }
 
-void TForm1::Button5Click() {
+void TForm1::HelpButtonClick() {
     if (!m_pHelp) m_pHelp = std::make_unique<THelpWindow>();
     m_pHelp->ShowContext(1);
 }

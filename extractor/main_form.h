@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QDateTime>
 #include <QString>
 #include <memory>
 
@@ -16,8 +17,10 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QAction;
+class QFileSystemWatcher;
 class QPushButton;
 class QScrollArea;
+class QTimer;
 
 namespace skimlet {
 
@@ -65,18 +68,18 @@ class TForm1 : public TCaptionForm {
     QLabel* Label1;
     TFileLabel* FileLabel1;
     TDrawGrid* DrawGrid1;
-    QPushButton* Button5;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button4;
-    QLabel* Label19;
-    QFrame* Bevel3;
-    QFrame* Bevel4;
-    QPushButton* Button3;
-    QLabel* Label20;
+    QPushButton* helpButton;
+    QPushButton* saveIconButton;
+    QPushButton* saveBitmapButton;
+    QPushButton* backgroundColourButton;
+    QLabel* backgroundColourText;
+    QFrame* backgroundSeparator;
+    QFrame* selectedSeparator;
+    QPushButton* selectedColourButton;
+    QLabel* selectedColourText;
     QFrame* BackgroundSwatch;
     QFrame* SelectedSwatch;
-    QLabel* Label18 = nullptr;  // with the About page, which is built after the window shows
+    QLabel* firstStartHint = nullptr;  // with the About page, built after the window shows
     QScrollArea* ScrollBox1 = nullptr;
     QMenu* PopupMenu1;
     QAction* SaveAsIcon1;
@@ -90,14 +93,26 @@ class TForm1 : public TCaptionForm {
     void FileListBox1Click();
     void DrawGrid1Click();
     void DrawGrid1DblClick();
-    void Button5Click();
-    void Button1Click();
-    void Button2Click();
-    void Button4Click();
-    void Button3Click();
+    void HelpButtonClick();
+    void SaveIconButtonClick();
+    void SaveBitmapButtonClick();
+    void BackgroundColourButtonClick();
+    void SelectedColourButtonClick();
+
+  protected:
+    void changeEvent(QEvent* event) override;
 
   private:
     void FormCreate();
+    // Shows the icons of a file: the count, the grid from column 0 and enabled saving.
+    void ShowIcons(const QString& path);
+    // What is shown follows the disk: a browsed folder that vanished (its volume unmounted)
+    // gives way to the nearest folder that still exists; a shown file that changed is read
+    // again, its selection kept where it still exists.
+    void Watch();
+    void CheckBrowsedFolder();
+    void CheckShownFile();
+    void ReadShownFileAgain();
     void BuildIconsPage();
     void BuildOptionsPage();
     void BuildAboutPage();
@@ -123,6 +138,12 @@ class TForm1 : public TCaptionForm {
     TFormDialogs m_ownDialogs;
     TFormDialogs* m_pDialogs = &m_ownDialogs;
     std::unique_ptr<THelpWindow> m_pHelp;
+    QFileSystemWatcher* m_pWatcher = nullptr;
+    QTimer* m_pReread =
+        nullptr;              // a file being written signals many times: read it once it is quiet
+    bool m_bShowing = false;  // the icons of m_strCurrentFile are shown
+    QDateTime m_shownTime;    // the shown file's modification time and size when read
+    qint64 m_nShownSize = -1;
 };
 
 }  // namespace skimlet

@@ -17,7 +17,7 @@ namespace skimlet {
 QIcon ProgramIcon() {
     InitResources();
     QIcon icon;
-    for (int size : {16, 32, 48, 128})
+    for (int size : {16, 32, 48, 64, 96, 128, 256})
         icon.addFile(QStringLiteral(":/skimlet/icons/skimlet_%1.png").arg(size), QSize(size, size));
     return icon;
 }

@@ -3,7 +3,6 @@
 #include "core/loader.h"
 #include "core/module_reader.h"
 #include "harness.h"
-#include "platform/display_depth.h"
 #include "platform/input_file.h"
 #include "platform/ne_module.h"
 
@@ -22,21 +21,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(count >= 0);
     FUZZ_CHECK(table || count == 0);
     for (const int depth : {4, 32}) {
-        platform::SetDisplayColourDepth(depth);
         // One reader over one open file, as a load reads the module.
         platform::InputFile module;
         FUZZ_CHECK(module.open(path.toStdString()));
         glyph::ModuleIconReader reader;
         if (reader.Open(module)) {
             for (int i = 0; i < count; ++i) {
-                const auto block = reader.Read(i);
+                const auto block = reader.Read(i, nullptr, depth);
                 if (block) FUZZ_CHECK(block->size <= size && (block->size == 0 || block->bits));
             }
             (void)reader.Read(count);
         }
-        (void)glyph::ReadModuleIcon(path.toStdString(), 0);
+        (void)glyph::ReadModuleIcon(path.toStdString(), 0, depth);
     }
-    platform::SetDisplayColourDepth(32);
     FUZZ_CHECK(glyph::CountIcons(path.toStdString()) >= 0);
     return 0;
 }

@@ -1,13 +1,12 @@
 // A 32-bit or 64-bit module: opened from a file and from memory, every icon group's best
 // image chosen for displays of 4 and 32 bits, and the shell's count and extraction.
 #include "harness.h"
-#include "platform/display_depth.h"
 #include "platform/extract_icon.h"
 #include "platform/pe_module.h"
 
 namespace {
 
-void ReadGroups(const platform::PeModule& module) {
+void ReadGroups(const platform::PeModule& module, int depth) {
     const std::size_t groups = module.resourceCount(platform::kRtGroupIcon);
     std::size_t seen = 0;
     platform::EnumResourceEntries(
@@ -16,7 +15,7 @@ void ReadGroups(const platform::PeModule& module) {
             FUZZ_CHECK(module.resourceName(entry).has_value());
             const auto group = module.findResource(entry);
             if (!group) return true;
-            const std::uint16_t id = platform::LookupModuleIconId(module, *group);
+            const std::uint16_t id = platform::LookupModuleIconId(module, *group, depth);
             if (id != 0) {
                 (void)module.findResource(platform::kRtIcon, platform::ResourceName::fromId(id));
             }
@@ -24,7 +23,7 @@ void ReadGroups(const platform::PeModule& module) {
         });
     FUZZ_CHECK(seen == groups);
     FUZZ_CHECK(!module.resourceName({platform::kRtGroupIcon, groups}).has_value());
-    if (groups > 0) (void)platform::ExtractModuleIcon(module, 0);
+    if (groups > 0) (void)platform::ExtractModuleIcon(module, 0, depth);
 }
 
 // A file's module reads its tree in steps and its resources when asked for; it must show
@@ -51,11 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(bool(fromFile) == bool(fromMemory));
     if (!fromFile) return 0;
     CompareRoads(*fromFile, *fromMemory);
-    for (const int depth : {4, 32}) {
-        platform::SetDisplayColourDepth(depth);
-        ReadGroups(*fromFile);
-    }
-    platform::SetDisplayColourDepth(32);
+    for (const int depth : {4, 32}) ReadGroups(*fromFile, depth);
     const int count = platform::ExtractIconCount(path.toStdString());
     FUZZ_CHECK(count >= 0);
     if (count > 0) (void)platform::ExtractIcon(path.toStdString(), count - 1);

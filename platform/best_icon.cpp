@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/display_depth.h"
-
 namespace platform {
 namespace {
 
@@ -75,42 +73,64 @@ int BestIconEntryForSize(std::span<const IconDirEntryInfo> entries, int displayD
     return best;
 }
 
+namespace {
+
+// The rule for a 32x32 icon over a directory's entries: those that name an image count;
+// with one of them there is nothing to choose, and no image's own header to read; of more,
+// each PNG image counts with its own size. The index of the chosen entry, -1 when none names one.
+template <typename Names, typename PngInfo>
+int ChooseNamed(std::span<const IconDirEntry> entries, Names names, PngInfo pngInfo, int depth) {
+    std::vector<std::size_t> named;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (names(i)) named.push_back(i);
+    if (named.empty()) return -1;
+    if (named.size() == 1) return static_cast<int>(named.front());
+    std::vector<IconDirEntryInfo> infos;
+    infos.reserve(named.size());
+    for (const std::size_t i : named) {
+        IconDirEntryInfo info = entries[i].info;
+        if (const auto image = pngInfo(i)) {
+            info.imageWidth = image->width;
+            info.imageHeight = image->height;
+        }
+        infos.push_back(info);
+    }
+    const int best = BestIconEntry(infos, depth);
+    return best < 0 ? -1 : static_cast<int>(named[static_cast<std::size_t>(best)]);
+}
+
+}  // namespace
+
 // A group is malformed, and nothing fits, when its header is not that of an icon group
 // (reserved 0, type 1; type 2 for cursors) or its entries run past the bytes. Entries with
 // image identifier 0 name no image and are passed over.
-std::uint16_t LookupIconIdFromDirectory(std::span<const std::uint8_t> group, bool isIcon) {
-    return LookupIconIdFromDirectory(group, isIcon, nullptr);
+std::uint16_t LookupIconIdFromDirectory(std::span<const std::uint8_t> group, bool isIcon,
+                                        int displayDepth) {
+    return LookupIconIdFromDirectory(group, isIcon, nullptr, displayDepth);
 }
 
 std::uint16_t LookupIconIdFromDirectory(std::span<const std::uint8_t> group, bool isIcon,
-                                        const IconImageInfoLookup& imageInfo) {
+                                        const IconImageInfoLookup& imageInfo, int displayDepth) {
     const auto dir = ReadGroupDirectory(group, isIcon ? 1 : 2);
     if (!dir) return 0;
+    const auto& entries = dir->entries;
+    const int best = ChooseNamed(
+        std::span<const IconDirEntry>(entries), [&](std::size_t i) { return entries[i].id != 0; },
+        [&](std::size_t i) -> std::optional<IconImageInfo> {
+            if (!imageInfo) return std::nullopt;
+            auto image = imageInfo(entries[i].id);
+            if (!image || !image->isPng) return std::nullopt;
+            return image;
+        },
+        displayDepth);
+    return best < 0 ? 0 : entries[static_cast<std::size_t>(best)].id;
+}
 
-    // With one image there is nothing to choose, and no image's own header to read.
-    const auto named = [](const IconDirEntry& e) { return e.id != 0; };
-    const auto end = dir->entries.end();
-    const auto first = std::find_if(dir->entries.begin(), end, named);
-    if (first == end) return 0;
-    if (std::find_if(std::next(first), end, named) == end) return first->id;
-    std::vector<IconDirEntryInfo> infos;
-    std::vector<std::uint16_t> ids;
-    infos.reserve(dir->entries.size());
-    ids.reserve(dir->entries.size());
-    for (const IconDirEntry& e : dir->entries) {
-        if (e.id == 0) continue;
-        IconDirEntryInfo info = e.info;
-        if (imageInfo) {
-            if (const auto image = imageInfo(e.id); image && image->isPng) {
-                info.imageWidth = image->width;
-                info.imageHeight = image->height;
-            }
-        }
-        infos.push_back(info);
-        ids.push_back(e.id);
-    }
-    const int best = BestIconEntry(infos, DisplayColourDepth());
-    return best < 0 ? 0 : ids[static_cast<std::size_t>(best)];
+int BestLargeIconImage(const ImageSet& set, int displayDepth) {
+    return ChooseNamed(
+        std::span<const IconDirEntry>(set.directory().entries),
+        [&](std::size_t i) { return set.namesImage(i); },
+        [&](std::size_t i) { return set.pngInfo(i); }, displayDepth);
 }
 
 }  // namespace platform

@@ -14,22 +14,47 @@ std::uint64_t SatMul(std::uint64_t a, std::uint64_t b) {
 }
 std::uint64_t SatAdd(std::uint64_t a, std::uint64_t b) { return a > kMaxU64 - b ? kMaxU64 : a + b; }
 
-std::uint64_t RowBytes(std::int64_t width, unsigned bits) {
+}  // namespace
+
+std::int64_t IconHeight(std::int32_t biHeight) {
+    return (biHeight < 0 ? -std::int64_t{biHeight} : std::int64_t{biHeight}) / 2;
+}
+
+std::uint64_t DibRowBytes(std::int64_t width, unsigned bits) {
+    if (width <= 0) return 0;
     return SatMul((SatMul(static_cast<std::uint64_t>(width), bits) + 31) / 32, 4);
 }
 
-}  // namespace
+std::uint64_t ColourTableEntries(unsigned bits, std::uint32_t clrUsed) {
+    if (bits > 8) return clrUsed;
+    const std::uint64_t full = std::uint64_t{1} << bits;
+    return (clrUsed > 0 && clrUsed < full) ? clrUsed : full;
+}
+
+void PutInfoHeader(std::vector<std::uint8_t>& out, const InfoHeaderFields& f) {
+    PutU32(out, kDibInfoHeaderBytes);
+    PutU32(out, static_cast<std::uint32_t>(f.width));
+    PutU32(out, static_cast<std::uint32_t>(f.height));
+    PutU16(out, f.planes);
+    PutU16(out, f.bitCount);
+    PutU32(out, f.compression);
+    PutU32(out, f.sizeImage);
+    PutU32(out, 0);  // horizontal resolution
+    PutU32(out, 0);  // vertical resolution
+    PutU32(out, f.clrUsed);
+    PutU32(out, 0);  // important colours
+}
 
 DibHeader ReadDibFields(std::span<const std::uint8_t> bytes) {
     const ByteReader in(bytes);
     DibHeader h;
-    h.size = in.u32(0).value_or(0);
-    h.width = in.i32(4).value_or(0);
-    h.height = in.i32(8).value_or(0);
-    h.planes = in.u16(12).value_or(0);
-    h.bitCount = in.u16(14).value_or(0);
-    h.compression = in.u32(16).value_or(0);
-    h.clrUsed = in.u32(32).value_or(0);
+    h.size = in.u32(kBiSizeAt).value_or(0);
+    h.width = in.i32(kBiWidthAt).value_or(0);
+    h.height = in.i32(kBiHeightAt).value_or(0);
+    h.planes = in.u16(kBiPlanesAt).value_or(0);
+    h.bitCount = in.u16(kBiBitCountAt).value_or(0);
+    h.compression = in.u32(kBiCompressionAt).value_or(0);
+    h.clrUsed = in.u32(kBiClrUsedAt).value_or(0);
     return h;
 }
 
@@ -56,20 +81,14 @@ std::optional<DibLayout> PlanDib(std::span<const std::uint8_t> bytes) {
     DibLayout d;
     d.header = h;
     d.width = h.width;
-    d.height = (h.height < 0 ? -std::int64_t{h.height} : std::int64_t{h.height}) / 2;
+    d.height = IconHeight(h.height);
     if (d.height == 0) return std::nullopt;
     d.headerBytes =
-        h.size + (h.compression == kBiBitfields && h.size == kDibInfoHeaderBytes ? 12 : 0);
-    if (b <= 8) {
-        // A shorter table only when the header says so; otherwise the full one.
-        const std::uint64_t full = std::uint64_t{1} << b;
-        d.tableEntries = (h.clrUsed > 0 && h.clrUsed < full) ? h.clrUsed : full;
-    } else {
-        // Deeper images may carry an optional table of biClrUsed entries before the pixels.
-        d.tableEntries = h.clrUsed;
-    }
-    d.colourRow = RowBytes(d.width, b);
-    d.maskRow = RowBytes(d.width, 1);
+        h.size +
+        (h.compression == kBiBitfields && h.size == kDibInfoHeaderBytes ? kBitfieldMaskBytes : 0);
+    d.tableEntries = ColourTableEntries(b, h.clrUsed);
+    d.colourRow = DibRowBytes(d.width, b);
+    d.maskRow = DibRowBytes(d.width, 1);
     return d;
 }
 

@@ -1,39 +1,31 @@
 #include "platform/extract_icon.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "platform/best_icon.h"
-#include "platform/display_depth.h"
 #include "platform/icon_directory.h"
+#include "platform/image_set.h"
 #include "platform/input_file.h"
 #include "platform/ne_module.h"
 
 namespace platform {
 namespace {
 
-// No icon image comes near this; a larger claimed length is a damaged file.
-constexpr std::uint64_t kMaxImageBytes = 64u << 20;
-
-// An icon file by its content: reserved 0, type 1, at least one entry, and the whole
-// directory present.
-std::optional<IconDirectory> ReadIconFileDirectory(InputFile& file) {
-    auto dir = ReadIcoDirectory(file);
-    if (!dir || dir->header.reserved != 0) return std::nullopt;
-    return dir;
+// An icon file told by its content: its directory reads and its reserved word is 0.
+std::unique_ptr<IcoFileImages> OpenIconFileByContent(InputFile& file) {
+    auto set = IcoFileImages::open(file);
+    if (!set || set->directory().header.reserved != 0) return nullptr;
+    return set;
 }
 
-Icon ExtractIcoIcon(InputFile& file, const IconDirectory& dir) {
-    std::vector<IconDirEntryInfo> infos;
-    infos.reserve(dir.entries.size());
-    for (const IconDirEntry& e : dir.entries) infos.push_back(e.info);
-    const int best = BestIconEntry(infos, DisplayColourDepth());
+// The best image of a set for a 32x32 icon, as a display icon. An icon file's image must be
+// there whole; a module's last block may lack some of its padding.
+Icon ExtractFromSet(const ImageSet& set, int displayDepth, bool whole) {
+    const int best = BestLargeIconImage(set, displayDepth);
     if (best < 0) return {};
-    const IconDirEntry& chosen = dir.entries[static_cast<std::size_t>(best)];
+    const auto i = static_cast<std::size_t>(best);
     Bytes bits;
-    if (chosen.bytes == 0 || chosen.bytes > kMaxImageBytes ||
-        !file.readAt(chosen.offset, chosen.bytes, bits))
-        return {};
+    if (!set.bytes(i, bits) || (whole && bits.size() != set.length(i))) return {};
     return CreateIconFromResource(bits);
 }
 
@@ -53,65 +45,53 @@ int ExtractIconCount(InputFile& file) {
         const auto* groups = NeEntries(*table, kRtGroupIcon);
         return groups ? static_cast<int>(groups->size()) : 0;
     }
-    return ReadIconFileDirectory(file) ? 1 : 0;
+    return OpenIconFileByContent(file) ? 1 : 0;
 }
 
-std::uint16_t LookupModuleIconId(const PeModule& module, std::span<const std::uint8_t> group) {
-    return LookupIconIdFromDirectory(group, true, [&](std::uint16_t id) {
-        // Only a PNG's header counts here, so only the head of each image is read.
-        std::optional<IconImageInfo> info;
-        std::uint8_t head[kPngHeadBytes];
-        if (const auto at = module.locateResource(kRtIcon, ResourceName::fromId(id))) {
-            const std::size_t n = std::min<std::size_t>(at->size, sizeof head);
-            if (module.readResource(*at, head, n)) info = ReadIconImageInfo({head, n});
-        }
-        return info;
-    });
+std::uint16_t LookupModuleIconId(const PeModule& module, std::span<const std::uint8_t> group,
+                                 int displayDepth) {
+    return LookupIconIdFromDirectory(
+        group, true,
+        [&](std::uint16_t id) {
+            // Only a PNG's header counts here, so only the head of each image is read.
+            std::optional<IconImageInfo> info;
+            std::uint8_t head[kPngHeadBytes];
+            if (const auto at = module.locateResource(kRtIcon, ResourceName::fromId(id))) {
+                const std::size_t n = std::min<std::size_t>(at->size, sizeof head);
+                if (module.readResource(*at, head, n)) info = ReadIconImageInfo({head, n});
+            }
+            return info;
+        },
+        displayDepth);
 }
 
-Icon ExtractModuleIcon(const PeModule& module, int index) {
+Icon ExtractModuleIcon(const PeModule& module, int index, int displayDepth) {
     if (index < 0) return {};
-    const auto group =
-        module.findResource(ResourceEntry{kRtGroupIcon, static_cast<std::size_t>(index)});
-    if (!group) return {};
-    const std::uint16_t id = LookupModuleIconId(module, *group);
-    if (id == 0) return {};
-    const auto bits = module.findResource(kRtIcon, ResourceName::fromId(id));
-    if (!bits) return {};
-    return CreateIconFromResource(*bits);
+    const auto set = PeIconGroup::open(module, static_cast<std::size_t>(index));
+    return set ? ExtractFromSet(*set, displayDepth, false) : Icon();
 }
 
-Icon ExtractNeIcon(InputFile& file, const NeIconTable& icons, int index) {
-    const auto* groups = icons.groups();
-    if (!groups || index < 0 || static_cast<std::size_t>(index) >= groups->size()) return {};
-    Bytes group;
-    if (!icons.images() || !ReadNeBlock(file, (*groups)[static_cast<std::size_t>(index)], group))
-        return {};
-    const std::uint16_t id = LookupIconIdFromDirectory(group, true, [&](std::uint16_t entryId) {
-        std::optional<IconImageInfo> info;
-        Bytes head;
-        if (const NeResource* res = icons.image(entryId);
-            res && ReadNeBlock(file, *res, head, kPngHeadBytes)) {
-            info = ReadIconImageInfo(head);
-        }
-        return info;
-    });
-    const NeResource* chosen = id == 0 ? nullptr : icons.image(id);
-    Bytes bits;
-    if (!chosen || !ReadNeBlock(file, *chosen, bits)) return {};
-    return CreateIconFromResource(bits);
+Icon ExtractNeIcon(InputFile& file, const NeIconTable& icons, int index, int displayDepth) {
+    if (index < 0) return {};
+    const auto set = NeIconGroup::open(file, icons, static_cast<std::size_t>(index));
+    return set ? ExtractFromSet(*set, displayDepth, false) : Icon();
 }
 
-Icon ExtractIcon(const std::string& path, int index) {
+Icon ExtractIcoIcon(InputFile& file, int displayDepth) {
+    const auto set = OpenIconFileByContent(file);
+    return set ? ExtractFromSet(*set, displayDepth, true) : Icon();
+}
+
+Icon ExtractIcon(const std::string& path, int index, int displayDepth) {
     if (index < 0) return {};
     InputFile file;
     if (!file.open(path)) return {};
-    if (const auto module = PeModule::open(file)) return ExtractModuleIcon(*module, index);
+    if (const auto module = PeModule::open(file))
+        return ExtractModuleIcon(*module, index, displayDepth);
     if (auto table = ReadNeResourceTable(file))
-        return ExtractNeIcon(file, NeIconTable(std::move(*table)), index);
+        return ExtractNeIcon(file, NeIconTable(std::move(*table)), index, displayDepth);
     if (index != 0) return {};
-    if (const auto dir = ReadIconFileDirectory(file)) return ExtractIcoIcon(file, *dir);
-    return {};
+    return ExtractIcoIcon(file, displayDepth);
 }
 
 }  // namespace platform

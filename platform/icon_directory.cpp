@@ -9,18 +9,50 @@ namespace {
 // planes, bit count and the image's byte count.
 IconDirEntry ReadCommon(const ByteReader& r, std::uint64_t e) {
     IconDirEntry entry;
-    entry.info = {*r.u8(e), *r.u8(e + 1), *r.u8(e + kEntryColourCountAt), *r.u16(e + 6)};
-    entry.planes = *r.u16(e + 4);
-    entry.bytes = *r.u32(e + 8);
+    entry.info = {*r.u8(e + kEntryWidthAt), *r.u8(e + kEntryHeightAt),
+                  *r.u8(e + kEntryColourCountAt), *r.u16(e + kEntryBitCountAt)};
+    entry.planes = *r.u16(e + kEntryPlanesAt);
+    entry.bytes = *r.u32(e + kEntryBytesAt);
     return entry;
+}
+
+// Everything both layouts hold before they differ, in order.
+void PutCommon(std::vector<std::uint8_t>& out, const IconDirEntry& e) {
+    out.push_back(e.info.width);
+    out.push_back(e.info.height);
+    out.push_back(e.info.colourCount);
+    out.push_back(0);  // reserved
+    PutU16(out, e.planes);
+    PutU16(out, e.info.bitCount);
+    PutU32(out, e.bytes);
 }
 
 }  // namespace
 
+std::uint8_t DirectorySide(std::int64_t side) {
+    return static_cast<std::uint8_t>(side >= 256 ? 0 : side & 0xFF);
+}
+
+void PutIconDirHeader(std::vector<std::uint8_t>& out, std::uint16_t count, std::uint16_t type) {
+    PutU16(out, 0);  // reserved
+    PutU16(out, type);
+    PutU16(out, count);
+}
+
+void PutIcoEntry(std::vector<std::uint8_t>& out, const IconDirEntry& entry) {
+    PutCommon(out, entry);
+    PutU32(out, entry.offset);
+}
+
+void PutGroupEntry(std::vector<std::uint8_t>& out, const IconDirEntry& entry) {
+    PutCommon(out, entry);
+    PutU16(out, entry.id);
+}
+
 std::optional<IconDirHeader> ReadIconDirHeader(std::span<const std::uint8_t> bytes) {
     const ByteReader r(bytes);
     if (!r.has(0, kIconDirHeaderBytes)) return std::nullopt;
-    return IconDirHeader{*r.u16(0), *r.u16(2), *r.u16(4)};
+    return IconDirHeader{*r.u16(kDirReservedAt), *r.u16(kDirTypeAt), *r.u16(kDirCountAt)};
 }
 
 std::optional<IconDirEntry> ReadGroupEntry(std::span<const std::uint8_t> entries,
@@ -29,7 +61,7 @@ std::optional<IconDirEntry> ReadGroupEntry(std::span<const std::uint8_t> entries
     const std::uint64_t e = kGroupEntryBytes * index;
     if (!r.has(e, kGroupEntryBytes)) return std::nullopt;
     IconDirEntry entry = ReadCommon(r, e);
-    entry.id = *r.u16(e + 12);
+    entry.id = *r.u16(e + kGroupEntryIdAt);
     return entry;
 }
 
@@ -46,7 +78,7 @@ std::optional<IconDirectory> ReadIcoDirectory(InputFile& file) {
     dir.entries.reserve(count);
     for (std::uint64_t i = 0; i < count; ++i) {
         IconDirEntry entry = ReadCommon(r, kIcoEntryBytes * i);
-        entry.offset = *r.u32(kIcoEntryBytes * i + 12);
+        entry.offset = *r.u32(kIcoEntryBytes * i + kIcoEntryOffsetAt);
         dir.entries.push_back(entry);
     }
     return dir;

@@ -381,7 +381,7 @@ std::optional<IconImageInfo> ReadIconImageInfo(std::span<const std::uint8_t> byt
     if (!IsKnownDibHeaderSize(h.size) || !in.has(0, h.size)) return std::nullopt;
     IconImageInfo info;
     info.width = h.width;
-    info.height = h.height / 2;
+    info.height = static_cast<int>(IconHeight(h.height));
     info.bitCount = h.bitCount;
     info.planes = h.planes;
     return info;
@@ -447,9 +447,5 @@ Icon CreateIconFromResource(std::span<const std::uint8_t> bits, bool isIcon,
     }
     return Icon(DecodeIconImage(bits));
 }
-
-Icon CopyIcon(const Icon& icon) { return icon; }
-
-void DestroyIcon(Icon& icon) { icon = Icon(); }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // Icon images as stored in icon files and icon resources: a DIB (BITMAPINFOHEADER, colour
-// table, XOR bitmap, AND mask, height counting both bitmaps) or a PNG stream.
-// Decoding is our stand-in for the system's icon creation from resource bytes.
+// table, XOR bitmap, AND mask, height counting both bitmaps) or a PNG stream, and the
+// display icons made of them.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,7 @@ namespace platform {
 // What an image's own header says of it; PNG images report their IHDR values.
 struct IconImageInfo {
     int width = 0;
-    int height = 0;    // the icon's height (for a DIB, half of biHeight)
+    int height = 0;    // the icon's height (for a DIB, IconHeight of biHeight)
     int bitCount = 0;  // bits per pixel (a PNG: bit depth times channels)
     int planes = 1;
     bool isPng = false;
@@ -43,7 +43,7 @@ std::optional<std::uint64_t> ImageEnd(std::span<const std::uint8_t> bytes);
 // reads outside the span.
 PixelBuffer DecodeIconImage(std::span<const std::uint8_t> bytes);
 
-// A display icon: the decoded picture, shown at the system's large-icon size. Copies share
+// A display icon: the decoded picture, shown at the large-icon size. Copies share
 // the picture, and the image a GUI makes of it once (DisplayImage on the GUI side).
 class Icon {
   public:
@@ -74,7 +74,5 @@ constexpr std::uint32_t kIconFormatVersion = 0x00030000;
 // image is another size). A null icon when the bytes are not an icon image.
 Icon CreateIconFromResource(std::span<const std::uint8_t> bits, bool isIcon = true,
                             std::uint32_t version = kIconFormatVersion);
-Icon CopyIcon(const Icon& icon);
-void DestroyIcon(Icon& icon);
 
 }  // namespace platform

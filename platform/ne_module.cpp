@@ -3,15 +3,12 @@
 #include <algorithm>
 
 #include "platform/byte_reader.h"
+#include "platform/ne_layout.h"
 #include "platform/resource_types.h"
 
 namespace platform {
 namespace {
 
-constexpr std::uint64_t kNewHeaderOffsetField = 0x3C;
-constexpr std::uint64_t kNeHeaderSize = 64;
-constexpr std::uint64_t kTypeEntrySize = 8;
-constexpr std::uint64_t kNameEntrySize = 12;
 // Far beyond any real module: a 10,000-icon library's table is about 240 KB.
 constexpr std::uint64_t kMaxTableBytes = 16u << 20;
 constexpr std::uint64_t kFirstRead = 64u << 10;
@@ -50,48 +47,49 @@ class TableBytes {
 
 std::optional<NeResourceTable> ReadNeResourceTable(InputFile& file) {
     Bytes buf;
-    if (!file.readAt(kNewHeaderOffsetField, 4, buf)) return std::nullopt;
+    if (!file.readAt(kDosNewHeaderAt, 4, buf)) return std::nullopt;
     const std::uint64_t ne = *ByteReader(buf).u32(0);
-    if (!file.readAt(ne, kNeHeaderSize, buf)) return std::nullopt;
+    if (!file.readAt(ne, kNeHeaderBytes, buf)) return std::nullopt;
     const ByteReader header(buf);
-    if (header.u8(0) != 'N' || header.u8(1) != 'E') return std::nullopt;
-    const std::uint16_t tableOffset = *header.u16(0x24);
-    const std::uint16_t residentNames = *header.u16(0x26);
+    if (header.u8(kNeSignatureAt) != 'N' || header.u8(kNeSignatureAt + 1) != 'E')
+        return std::nullopt;
+    const std::uint16_t tableOffset = *header.u16(kNeResourceTableAt);
+    const std::uint16_t residentNames = *header.u16(kNeResidentNameTableAt);
     if (tableOffset == residentNames) return std::nullopt;
 
     NeResourceTable table;
     const std::uint64_t start = ne + tableOffset;
     if (start >= file.size()) return table;
     TableBytes bytes(file, start);
-    if (!bytes.ensure(2)) return table;
+    if (!bytes.ensure(kNeAlignShiftBytes)) return table;
     table.alignShift = *bytes.reader().u16(0);
     const std::uint16_t shift = table.alignShift;
     if (shift > kMaxAlignShift) return table;
 
-    std::uint64_t at = 2;
+    std::uint64_t at = kNeAlignShiftBytes;
     while (table.types.size() < kMaxTypes) {
-        if (!bytes.ensure(at + 2)) break;
-        const std::uint16_t typeId = *bytes.reader().u16(at);
+        if (!bytes.ensure(at + kNeTypeIdAt + 2)) break;
+        const std::uint16_t typeId = *bytes.reader().u16(at + kNeTypeIdAt);
         if (typeId == 0) {
             table.complete = true;
             break;
         }
-        if (!bytes.ensure(at + kTypeEntrySize)) break;
-        const std::uint16_t count = *bytes.reader().u16(at + 2);
+        if (!bytes.ensure(at + kNeTypeEntryBytes)) break;
+        const std::uint16_t count = *bytes.reader().u16(at + kNeTypeCountAt);
         // A type is kept only whole: its entry and all of its name entries are there.
-        const std::uint64_t end = at + kTypeEntrySize + kNameEntrySize * count;
+        const std::uint64_t end = at + kNeTypeEntryBytes + kNeNameEntryBytes * count;
         if (!bytes.ensure(end)) break;
         const ByteReader r = bytes.reader();
         NeResourceType type;
         type.typeId = typeId;
         type.count = count;
         type.entries.reserve(count);
-        for (std::uint64_t e = at + kTypeEntrySize; e < end; e += kNameEntrySize) {
+        for (std::uint64_t e = at + kNeTypeEntryBytes; e < end; e += kNeNameEntryBytes) {
             NeResource res;
-            res.offset = std::uint64_t{*r.u16(e)} << shift;
-            res.length = std::uint64_t{*r.u16(e + 2)} << shift;
-            res.flags = *r.u16(e + 4);
-            res.id = *r.u16(e + 6);
+            res.offset = std::uint64_t{*r.u16(e + kNeNameOffsetAt)} << shift;
+            res.length = std::uint64_t{*r.u16(e + kNeNameLengthAt)} << shift;
+            res.flags = *r.u16(e + kNeNameFlagsAt);
+            res.id = *r.u16(e + kNeNameIdAt);
             type.entries.push_back(res);
         }
         table.types.push_back(std::move(type));
@@ -107,9 +105,13 @@ const std::vector<NeResource>* NeEntries(const NeResourceTable& table, std::uint
     return nullptr;
 }
 
+std::uint64_t NeBlockBytesThere(const InputFile& file, const NeResource& res) {
+    if (res.offset >= file.size()) return 0;
+    return std::min(res.length, file.size() - res.offset);
+}
+
 bool ReadNeBlock(InputFile& file, const NeResource& res, Bytes& out, std::uint64_t limit) {
-    if (res.offset >= file.size()) return false;
-    const std::uint64_t length = std::min({res.length, file.size() - res.offset, limit});
+    const std::uint64_t length = std::min(NeBlockBytesThere(file, res), limit);
     return length > 0 && file.readAt(res.offset, length, out);
 }
 

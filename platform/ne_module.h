@@ -38,17 +38,15 @@ std::optional<NeResourceTable> ReadNeResourceTable(InputFile& file);
 // Low 15 bits of a type or resource identifier.
 inline std::uint16_t NeIdValue(std::uint16_t stored) { return stored & 0x7FFF; }
 
-// No icon image comes near this; a larger claimed length is a damaged file.
-constexpr std::uint64_t kMaxNeBlockBytes = 64u << 20;
-
 // The resources of the module's first type whose identifier's low 15 bits are typeId, as
 // the 16-bit reader takes them; a later entry of the same type is passed over.
 const std::vector<NeResource>* NeEntries(const NeResourceTable& table, std::uint16_t typeId);
 
-// A resource block's bytes, at most limit of them. The last block of a module may have its
-// padding cut off by the end of the file: what is there of it is read.
-bool ReadNeBlock(InputFile& file, const NeResource& res, Bytes& out,
-                 std::uint64_t limit = kMaxNeBlockBytes);
+// How much of a resource block the file holds: the last block of a module may have its
+// padding cut off by the end of the file. 0 when the block starts at or past the end.
+std::uint64_t NeBlockBytesThere(const InputFile& file, const NeResource& res);
+// What is there of a resource block, at most limit bytes; false when none of it is.
+bool ReadNeBlock(InputFile& file, const NeResource& res, Bytes& out, std::uint64_t limit);
 
 // A module's icon groups and icon images (the first type of each, as NeEntries takes them),
 // with the images by identifier: of equal low 15 bits the first in table order. The index

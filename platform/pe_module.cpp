@@ -4,18 +4,13 @@
 #include <map>
 
 #include "platform/byte_reader.h"
+#include "platform/ne_layout.h"
+#include "platform/pe_layout.h"
 
 namespace platform {
 namespace {
 
-constexpr std::uint32_t kHighBit = 0x80000000u;
-constexpr std::uint64_t kDosHeaderSize = 0x40;
-constexpr std::uint64_t kPeHeaderSize = 24;  // signature and COFF header
-constexpr std::uint64_t kDirectoryHeaderSize = 16;
-constexpr std::uint64_t kDirectoryEntrySize = 8;
-constexpr std::uint64_t kDataEntrySize = 16;
-constexpr std::uint64_t kSectionHeaderSize = 40;
-constexpr std::uint32_t kResourceDirectoryIndex = 2;
+constexpr std::uint32_t kHighBit = kResHighBit;
 // The least a file's tree grows by: one read serves the tables of many look-ups.
 constexpr std::uint64_t kTreeStep = 64 * 1024;
 constexpr std::uint64_t kTreeRoom = 1024 * 1024;
@@ -71,24 +66,37 @@ std::optional<std::pair<std::size_t, std::uint32_t>> PeModule::holderOf(std::uin
 // that are there.
 template <typename Fn>
 void PeModule::forEachEntry(std::uint64_t dir, Fn&& fn) const {
-    const std::uint64_t first = dir + kDirectoryHeaderSize;
-    const ByteReader& header = tree(first);
-    const auto named = header.u16(dir + 12);
-    const auto ids = header.u16(dir + 14);
+    const std::uint64_t first = dir + kResDirectoryHeaderBytes;
+    const auto named = treeU16(dir + kResNamedCountAt);
+    const auto ids = treeU16(dir + kResIdCountAt);
     if (!named || !ids) return;
     const std::uint64_t count = std::uint64_t{*named} + *ids;
     for (std::uint64_t i = 0; i < count; ++i) {
-        const std::uint64_t at = first + kDirectoryEntrySize * i;
-        const ByteReader& t = tree(at + kDirectoryEntrySize);
-        if (!t.has(at, kDirectoryEntrySize)) return;
-        if (!fn(DirectoryEntry{*t.u32(at), *t.u32(at + 4)}, at)) return;
+        const std::uint64_t at = first + kResEntryBytes * i;
+        if (!treeHas(at, kResEntryBytes)) return;
+        const DirectoryEntry e{*treeU32(at + kResEntryNameAt), *treeU32(at + kResEntryTargetAt)};
+        if (!fn(e, at)) return;
     }
+}
+
+bool PeModule::treeHas(std::uint64_t at, std::uint64_t length) const {
+    if (length > UINT64_MAX - at) return false;
+    growTree(at + length);
+    return m_tree.has(at, length);
+}
+
+std::optional<std::uint16_t> PeModule::treeU16(std::uint64_t at) const {
+    return treeHas(at, 2) ? m_tree.u16(at) : std::nullopt;
+}
+
+std::optional<std::uint32_t> PeModule::treeU32(std::uint64_t at) const {
+    return treeHas(at, 4) ? m_tree.u32(at) : std::nullopt;
 }
 
 // The tree's bytes: all of them in memory; from a file, read on until they cover [0, end)
 // when the tree reaches that far. A file cut short ends the tree where reading stopped.
-const ByteReader& PeModule::readTree(std::uint64_t end) const {
-    if (m_inMemory || end > m_treeLength) return m_tree;
+void PeModule::growTree(std::uint64_t end) const {
+    if (end <= m_tree.size() || m_inMemory || end > m_treeLength) return;
     const std::uint64_t have = m_treeRead.size();
     // In steps within the room reserved below, which cost no copy; doubling past it.
     const std::uint64_t step = have == 0          ? kTreePage - m_treeOffset % kTreePage
@@ -104,7 +112,6 @@ const ByteReader& PeModule::readTree(std::uint64_t end) const {
         m_treeLength = have;
     }
     m_tree = ByteReader(m_treeRead);
-    return m_tree;
 }
 
 std::size_t PeModule::resourceCount(std::uint16_t type) const {
@@ -115,13 +122,19 @@ std::size_t PeModule::resourceCount(std::uint16_t type) const {
 std::optional<ResourceName> PeModule::resourceName(const ResourceEntry& entry) const {
     const auto at = entryOffset(entry);
     if (!at) return std::nullopt;
-    return entryName(*tree(*at + 4).u32(*at));
+    const auto name = treeU32(*at + kResEntryNameAt);
+    return name ? entryName(*name) : std::nullopt;
 }
 
 std::optional<ResourceData> PeModule::locateResource(const ResourceEntry& entry) const {
     const auto at = entryOffset(entry);
     if (!at) return std::nullopt;
-    return dataOf(*tree(*at + 8).u32(*at + 4));
+    return dataAt(*at);
+}
+
+std::optional<ResourceData> PeModule::dataAt(std::uint64_t entry) const {
+    const auto target = treeU32(entry + kResEntryTargetAt);
+    return target ? dataOf(*target) : std::nullopt;
 }
 
 std::optional<ResourceData> PeModule::locateResource(std::uint16_t type,
@@ -132,11 +145,11 @@ std::optional<ResourceData> PeModule::locateResource(std::uint16_t type,
         const std::uint64_t key = std::uint64_t{name.id} << 32;
         const auto it = std::lower_bound(index->byId.begin(), index->byId.end(), key);
         if (it == index->byId.end() || (*it >> 32) != name.id) return std::nullopt;
-        const std::uint64_t at = index->entries[*it & 0xFFFFFFFFu];
-        return dataOf(*tree(at + 8).u32(at + 4));
+        return dataAt(index->entries[*it & 0xFFFFFFFFu]);
     }
     for (const std::uint32_t at : index->entries) {
-        if (entryMatches(*tree(at + 4).u32(at), name)) return dataOf(*tree(at + 8).u32(at + 4));
+        const auto field = treeU32(at + kResEntryNameAt);
+        if (field && entryMatches(*field, name)) return dataAt(at);
     }
     return std::nullopt;
 }
@@ -171,25 +184,25 @@ std::optional<Bytes> PeModule::findResource(std::uint16_t type, const ResourceNa
 // no PE image.
 bool PeModule::parse() {
     Bytes dos;
-    if (!read(0, kDosHeaderSize, dos) || dos[0] != 'M' || dos[1] != 'Z') return false;
-    const std::uint64_t pe = *ByteReader(dos).u32(0x3C);
+    if (!read(0, kDosHeaderBytes, dos) || dos[0] != 'M' || dos[1] != 'Z') return false;
+    const std::uint64_t pe = *ByteReader(dos).u32(kDosNewHeaderAt);
     Bytes header;
-    if (!read(pe, kPeHeaderSize, header)) return false;
+    if (!read(pe, kPeHeaderBytes, header)) return false;
     const ByteReader h(header);
-    if (h.u32(0) != 0x00004550u) return false;  // "PE\0\0"
-    const std::uint16_t sectionCount = *h.u16(4 + 2);
-    const std::uint16_t optionalSize = *h.u16(4 + 16);
+    if (h.u32(0) != kPeSignature) return false;
+    const std::uint16_t sectionCount = *h.u16(kCoffSectionCountAt);
+    const std::uint16_t optionalSize = *h.u16(kCoffOptionalSizeAt);
 
-    const std::uint64_t optOffset = pe + kPeHeaderSize;
+    const std::uint64_t optOffset = pe + kPeHeaderBytes;
     Bytes optional;
     if (!read(optOffset, optionalSize, optional)) return false;
     const ByteReader opt(optional);
-    const auto magic = opt.u16(0);
+    const auto magic = opt.u16(kOptMagicAt);
     std::uint64_t countField = 0;
-    if (magic == 0x10B) {
-        countField = 92;
-    } else if (magic == 0x20B) {
-        countField = 108;
+    if (magic == kPe32Magic) {
+        countField = kPe32DirectoryCountAt;
+    } else if (magic == kPe32PlusMagic) {
+        countField = kPe32PlusDirectoryCountAt;
     } else {
         return false;
     }
@@ -198,21 +211,24 @@ bool PeModule::parse() {
     if (!dirCount || optionalSize < directories) return false;
 
     Bytes table;
-    if (!read(optOffset + optionalSize, kSectionHeaderSize * sectionCount, table)) {
+    if (!read(optOffset + optionalSize, kSectionHeaderBytes * sectionCount, table)) {
         return false;
     }
     const ByteReader t(table);
     m_sections.reserve(sectionCount);
     for (std::uint64_t i = 0; i < sectionCount; ++i) {
-        const std::uint64_t s = kSectionHeaderSize * i;
-        m_sections.push_back({*t.u32(s + 12), *t.u32(s + 8), *t.u32(s + 20), *t.u32(s + 16)});
+        const std::uint64_t s = kSectionHeaderBytes * i;
+        m_sections.push_back({*t.u32(s + kSectionVirtualAddressAt),
+                              *t.u32(s + kSectionVirtualSizeAt), *t.u32(s + kSectionRawPointerAt),
+                              *t.u32(s + kSectionRawSizeAt)});
     }
 
     // A module without a resource directory is still a module; it just has no resources.
-    const std::uint64_t entry = directories + 8 * kResourceDirectoryIndex;
-    if (*dirCount <= kResourceDirectoryIndex || optionalSize < entry + 8) return true;
-    const std::uint32_t rva = *opt.u32(entry);
-    const std::uint32_t size = *opt.u32(entry + 4);
+    const std::uint64_t entry = directories + kDataDirectoryBytes * kResourceDirectoryIndex;
+    if (*dirCount <= kResourceDirectoryIndex || optionalSize < entry + kDataDirectoryBytes)
+        return true;
+    const std::uint32_t rva = *opt.u32(entry + kDataDirectoryAddressAt);
+    const std::uint32_t size = *opt.u32(entry + kDataDirectorySizeAt);
     if (rva == 0 || size == 0) return true;
     // The tree's offsets are relative to the directory and confined to its section.
     if (const auto holder = holderOf(rva)) {
@@ -258,10 +274,9 @@ std::optional<ResourceData> PeModule::dataOf(std::uint32_t target) const {
     // The language level holds data entries; a subdirectory there is a malformed tree.
     if (!first || (first->target & kHighBit)) return std::nullopt;
     const std::uint64_t entry = first->target;
-    const ByteReader& t = tree(entry + kDataEntrySize);
-    if (!t.has(entry, kDataEntrySize)) return std::nullopt;
-    const std::uint32_t rva = *t.u32(entry);
-    const std::uint32_t size = *t.u32(entry + 4);
+    if (!treeHas(entry, kResDataEntryBytes)) return std::nullopt;
+    const std::uint32_t rva = *treeU32(entry + kResDataAddressAt);
+    const std::uint32_t size = *treeU32(entry + kResDataSizeAt);
     const auto holder = holderOf(rva);
     if (!holder) return std::nullopt;
     const auto [i, delta] = *holder;
@@ -275,30 +290,27 @@ std::optional<ResourceData> PeModule::dataOf(std::uint32_t target) const {
 std::optional<std::uint64_t> PeModule::subdirectory(std::uint32_t target) const {
     if (!(target & kHighBit)) return std::nullopt;
     const std::uint64_t offset = target & ~kHighBit;
-    if (!tree(offset + kDirectoryHeaderSize).has(offset, kDirectoryHeaderSize)) return std::nullopt;
+    if (!treeHas(offset, kResDirectoryHeaderBytes)) return std::nullopt;
     return offset;
 }
 
-// The stored characters of a named entry, when they lie inside the section.
-std::optional<ByteReader> PeModule::nameString(std::uint32_t field) const {
+// Where the stored characters of a named entry lie in the tree, when inside the section.
+std::optional<PeModule::NameChars> PeModule::nameString(std::uint32_t field) const {
     const std::uint64_t at = field & ~kHighBit;
-    const auto length = tree(at + 2).u16(at);
-    if (!length) return std::nullopt;
-    const std::uint64_t end = at + 2 + 2 * std::uint64_t{*length};
-    return tree(end).sub(at + 2, end - (at + 2));
+    const auto length = treeU16(at);
+    if (!length || !treeHas(at + 2, 2 * std::uint64_t{*length})) return std::nullopt;
+    return NameChars{at + 2, *length};
 }
 
 std::optional<ResourceName> PeModule::entryName(std::uint32_t field) const {
     if (!(field & kHighBit)) return ResourceName::fromId(static_cast<std::uint16_t>(field));
     const auto chars = nameString(field);
     if (!chars) return std::nullopt;
-    const auto bytes = chars->bytes();
     ResourceName n;
     n.isId = false;
-    n.name.resize(bytes.size() / 2);
-    for (std::size_t i = 0; i < n.name.size(); ++i) {
-        n.name[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-    }
+    n.name.resize(chars->count);
+    for (std::size_t i = 0; i < n.name.size(); ++i)
+        n.name[i] = static_cast<char16_t>(*treeU16(chars->at + 2 * i));
     return n;
 }
 
@@ -307,10 +319,10 @@ bool PeModule::entryMatches(std::uint32_t field, const ResourceName& name) const
     if (!(field & kHighBit)) return name.isId && (field & 0xFFFF) == name.id;
     if (name.isId) return false;
     const auto chars = nameString(field);
-    if (!chars || chars->size() != 2 * name.name.size()) return false;
+    if (!chars || chars->count != name.name.size()) return false;
     // Resource compilers store names upper-case; look-ups ignore ASCII case.
     for (std::size_t i = 0; i < name.name.size(); ++i) {
-        const auto c = static_cast<char16_t>(*chars->u16(2 * i));
+        const auto c = static_cast<char16_t>(*treeU16(chars->at + 2 * i));
         if (AsciiUpper(c) != AsciiUpper(name.name[i])) return false;
     }
     return true;
@@ -320,7 +332,7 @@ bool PeModule::entryMatches(std::uint32_t field, const ResourceName& name) const
 // The walk is fixed at three levels (type, name, language), so an entry that points
 // back at a parent directory cannot make it loop.
 std::optional<std::uint64_t> PeModule::typeDirectory(std::uint16_t type) const {
-    if (!tree(kDirectoryHeaderSize).has(0, kDirectoryHeaderSize)) return std::nullopt;
+    if (!treeHas(0, kResDirectoryHeaderBytes)) return std::nullopt;
     std::optional<std::uint64_t> dir;
     forEachEntry(0, [&](const DirectoryEntry& e, std::uint64_t) {
         if ((e.name & kHighBit) || (e.name & 0xFFFF) != type) return true;

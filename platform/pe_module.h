@@ -104,15 +104,23 @@ class PeModule {
     std::optional<std::pair<std::size_t, std::uint32_t>> holderOf(std::uint32_t rva) const;
     bool parse();
     bool read(std::uint64_t offset, std::uint64_t length, Bytes& out) const;
-    const ByteReader& tree(std::uint64_t end) const {
-        return end <= m_tree.size() ? m_tree : readTree(end);
-    }
-    const ByteReader& readTree(std::uint64_t end) const;
+    // The tree is read only through these, which read it on as far as they reach: no view of
+    // its bytes leaves them, so none can outlive the bytes when the tree grows.
+    bool treeHas(std::uint64_t at, std::uint64_t length) const;
+    std::optional<std::uint16_t> treeU16(std::uint64_t at) const;
+    std::optional<std::uint32_t> treeU32(std::uint64_t at) const;
+    void growTree(std::uint64_t end) const;
+    // Where a name's UTF-16 characters lie in the tree, and how many there are.
+    struct NameChars {
+        std::uint64_t at = 0;
+        std::size_t count = 0;
+    };
     std::optional<ResourceData> dataOf(std::uint32_t target) const;
+    std::optional<ResourceData> dataAt(std::uint64_t entry) const;
     std::optional<std::uint64_t> subdirectory(std::uint32_t target) const;
     template <typename Fn>
     void forEachEntry(std::uint64_t dir, Fn&& fn) const;
-    std::optional<ByteReader> nameString(std::uint32_t field) const;
+    std::optional<NameChars> nameString(std::uint32_t field) const;
     std::optional<ResourceName> entryName(std::uint32_t field) const;
     bool entryMatches(std::uint32_t field, const ResourceName& name) const;
     std::optional<std::uint64_t> typeDirectory(std::uint16_t type) const;
@@ -129,7 +137,8 @@ class PeModule {
     std::size_t m_treeSection = 0;
     bool m_treeSectionFirst = false;  // no section before it holds any of its addresses
     // The resource tree runs from the directory to the end of its section's data. In memory
-    // m_tree views all of it; from a file, the part read so far, which look-ups extend.
+    // m_tree views all of it; from a file, the part read so far, which look-ups extend
+    // through treeHas (m_treeRead may move as it grows; m_tree is renewed with it).
     std::uint64_t m_treeOffset = 0;
     mutable std::uint64_t m_treeLength = 0;
     mutable Bytes m_treeRead;

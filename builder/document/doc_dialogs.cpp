@@ -12,6 +12,7 @@
 
 #include "builder/shell/dialog_units.h"
 #include "builder/shell/message_box.h"
+#include "platform/icon_qimage.h"
 
 namespace glyph {
 namespace {
@@ -128,7 +129,7 @@ QWidget* MakeSelectedIconPanel(const QImage& icon, QWidget* parent) {
     auto* picture = new QLabel(frame);
     picture->setObjectName(QStringLiteral("selectedIcon"));
     picture->setAlignment(Qt::AlignCenter);
-    picture->setPixmap(QPixmap::fromImage(icon));
+    picture->setPixmap(platform::IconPixmap(icon, panel->devicePixelRatioF()));
     picture->setMinimumSize(icon.size().expandedTo(QSize(32, 32)));
     inFrame->addWidget(picture);
     row->addWidget(frame);

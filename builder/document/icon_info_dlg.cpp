@@ -7,13 +7,14 @@
 
 #include "builder/shell/dialog_units.h"
 #include "core/messages.h"
+#include "platform/icon_qimage.h"
 
 namespace glyph {
 
 CIconInfoDlg::CIconInfoDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("iconInfoDialog143"));
     setWindowTitle(QStringLiteral("Icon File Information"));
-    setWindowFlags(Qt::Dialog | Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(kDialogFrame);
     const DialogUnits du(fontMetrics());
     setFixedSize(du.Rect(0, 0, 186, 49).size());
 
@@ -48,7 +49,7 @@ CIconInfoDlg::CIconInfoDlg(QWidget* parent) : QDialog(parent) {
 
 int CIconInfoDlg::exec() {
     m_wndText->setText(m_strText);
-    m_wndIcon->setPixmap(QPixmap::fromImage(m_hIcon));
+    m_wndIcon->setPixmap(platform::IconPixmap(m_hIcon, m_wndIcon->devicePixelRatioF()));
     return QDialog::exec();
 }
 

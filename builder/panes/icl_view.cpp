@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QTimerEvent>
 #include <algorithm>
@@ -152,7 +153,11 @@ void CIclView::AddIconsFromFile(const QString& path, bool isBitmap) {
 }
 
 int CIclView::LoadIcons(const QString& path, bool isBitmap) {
-    return glyph::LoadIcons(*this, ToPath(path), isBitmap);
+    // Images are chosen for the screen the program shows them on.
+    glyph::LoadOptions options;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        options.displayDepth = screen->depth();
+    return glyph::LoadIcons(*this, ToPath(path), isBitmap, options);
 }
 
 bool CIclView::WriteIconLibrary(const QString& path) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/icon_image.h"
+#include "platform/icon_qimage.h"
 
 namespace glyph {
 namespace {
@@ -43,7 +44,7 @@ void CIconDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->save();
     painter->fillRect(iconRect, Qt::white);
     const QImage image = index.data(Qt::DecorationRole).value<QImage>();
-    if (!image.isNull()) painter->drawImage(iconRect, image);
+    platform::DrawIconPicture(*painter, iconRect, image);
     if (selected) {
         QColor tint = highlight;
         tint.setAlpha(active ? 128 : 80);

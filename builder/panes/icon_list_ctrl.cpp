@@ -11,6 +11,7 @@
 #include "builder/panes/icon_delegate.h"
 #include "builder/panes/icon_list_model.h"
 #include "builder/res/resources.h"
+#include "platform/icon_qimage.h"
 
 namespace glyph {
 
@@ -135,7 +136,7 @@ QPixmap CIconListCtrl::DragPicture() const {
         blank.fill(Qt::white);
         return blank;
     }
-    return QPixmap::fromImage(picture);
+    return platform::IconPixmap(picture, devicePixelRatioF());
 }
 
 QWidget* CIconListCtrl::DragPictureWidget() const { return m_pDragImage; }

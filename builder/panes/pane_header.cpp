@@ -69,8 +69,13 @@ QString CPaneHeader::ElidePath(const QString& text, const QFontMetrics& metrics,
             if (!shortened.contains(kEllipsis)) shortened = kEllipsis;
             return head + shortened + tail;
         }
-        // Not even the file name fits beside the start: cut the file name too, in its middle.
-        return metrics.elidedText(head + kEllipsis + tail, Qt::ElideMiddle, width);
+        // Not even the file name fits beside the start: the label before the path stays
+        // whole ("File 1: "), the path is cut in its middle.
+        const QString label = text.left(first);
+        const int pathRoom = width - metrics.horizontalAdvance(label);
+        if (pathRoom >= metrics.horizontalAdvance(kEllipsis))
+            return label + metrics.elidedText(text.mid(first), Qt::ElideMiddle, pathRoom);
+        return metrics.elidedText(text, Qt::ElideRight, width);
     }
     return metrics.elidedText(text, Qt::ElideMiddle, width);
 }

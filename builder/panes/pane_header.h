@@ -24,7 +24,8 @@ class CPaneHeader : public QHeaderView {
     QString ToolTipText() const;
 
     // text shortened to fit width: "…" in place of the middle of its folders, keeping what
-    // comes before the first separator and the file name after the last.
+    // comes before the first separator and the file name after the last. Where the file
+    // name does not fit either, only the path is cut: the label before it stays whole.
     static QString ElidePath(const QString& text, const QFontMetrics& metrics, int width);
 
   protected:

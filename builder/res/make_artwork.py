@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Draws Glyphary's pictures: the program icon (128), the toolbar buttons (28 x 27, one per
-command), the stop button's red disc (134) and the several-icons drag picture (142).
+"""Draws Glyphary's pictures: the program icon (16 to 256), the toolbar buttons (28 x 27, one
+per command), the stop button's red disc (134) and the several-icons drag picture (142).
 
-Everything is drawn at four times the size and scaled down, which gives clean edges.
+Everything is drawn at four times the size and scaled down, which gives clean edges. Each
+picture is also written at twice its size (name@2x.png) for screens of twice the density.
 Run it from anywhere; it writes the PNGs into the icons/ folder beside this script.
 """
 import os
@@ -38,8 +39,9 @@ def pts(*xy):
 
 
 def finish(img, w, h, name):
-    img = img.resize((w, h), Image.LANCZOS)
-    img.save(os.path.join(OUT, name))
+    img.resize((w, h), Image.LANCZOS).save(os.path.join(OUT, name))
+    stem, ext = os.path.splitext(name)
+    img.resize((2 * w, 2 * h), Image.LANCZOS).save(os.path.join(OUT, f"{stem}@2x{ext}"))
 
 
 def tile(d, x, y, size, ghost=False):
@@ -215,7 +217,7 @@ def toolbar():
 def program_icon():
     # A binder of icons: four small pictures on a page in a blue cover.
     size = 64
-    img, d = canvas(size, size)
+    img, d = canvas(size, size)  # 256 pixels: the largest size written
     d.rounded_rectangle(box(6, 4, 58, 60), radius=6 * S, fill=BLUE, outline=INK, width=int(2 * S))
     d.rounded_rectangle(box(13, 9, 54, 55), radius=3 * S, fill=PAPER, outline=INK,
                         width=int(1.5 * S))
@@ -240,7 +242,7 @@ def program_icon():
                         outline=INK, width=int(1 * S))
     d.rectangle(box(x + 3.5, y + 3.5, x + 11.5, y + 11.5), fill=BLUE)
     big = img
-    for px in (128, 64, 48, 32, 24, 22, 16):
+    for px in (256, 128, 96, 64, 48, 32, 24, 22, 16):
         big.resize((px, px), Image.LANCZOS).save(os.path.join(OUT, f"glyphary_{px}.png"))
 
 

@@ -6,6 +6,16 @@
 static void InitGlyphResources() { Q_INIT_RESOURCE(glyphary); }
 
 namespace glyph {
+namespace {
+
+// A picture and its drawing at twice the size, which Qt takes on screens of twice the density.
+QIcon Picture(const QString& stem) {
+    QIcon icon(stem + QStringLiteral(".png"));
+    icon.addFile(stem + QStringLiteral("@2x.png"));
+    return icon;
+}
+
+}  // namespace
 
 void InitResources() {
     static const bool done = (InitGlyphResources(), true);
@@ -15,7 +25,7 @@ void InitResources() {
 QIcon ProgramIcon() {
     InitResources();
     QIcon icon;
-    for (int size : {16, 32, 48, 128})
+    for (int size : {16, 32, 48, 64, 96, 128, 256})
         icon.addFile(QStringLiteral(":/glyphary/icons/glyphary_%1.png").arg(size),
                      QSize(size, size));
     return icon;
@@ -27,9 +37,9 @@ QIcon ResourceIcon(int id) {
         case kIdrMainFrame:
             return ProgramIcon();
         case kIdiStop:
-            return QIcon(QStringLiteral(":/glyphary/icons/stop_134.png"));
+            return Picture(QStringLiteral(":/glyphary/icons/stop_134"));
         case kIdiSeveralIcons:
-            return QIcon(QStringLiteral(":/glyphary/icons/several_142.png"));
+            return Picture(QStringLiteral(":/glyphary/icons/several_142"));
         default:
             return {};
     }
@@ -37,8 +47,8 @@ QIcon ResourceIcon(int id) {
 
 QIcon CommandPicture(int commandId) {
     InitResources();
-    const QString path = QStringLiteral(":/glyphary/icons/tb_%1.png").arg(commandId);
-    return QFile::exists(path) ? QIcon(path) : QIcon();
+    const QString stem = QStringLiteral(":/glyphary/icons/tb_%1").arg(commandId);
+    return QFile::exists(stem + QStringLiteral(".png")) ? Picture(stem) : QIcon();
 }
 
 QString HelpPageUrl(const QString& page) {

@@ -12,9 +12,7 @@ namespace glyph {
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("aboutDialog100"));
     setWindowTitle(QStringLiteral("About Glyphary"));
-    // A modal frame with a system menu: no minimise or maximise buttons.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(kDialogFrame);
     const DialogUnits du(fontMetrics());
     setFixedSize(du.Rect(0, 0, 200, 60).size());
 

@@ -9,6 +9,12 @@
 
 namespace glyph {
 
+// A dialog's frame: a title with a system menu and a close button, nothing to minimise or
+// maximise. Without CustomizeWindowHint the window manager puts its own buttons instead.
+inline constexpr Qt::WindowFlags kDialogFrame = Qt::Dialog | Qt::CustomizeWindowHint |
+                                                Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                Qt::WindowCloseButtonHint;
+
 class DialogUnits {
   public:
     explicit DialogUnits(const QFontMetrics& fm)

@@ -1,7 +1,6 @@
 #include "glyph_app.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QSessionManager>
 #include <QTimer>
 
@@ -13,7 +12,7 @@
 #include "builder/shell/file_type.h"
 #include "builder/shell/main_frame.h"
 #include "builder/shell/settings_store.h"
-#include "platform/display_depth.h"
+#include "platform/safe_save.h"
 
 namespace glyph {
 namespace {
@@ -44,10 +43,11 @@ void CGlyphApp::LoadStdProfileSettings() {
 }
 
 bool CGlyphApp::InitInstance(const QStringList& arguments) {
+    // Under a file-size limit the file-type registration and the settings are written past
+    // it too: such a write fails like any other, it does not end the program.
+    platform::IgnoreFileSizeSignal();
     QCoreApplication::setOrganizationName(QStringLiteral("Tallowmere"));
     QCoreApplication::setApplicationName(LoadString(kIdsAppTitle));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        platform::SetDisplayColourDepth(screen->depth());
     InitResources();
     QApplication::setWindowIcon(ProgramIcon());
     LoadStdProfileSettings();

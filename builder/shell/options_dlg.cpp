@@ -19,8 +19,7 @@ COptionsDlg::COptionsDlg(QWidget* parent, BrowseForFolder browse)
     : QDialog(parent), m_browse(std::move(browse)) {
     setObjectName(QStringLiteral("optionsDialog132"));
     setWindowTitle(QStringLiteral("Options"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(kDialogFrame);
     const DialogUnits du(fontMetrics());
     setFixedSize(du.Rect(0, 0, 166, 98).size());
 

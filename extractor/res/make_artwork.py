@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Draws Skimlet's program icon: a small window holding a row of icons, one of them
 selected, with a magnifying glass over the row. Drawn once large and scaled down to
-16, 32, 48 and 128 pixels, which gives clean edges.
+16 to 256 pixels (the larger ones serve screens of twice the density), which gives clean
+edges.
 
 Run it from anywhere; it writes the PNGs into the icons/ folder beside this script.
 """
@@ -64,7 +65,7 @@ def master():
 def main():
     os.makedirs(OUT, exist_ok=True)
     big = master()
-    for size in (16, 32, 48, 128):
+    for size in (16, 32, 48, 64, 96, 128, 256):
         big.resize((size, size), Image.LANCZOS).save(os.path.join(OUT, f"skimlet_{size}.png"))
 
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "builder/panes/icon_delegate.h"
 #include "builder/panes/icon_list_ctrl.h"
 #include "builder/panes/icon_list_model.h"
 #include "builder/panes/input_guard.h"
@@ -171,6 +172,34 @@ TEST_F(IclViewTest, TransparentPixelsShowTheWhiteOfTheList) {
     EXPECT_EQ(QColor(shot.pixel(x, iconTop + 20)), QColor(0, 0, 255));
     // The label under it.
     EXPECT_EQ(list.model()->index(0, 0).data().toString(), "1");
+}
+
+// On a screen of twice or three times the density each of an icon's pixels is a square of
+// device pixels of its own colour: nothing is smoothed.
+TEST_F(IclViewTest, IconsKeepTheirPixelsOnDenseScreens) {
+    Dib checkerboard(32, 32, 24);
+    for (int i = 0; i < 32 * 32; ++i)
+        checkerboard.pixels.push_back(((i % 32) + (i / 32)) % 2 ? 0xFFFFFF : 0x000000);
+    ASSERT_TRUE(WriteBytes(Path("checks.ico"), IcoFile({checkerboard})));
+    ASSERT_TRUE(Start());
+    doc()->OnDropFile(Path("checks.ico"), &view(1));
+    ASSERT_EQ(view(1).GetItemCount(), 1);
+    CIconListCtrl& list = view(1).List();
+    Settle();
+    const QRect picture = CIconDelegate::PictureRect(list.visualRect(list.model()->index(0, 0)));
+    for (int ratio : {2, 3}) {
+        SCOPED_TRACE(ratio);
+        QImage shot(list.viewport()->size() * ratio, QImage::Format_ARGB32);
+        shot.setDevicePixelRatio(ratio);
+        list.viewport()->render(&shot);
+        int wrong = 0;
+        for (int y = 0; y < 32 * ratio; ++y)
+            for (int x = 0; x < 32 * ratio; ++x) {
+                const QRgb want = ((x / ratio) + (y / ratio)) % 2 ? 0xFFFFFFFFu : 0xFF000000u;
+                wrong += shot.pixel(picture.left() * ratio + x, picture.top() * ratio + y) != want;
+            }
+        EXPECT_EQ(wrong, 0) << "device pixels not of their icon pixel's colour";
+    }
 }
 
 }  // namespace

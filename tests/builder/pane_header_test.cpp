@@ -2,12 +2,12 @@
 // long name shortened in the middle of its folders with the file name kept, and the whole
 // name in the tool tip.
 #include "builder/panes/pane_header.h"
-#include "builder/shell/pane_splitter.h"
 
 #include <QHelpEvent>
 #include <QTextDocument>
 #include <QToolTip>
 
+#include "builder/shell/pane_splitter.h"
 #include "support/gui_app_fixture.h"
 #include "support/gui_fixtures.h"
 
@@ -119,9 +119,19 @@ TEST(PaneHeaderElide, KeepsTheStartAndTheFileName) {
         EXPECT_TRUE(shown.endsWith(QString::fromUtf8(c.ends))) << shown.toStdString();
         EXPECT_EQ(shown == text, c.width >= metrics.horizontalAdvance(text));
     }
-    // Narrower than the start and the file name: shortened still, never wider.
-    const QString tiny = CPaneHeader::ElidePath(text, metrics, 40);
-    EXPECT_LE(metrics.horizontalAdvance(tiny), 40);
+    // Narrower than the start and the file name: the path is cut, the label stays whole.
+    const int label = metrics.horizontalAdvance("File 2: ");
+    for (int width = label + metrics.horizontalAdvance("…");
+         width < metrics.horizontalAdvance("File 2: /…/tools.icl"); width += 3) {
+        SCOPED_TRACE(width);
+        const QString shown = CPaneHeader::ElidePath(text, metrics, width);
+        EXPECT_LE(metrics.horizontalAdvance(shown), width);
+        EXPECT_TRUE(shown.startsWith("File 2: ")) << shown.toStdString();
+        EXPECT_TRUE(shown.contains("…")) << shown.toStdString();
+    }
+    // Narrower than the label itself: shortened still, never wider.
+    const QString tiny = CPaneHeader::ElidePath(text, metrics, label / 2);
+    EXPECT_LE(metrics.horizontalAdvance(tiny), label / 2);
 }
 
 }  // namespace

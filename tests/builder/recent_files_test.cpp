@@ -266,8 +266,13 @@ TEST_F(RecentFilesTest, ALongPathOpensTheFileItNames) {
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown[1].startsWith("&1 "));
     EXPECT_TRUE(shown[1].endsWith(QDir::toNativeSeparators("/deep.icl")));
-    EXPECT_TRUE(shown[1].contains("..."));
-    EXPECT_LT(shown[1].size(), 110);
+    // Cut to 100 characters after the prefix: its start, "...", its end.
+    const QString text = shown[1].mid(3);
+    EXPECT_EQ(text.size(), 100);
+    const qsizetype dots = text.indexOf("...");
+    ASSERT_GT(dots, 0);
+    EXPECT_TRUE(QDir::toNativeSeparators(path).startsWith(text.left(dots)));
+    EXPECT_TRUE(QDir::toNativeSeparators(path).endsWith(text.mid(dots + 3)));
     ASSERT_TRUE(ChooseEntry(1, 1));
     EXPECT_TRUE(messages.entries.empty());
     EXPECT_EQ(doc()->m_strPath1, path);

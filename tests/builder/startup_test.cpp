@@ -1,5 +1,7 @@
 // Start-up: the command line, the first load into File 1, the options read, the About box,
 // the .icl file type in the desktop and the help.
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -13,7 +15,7 @@
 #include "builder/shell/command_line.h"
 #include "builder/shell/file_type.h"
 #include "core/messages.h"
-#include "platform/display_depth.h"
+#include "support/child_process.h"
 #include "support/gui_app_fixture.h"
 #include "support/gui_fixtures.h"
 
@@ -128,7 +130,6 @@ TEST_F(StartupTest, TheOptionsAreReadOnceAndNumbersAlwaysShow) {
     EXPECT_EQ(doc()->m_strIconDir, "/some/where");
     EXPECT_EQ(QCoreApplication::organizationName(), "Tallowmere");
     EXPECT_EQ(QCoreApplication::applicationName(), "Glyphary");
-    EXPECT_EQ(platform::DisplayColourDepth(), QGuiApplication::primaryScreen()->depth());
 }
 
 TEST_F(StartupTest, FirstStartWithEmptySettingsUsesTheDefaults) {
@@ -199,6 +200,49 @@ TEST_F(StartupTest, TheIclTypeAndDesktopEntryAreWrittenForTheUser) {
     ASSERT_TRUE(Start());
     EXPECT_TRUE(QFile::exists(DataFile("applications/glyphary.desktop")));
 }
+
+#ifdef GLYPH_TEST_HAS_FORK
+// Under a file-size limit the registration's program icon cannot be written whole: the write
+// fails and Glyphary runs on, where the limit's signal used to end it. The program itself
+// runs in the child, so that its start-up is the one tested.
+TEST_F(StartupTest, AFileSizeLimitFailsTheRegistrationWithoutEndingTheProgram) {
+    const QByteArray program = QByteArrayLiteral(GLYPH_BINARY_DIR "/builder/glyphary");
+    ASSERT_TRUE(QFileInfo(QString::fromLocal8Bit(program)).isExecutable());
+    const QString icon = DataFile("icons/hicolor/128x128/apps/glyphary.png");
+    char* const argv[] = {const_cast<char*>(program.constData()), nullptr};
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // As a program started by a shell under `prlimit --fsize=1000`.
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{1000, 1000};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(121);
+        execv(program.constData(), argv);
+        _exit(127);
+    }
+    // Wait for the icon's write, then give a signal time to arrive.
+    int status = 0;
+    pid_t ended = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(icon) && clock.elapsed() < 60000 &&
+           (ended = waitpid(pid, &status, WNOHANG)) == 0)
+        QTest::qSleep(20);
+    if (ended == 0) {
+        QTest::qSleep(2000);
+        ended = waitpid(pid, &status, WNOHANG);
+    }
+    if (ended == 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(QFile::exists(icon)) << "the registration was reached";
+        EXPECT_LE(QFileInfo(icon).size(), 1000);
+    } else {
+        ADD_FAILURE() << "ended " << (WIFSIGNALED(status) ? "by signal " : "with code ")
+                      << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+    }
+}
+#endif
 
 TEST_F(StartupTest, AnInstalledProgramLeavesTheRegistrationToItsInstallation) {
 #ifdef Q_OS_WIN

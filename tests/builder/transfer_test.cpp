@@ -229,8 +229,10 @@ TEST_F(TransferTest, OnlyLongTransfersSoundAtTheEnd) {
             Fill(1, c.icons);
             SelectAll(1);
             beeps = 0;
+            soundEvents.clear();
             ASSERT_TRUE(c.run(*this));
             EXPECT_EQ(beeps, soundOn ? c.beeps : 0);
+            EXPECT_EQ(soundEvents, std::vector<std::string>(soundOn ? c.beeps : 0, "complete"));
             EXPECT_FALSE(frame()->ProgressBar()->isVisible());
             doc()->SetPaneModified(0, false);
             doc()->SetPaneModified(1, false);
@@ -258,19 +260,21 @@ TEST_F(TransferTest, AMoveFillsTheBarInTwoHalves) {
 
 TEST_F(TransferTest, AStoppedTransferKeepsWhatWasDoneAndLosesNothing) {
     ASSERT_TRUE(Start());
+    enum class Command { Copy, Move, Delete };
     struct Case {
         const char* name;
-        bool move;
-        int stopAt;  // step of the bar
-        int leftInSource;
+        Command command;
+        int stopAt;            // step of the bar
+        int leftFrom, leftTo;  // the icons of pane 1 that stay there, by their first place
         int copied;
     };
     const std::vector<Case> cases = {
         // Stopped while copying: only the icons that reached pane 2 leave pane 1.
-        {"move stopped after 3 copies", true, 3, 7, 3},
+        {"move stopped after 3 copies", Command::Move, 3, 3, 10, 3},
         // Stopped while deleting (from the last down): the copies stay, so does the rest.
-        {"move stopped after 2 deletions", true, 12, 8, 10},
-        {"copy stopped after 4", false, 4, 10, 4},
+        {"move stopped after 2 deletions", Command::Move, 12, 0, 8, 10},
+        {"copy stopped after 4", Command::Copy, 4, 0, 10, 4},
+        {"delete stopped after 3", Command::Delete, 3, 0, 7, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,20 +284,35 @@ TEST_F(TransferTest, AStoppedTransferKeepsWhatWasDoneAndLosesNothing) {
         const std::vector<QByteArray> source = Images(1);
         SelectAll(1);
         StopAtStep(c.stopAt);
-        ASSERT_TRUE(c.move ? MoveTo(2) : CopyTo(2));
+        switch (c.command) {
+            case Command::Copy:
+                ASSERT_TRUE(CopyTo(2));
+                break;
+            case Command::Move:
+                ASSERT_TRUE(MoveTo(2));
+                break;
+            case Command::Delete:
+                ASSERT_TRUE(Trigger({"&Edit", "File &1", "&Delete\tCtrl+Del"}));
+                break;
+        }
         NoMoreStops();
-        EXPECT_EQ(view(1).GetItemCount(), c.leftInSource);
+        const int left = c.leftTo - c.leftFrom;
+        EXPECT_EQ(view(1).GetItemCount(), left);
         EXPECT_EQ(view(2).GetItemCount(), c.copied);
+        EXPECT_EQ(std::vector<QByteArray>(source.begin() + c.leftFrom, source.begin() + c.leftTo),
+                  Images(1));
         EXPECT_EQ(std::vector<QByteArray>(source.begin(), source.begin() + c.copied), Images(2));
-        // Every icon is still somewhere, in its order.
-        std::vector<QByteArray> all = Images(2);
-        for (const QByteArray& image : Images(1))
-            if (std::find(all.begin(), all.end(), image) == all.end()) all.push_back(image);
-        EXPECT_EQ(all, source);
+        if (c.command != Command::Delete) {
+            // Every icon is still somewhere, in its order.
+            std::vector<QByteArray> all = Images(2);
+            for (const QByteArray& image : Images(1))
+                if (std::find(all.begin(), all.end(), image) == all.end()) all.push_back(image);
+            EXPECT_EQ(all, source);
+        }
         // What stayed behind of the selection is still selected.
-        EXPECT_EQ(view(1).GetSelectedCount(), c.leftInSource);
-        EXPECT_TRUE(doc()->m_bModified2);
-        EXPECT_EQ(doc()->m_bModified1, c.move);
+        EXPECT_EQ(view(1).GetSelectedCount(), left);
+        EXPECT_EQ(doc()->m_bModified2, c.command != Command::Delete);
+        EXPECT_EQ(doc()->m_bModified1, c.command != Command::Copy);
         EXPECT_FALSE(frame()->ProgressBar()->isVisible());
         ExpectOwnPictures(1);
         ExpectOwnPictures(2);

@@ -103,6 +103,7 @@ TEST_F(ExportWriters, IconFileOfOtherImagesWritesTheImageProper) {
     const ByteVector png = test::MakePngImage(256, 256);
     ByteVector paddedPng = png;
     paddedPng.resize(png.size() + 16 - png.size() % 16, 0);  // as read back from a library
+    const ByteVector tallPng = test::MakePngImage(194, 313);
     const std::vector<Case> cases = {
         {"16x16x16", Pattern(16, 16, 4), 40 + 64 + 128 + 64, 16, 16, 4},
         {"48x48 true colour with trailing bytes", trailing, proper48, 48, 48, 32},
@@ -114,6 +115,7 @@ TEST_F(ExportWriters, IconFileOfOtherImagesWritesTheImageProper) {
         {"truncated: never past the record", truncated, 500, 32, 32, 4},
         {"PNG whole, 256 as 0", png, png.size(), 0, 0, 32},
         {"PNG read back from a library: up to its IEND", paddedPng, png.size(), 0, 0, 32},
+        {"PNG with a side past 255: that side 0", tallPng, tallPng.size(), 194, 0, 32},
     };
     for (const auto& c : cases) {
         const QString file = path("other.ico");
@@ -240,25 +242,58 @@ TEST_F(ExportWriters, ExportingTwiceReplacesTheFirstFile) {
 
 #ifdef GLYPH_TEST_HAS_FORK
 TEST_F(ExportWriters, WriteErrorsAndReadOnlyPlacesKeepTheOldFile) {
+    // A close that reports the write-back failed, as network file systems do; a new file is
+    // created under its own name, a replaced one beside it.
+    enum class Close { Works, FailsReplacing, FailsOnANewFile };
     struct Case {
         const char* name;
         bool icon;
         test::ChildLimits limits;
         bool readOnlyDir;
         int message;
+        Close close;
     };
-    const Case cases[] = {
-        {"icon, write fails", true, {false, 4096}, false, kMsgWriteFailed},
-        {"bitmap, write fails", false, {false, 4096}, false, kMsgWriteFailed},
-        {"icon, read-only directory", true, {true, std::nullopt}, true, kMsgCannotOpen},
-        {"bitmap, read-only directory", false, {true, std::nullopt}, true, kMsgCannotCreate},
+    std::vector<Case> cases = {
+        {"icon, write fails", true, {false, 4096}, false, kMsgWriteFailed, Close::Works},
+        {"bitmap, write fails", false, {false, 4096}, false, kMsgWriteFailed, Close::Works},
+        {"icon, read-only directory",
+         true,
+         {true, std::nullopt},
+         true,
+         kMsgCannotOpen,
+         Close::Works},
+        {"bitmap, read-only directory",
+         false,
+         {true, std::nullopt},
+         true,
+         kMsgCannotCreate,
+         Close::Works},
     };
+#ifdef GLYPH_TEST_HAS_FAILING_CLOSE
+    for (const bool icon : {true, false}) {
+        cases.push_back({icon ? "icon, close fails" : "bitmap, close fails",
+                         icon,
+                         {},
+                         false,
+                         kMsgWriteFailed,
+                         Close::FailsReplacing});
+        cases.push_back({icon ? "new icon, close fails" : "new bitmap, close fails",
+                         icon,
+                         {},
+                         false,
+                         kMsgWriteFailed,
+                         Close::FailsOnANewFile});
+    }
+#endif
     const ByteVector old(1000, 0x77);
     for (const auto& c : cases) {
         const QString file = path("old.out");
+        const bool fresh = c.close == Close::FailsOnANewFile;
         QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::remove(file);
-        ASSERT_TRUE(test::WriteBytes(file, old));
+        if (!fresh) {
+            ASSERT_TRUE(test::WriteBytes(file, old));
+        }
         if (c.readOnlyDir) {
             QFile::setPermissions(file, QFile::permissions(file) | QFile::WriteOther);
             QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner |
@@ -268,14 +303,23 @@ TEST_F(ExportWriters, WriteErrorsAndReadOnlyPlacesKeepTheOldFile) {
             [&] {
                 test::RecordingMessages messages;
                 const ByteVector big = Pattern(128, 128, 32);  // more than the size limit
-                if (c.icon ? WriteIconFile(file.toStdString(), big)
-                           : WriteBitmapFile(file.toStdString(), big))
+                const auto newTarget =
+                    fresh ? platform::NewTarget::Direct : platform::NewTarget::Safe;
+#ifdef GLYPH_TEST_HAS_FAILING_CLOSE
+                if (c.close != Close::Works) test::MakeEveryCloseFail();
+#endif
+                if (c.icon ? WriteIconFile(file.toStdString(), big, newTarget)
+                           : WriteBitmapFile(file.toStdString(), big, newTarget))
                     return 10;
                 return messages.ids() == std::vector<int>{c.message} ? 0 : 11;
             },
             c.limits);
         EXPECT_EQ(seen, 0) << c.name;
         QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (fresh) {
+            EXPECT_TRUE(test::DirEntries(m_dir.path()).isEmpty()) << c.name;
+            continue;
+        }
         EXPECT_EQ(ReadBytes(file), old) << c.name;
         EXPECT_EQ(test::DirEntries(m_dir.path()), QStringList{"old.out"}) << c.name;
     }

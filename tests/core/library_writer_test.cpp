@@ -25,6 +25,7 @@ namespace {
 
 using test::BuildDib;
 using test::ByteVector;
+using test::Dib;
 using test::FilledDib;
 using test::ReadBytes;
 
@@ -176,6 +177,8 @@ TEST_F(LibraryWriter, GroupEntryFieldsComeFromTheImageHeader) {
     };
     ByteVector twoPlanes = BuildDib(FilledDib(16, 16, 4));
     twoPlanes[12] = 2;
+    Dib topDown = FilledDib(32, 32, 4);
+    topDown.storedHeight = -64;
     const std::vector<Case> cases = {
         {"2 colours", BuildDib(FilledDib(32, 32, 1)), 32, 32, 2, 1, 1},
         {"4 colours count as 0", BuildDib(FilledDib(32, 32, 2)), 32, 32, 0, 1, 2},
@@ -187,6 +190,10 @@ TEST_F(LibraryWriter, GroupEntryFieldsComeFromTheImageHeader) {
         {"planes as held", twoPlanes, 16, 16, 16, 2, 4},
         {"PNG header", test::MakePngImage(64, 48), 64, 48, 0, 1, 32},
         {"PNG 256", test::MakePngImage(256, 256), 0, 0, 0, 1, 32},
+        // A side past 255 is 0, never its low byte (313 would be 57).
+        {"PNG 194x313", test::MakePngImage(194, 313), 194, 0, 0, 1, 32},
+        {"PNG 300x64", test::MakePngImage(300, 64), 0, 64, 0, 1, 32},
+        {"top-down image", BuildDib(topDown), 32, 32, 16, 1, 4},
     };
     for (const auto& c : cases) {
         const ByteVector file = write({c.image});
@@ -322,8 +329,9 @@ TEST_F(LibraryWriter, MissingDirectoryShows136AndChangesNothing) {
 }
 
 #ifdef GLYPH_TEST_HAS_FORK
-// Failed saves run in a child: as nobody in a read-only directory, or under a file-size
-// limit that makes a write fail half-way. The child's exit code tells what it saw.
+// Failed saves run in a child: as nobody in a read-only directory, under a file-size limit
+// that makes a write fail half-way, or with a close that fails. The child's exit code tells
+// what it saw.
 class FailedSave : public LibraryWriter {
   protected:
     static constexpr int kSawExpected = 0;
@@ -333,10 +341,14 @@ class FailedSave : public LibraryWriter {
         ASSERT_TRUE(test::WriteBytes(path("old.icl"), m_old));
     }
 
-    int saveInChild(const test::ChildLimits& limits, int expectedMessage) {
+    int saveInChild(const test::ChildLimits& limits, int expectedMessage,
+                    [[maybe_unused]] bool closeFails = false) {
         const QString file = path("old.icl");
         return test::RunInChild(
             [&] {
+#ifdef GLYPH_TEST_HAS_FAILING_CLOSE
+                if (closeFails) test::MakeEveryCloseFail();
+#endif
                 test::RecordingMessages messages;
                 IconVectorPane pane;
                 test::FillPane(pane, std::vector<ByteVector>(40, Icon16()));
@@ -382,6 +394,15 @@ TEST_F(FailedSave, ReadOnlyFileShows136AndIsNotReplaced) {
 
 TEST_F(FailedSave, WriteErrorShows138AndKeepsTheOldFile) {
     EXPECT_EQ(saveInChild({false, 8192}, kMsgWriteFailed), kSawExpected);
+    expectOldFileAlone();
+}
+
+// A file system that writes the data back at close, and fails then.
+TEST_F(FailedSave, AFailedCloseShows138AndKeepsTheOldFile) {
+#ifndef GLYPH_TEST_HAS_FAILING_CLOSE
+    GTEST_SKIP() << "no close of our own in front of the system's here";
+#endif
+    EXPECT_EQ(saveInChild({}, kMsgWriteFailed, true), kSawExpected);
     expectOldFileAlone();
 }
 #endif

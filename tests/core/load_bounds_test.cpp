@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "core/loader.h"
+#include "core/read_budget.h"
 #include "support/crafted_files.h"
 #include "support/recording_messages.h"
 #include "support/test_files.h"
@@ -21,6 +22,49 @@ class LoadBounds : public testing::Test {
     QTemporaryDir m_dir;
     IconVectorPane m_pane;
 };
+
+// A budget takes up to its limit exactly, in one take or several, and nothing past it: a
+// take that does not fit counts nothing and marks the budget exhausted.
+TEST(ReadBudget, TakesUpToItsLimitAndNoMore) {
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    constexpr std::uint64_t kAllowance = 64ull << 20;
+    const struct {
+        const char* what;
+        ReadBudget budget;
+        std::uint64_t limit;
+    } cases[] = {
+        {"a file of 1000 bytes: twice its size and the allowance", ReadBudget(1000),
+         2000 + kAllowance},
+        {"an empty file: the allowance", ReadBudget(0), kAllowance},
+        {"pictures of 1000 bytes: 16 times the size and the allowance",
+         ReadBudget::forPictures(1000), 16000 + kAllowance},
+        {"a limit of 5000", ReadBudget::withLimit(5000), 5000},
+        {"a file too large to count", ReadBudget(kMax / 2), kMax},
+        {"pictures of a file too large to count", ReadBudget::forPictures(kMax / 16), kMax},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadBudget within = c.budget;
+        EXPECT_TRUE(within.take(c.limit - 1));
+        EXPECT_FALSE(within.exhausted());
+        EXPECT_TRUE(within.take(1)) << "exactly at the limit";
+        EXPECT_EQ(within.used(), c.limit);
+        EXPECT_FALSE(within.exhausted());
+        EXPECT_FALSE(within.take(1)) << "one past the limit";
+        EXPECT_TRUE(within.exhausted());
+        EXPECT_EQ(within.used(), c.limit);
+
+        ReadBudget whole = c.budget;
+        EXPECT_TRUE(whole.take(c.limit));
+        EXPECT_FALSE(whole.exhausted());
+        if (c.limit == kMax) continue;
+        ReadBudget past = c.budget;
+        EXPECT_FALSE(past.take(c.limit + 1));
+        EXPECT_TRUE(past.exhausted());
+        EXPECT_EQ(past.used(), 0u) << "a take that does not fit counts nothing";
+        EXPECT_TRUE(past.take(c.limit));
+    }
+}
 
 // Many groups naming one 1024 x 1024 PNG: loading decodes nothing, and showing every record
 // decodes only as many pictures as the file's size allows.
@@ -49,6 +93,23 @@ TEST_F(LoadBounds, PicturesDecodedPerFileAreBoundedBySize) {
     const QString small = write("small.dll", test::PeGroupsNamingOneImage(10, png, 0));
     ASSERT_EQ(LoadIcons(ordinary, small.toStdString(), false), 10);
     for (const auto& r : ordinary.m_records) EXPECT_FALSE(r->GetIcon().isNull());
+}
+
+// Which pictures a load's budget allows is settled in list order when the records are made:
+// showing them backwards decodes the same ones as showing them forwards.
+TEST_F(LoadBounds, WhichPicturesDecodeDoesNotDependOnPaintOrder) {
+    const QString path = write("order.dll", test::PeGroupsNamingOneImage(400, test::HugePng(), 0));
+    IconVectorPane forwards, backwards;
+    ASSERT_EQ(LoadIcons(forwards, path.toStdString(), false), 400);
+    ASSERT_EQ(LoadIcons(backwards, path.toStdString(), false), 400);
+    std::vector<bool> shownForwards(400), shownBackwards(400);
+    for (std::size_t i = 0; i < 400; ++i)
+        shownForwards[i] = !forwards.m_records[i]->GetIcon().isNull();
+    for (std::size_t i = 400; i-- > 0;)
+        shownBackwards[i] = !backwards.m_records[i]->GetIcon().isNull();
+    EXPECT_EQ(shownForwards, shownBackwards);
+    EXPECT_TRUE(shownForwards.front());
+    EXPECT_FALSE(shownForwards.back());
 }
 
 // Overlapping groups of 65,535 entries: their reading counts against the budget, the load

@@ -11,8 +11,6 @@
 #include "core/library_writer.h"
 #include "core/loader.h"
 #include "core/module_reader.h"
-#include "platform/display_depth.h"
-#include "support/display_depth_scope.h"
 #include "support/file_test.h"
 #include "support/ne_builder.h"
 #include "support/pe_builder.h"
@@ -98,10 +96,9 @@ TEST_F(ModuleLoader, ColourRuleFollowsTheDisplay) {
     };
     const NeTypeDef images{kImages, {{0x8001, mono}, {0x8002, colour}, {0x8003, small}}};
     for (const auto& c : cases) {
-        test::ScopedDisplayDepth depth(c.depth);
         const QString path = write(
             "c.icl", BuildNeModule({{kGroups, {{0x8001, IconGroupBytes(c.group)}}}, images}).bytes);
-        auto block = ReadModuleIcon(path.toStdString(), 0);
+        auto block = ReadModuleIcon(path.toStdString(), 0, c.depth);
         ASSERT_TRUE(block) << c.name;
         EXPECT_EQ(Bytes(block->bits.get(), block->bits.get() + c.expected->size()), *c.expected)
             << c.name;

@@ -16,7 +16,8 @@ using glyph::test::ReadBytes;
 namespace {
 
 // A 256-colour icon: four quadrants of colours near four standard ones, a bottom row of
-// two more, and its top four rows transparent.
+// two more (the first ends at an odd column, inside a byte of the saved pixels), and its top
+// four rows transparent.
 const std::vector<std::uint32_t> kPalette = [] {
     std::vector<std::uint32_t> p(256, 0);
     p[1] = 0xFA0A05;  // near red
@@ -29,7 +30,7 @@ const std::vector<std::uint32_t> kPalette = [] {
 }();
 
 int PaletteIndex(int x, int y) {
-    if (y == 31) return x < 8 ? 5 : x >= 24 ? 6 : 4;
+    if (y == 31) return x <= 8 ? 5 : x >= 24 ? 6 : 4;
     return 1 + (x >= 16 ? 1 : 0) + (y >= 16 ? 2 : 0);
 }
 bool TopRows(int, int y) { return y < 4; }
@@ -171,7 +172,7 @@ void ExpectDecodedIcon(const std::vector<std::uint32_t>& rgba, Expected expected
 }
 
 TEST_F(IconSaving, A256ColourIconBecomesA766ByteSixteenColourIcon) {
-    const auto file = Save("colours.ico", form->Button1, "out.ico");
+    const auto file = Save("colours.ico", form->saveIconButton, "out.ico");
     ExpectIconLayout(file);
     const auto expected = [](int x, int y) { return TopRows(x, y) ? -1 : ExpectedIndex8(x, y); };
     ExpectIconPixels(file, expected);
@@ -185,7 +186,7 @@ TEST_F(IconSaving, A256ColourIconBecomesA766ByteSixteenColourIcon) {
 }
 
 TEST_F(IconSaving, A32BitIconKeepsItsShapeAsTheMask) {
-    const auto file = Save("alpha.ico", form->Button1, "alpha-out.ico");
+    const auto file = Save("alpha.ico", form->saveIconButton, "alpha-out.ico");
     ExpectIconLayout(file);
     ExpectIconPixels(file, ExpectedIndex32);
     ExpectDecodedIcon(PilPixels(Out("alpha-out.ico"), "RGBA"), ExpectedIndex32);
@@ -193,7 +194,7 @@ TEST_F(IconSaving, A32BitIconKeepsItsShapeAsTheMask) {
 
 TEST_F(IconSaving, IcotoolReadsTheSavedIcon) {
     if (!glyph::test::HaveTool("icotool")) GTEST_SKIP() << "no icotool";
-    Save("colours.ico", form->Button1, "out.ico");
+    Save("colours.ico", form->saveIconButton, "out.ico");
     const auto listing = glyph::test::ToolOutput("icotool", {"-l", Out("out.ico")});
     ASSERT_TRUE(listing.has_value());
     EXPECT_TRUE(listing->contains("--width=32 --height=32")) << listing->constData();
@@ -251,11 +252,11 @@ TEST_F(IconSaving, BitmapsAreTheIconOverTheBackground) {
         if (background != 0xFFFFFF) {
             dialogs.colours.push_back(QColor::fromRgb(background));
             TabControl1Click(1);
-            QTest::mouseClick(form->Button4, Qt::LeftButton);
+            QTest::mouseClick(form->backgroundColourButton, Qt::LeftButton);
             TabControl1Click(0);
         }
         const QString name = QStringLiteral("over-%1.bmp").arg(background, 6, 16, QLatin1Char('0'));
-        const auto file = Save("colours.ico", form->Button2, name);
+        const auto file = Save("colours.ico", form->saveBitmapButton, name);
         ExpectBitmapLayout(file);
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 32; ++x) {
@@ -272,7 +273,7 @@ TEST_F(IconSaving, BitmapsAreTheIconOverTheBackground) {
 
         // Alpha blends over the background.
         const QString alphaName = QStringLiteral("alpha-") + name;
-        const auto blended = Save("alpha.ico", form->Button2, alphaName);
+        const auto blended = Save("alpha.ico", form->saveBitmapButton, alphaName);
         ExpectBitmapLayout(blended);
         for (int x = 0; x < 32; ++x) {
             EXPECT_TRUE(Near(BitmapPixel(blended, x, 5), Blend(AlphaPixel(x, 5), background)))
@@ -287,11 +288,11 @@ TEST_F(IconSaving, BitmapsAreTheIconOverTheBackground) {
 }
 
 TEST_F(IconSaving, AFileWithoutIconsSavesNoIconButAPlainBitmap) {
-    EXPECT_TRUE(Save("none.dll", form->Button1, "none.ico").empty());
+    EXPECT_TRUE(Save("none.dll", form->saveIconButton, "none.ico").empty());
     EXPECT_FALSE(QFile::exists(Out("none.ico")));
     EXPECT_EQ(dialogs.messages, std::vector<QString>({"Icon image is not valid"}));
 
-    const auto file = Save("none.dll", form->Button2, "none.bmp");
+    const auto file = Save("none.dll", form->saveBitmapButton, "none.bmp");
     ExpectBitmapLayout(file);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) EXPECT_EQ(BitmapPixel(file, x, y), 0xFFFFFFu);
@@ -300,8 +301,8 @@ TEST_F(IconSaving, AFileWithoutIconsSavesNoIconButAPlainBitmap) {
 TEST_F(IconSaving, CancellingWritesNothing) {
     ClickFile("colours.ico");
     ASSERT_TRUE(glyph::test::WriteBytes(Out("keep.ico"), std::vector<std::uint8_t>{1, 2, 3}));
-    QTest::mouseClick(form->Button1, Qt::LeftButton);  // no answer: cancelled
-    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QTest::mouseClick(form->saveIconButton, Qt::LeftButton);  // no answer: cancelled
+    QTest::mouseClick(form->saveBitmapButton, Qt::LeftButton);
     EXPECT_EQ(dialogs.requests.size(), 2u);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(QDir(m_dir.path()).entryList({"*.ico", "*.bmp"}, QDir::Files),
@@ -310,7 +311,7 @@ TEST_F(IconSaving, CancellingWritesNothing) {
 }
 
 TEST_F(IconSaving, AFailedWriteSaysSoAndLeavesNothing) {
-    const auto file = Save("colours.ico", form->Button1, "no-such-folder/out.ico");
+    const auto file = Save("colours.ico", form->saveIconButton, "no-such-folder/out.ico");
     EXPECT_TRUE(file.empty());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].startsWith("Cannot create file"))
@@ -320,7 +321,7 @@ TEST_F(IconSaving, AFailedWriteSaysSoAndLeavesNothing) {
 
 TEST_F(IconSaving, ReplacingAFileWritesItWhole) {
     ASSERT_TRUE(glyph::test::WriteBytes(Out("old.ico"), std::vector<std::uint8_t>(5000, 0xAB)));
-    const auto file = Save("colours.ico", form->Button1, "old.ico");
+    const auto file = Save("colours.ico", form->saveIconButton, "old.ico");
     EXPECT_EQ(file.size(), 766u) << "no tail of the longer old file";
 }
 

@@ -51,11 +51,11 @@ TEST_F(MainForm, IsAFixedWindowWithThreePages) {
     EXPECT_EQ(form->TabControl1->geometry(), QRect(8, 8, 417, 297));
     EXPECT_EQ(form->DrawGrid1->geometry(), QRect(0, 188, 297, 65));
     EXPECT_EQ(form->FileListBox1->geometry(), QRect(192, 0, 209, 145));
-    EXPECT_EQ(form->Button1->text(), "Save As &Icon");
-    EXPECT_EQ(form->Button2->text(), "Save As &Bitmap");
-    EXPECT_EQ(form->Button5->text(), "&Help");
-    EXPECT_FALSE(form->Button1->isEnabled());
-    EXPECT_FALSE(form->Button2->isEnabled());
+    EXPECT_EQ(form->saveIconButton->text(), "Save As &Icon");
+    EXPECT_EQ(form->saveBitmapButton->text(), "Save As &Bitmap");
+    EXPECT_EQ(form->helpButton->text(), "&Help");
+    EXPECT_FALSE(form->saveIconButton->isEnabled());
+    EXPECT_FALSE(form->saveBitmapButton->isEnabled());
     EXPECT_FALSE(form->DrawGrid1->isVisible());
     EXPECT_FALSE(form->Label1->isVisible());
     EXPECT_TRUE(form->WinRoller1->Enabled());
@@ -103,8 +103,8 @@ TEST_F(MainForm, ShowsTheCountAndTheGridOfTheChosenFile) {
     EXPECT_EQ(form->DrawGrid1->LeftCol(), 0);
     EXPECT_EQ(form->CurrentFile(), File("twelve.icl"));
     EXPECT_EQ(form->FileLabel1->FileName(), File("twelve.icl"));
-    EXPECT_TRUE(form->Button1->isEnabled());
-    EXPECT_TRUE(form->Button2->isEnabled());
+    EXPECT_TRUE(form->saveIconButton->isEnabled());
+    EXPECT_TRUE(form->saveBitmapButton->isEnabled());
     const QColor selected = ResolveColour(kButtonFace, form->palette());
     EXPECT_EQ(GridColourAt(0), selected) << "the first cell is selected";
     EXPECT_EQ(GridColourAt(1), QColor(Qt::white));
@@ -127,8 +127,112 @@ TEST_F(MainForm, ShowsTheCountAndTheGridOfTheChosenFile) {
     EXPECT_EQ(form->Label1->text(), "No icons found.");
     EXPECT_TRUE(form->Label1->isVisible());
     EXPECT_FALSE(form->DrawGrid1->isVisible());
-    EXPECT_TRUE(form->Button1->isEnabled()) << "saving then says what is wrong";
-    EXPECT_TRUE(form->Button2->isEnabled());
+    EXPECT_TRUE(form->saveIconButton->isEnabled()) << "saving then says what is wrong";
+    EXPECT_TRUE(form->saveBitmapButton->isEnabled());
+}
+
+// A checkerboard icon of the given side: any smoothing when it is enlarged makes greys.
+std::vector<std::uint8_t> CheckerboardIcon(int side, std::uint32_t ink) {
+    Dib image(side, side, 24);
+    for (int i = 0; i < side * side; ++i)
+        image.pixels.push_back(((i % side) + (i / side)) % 2 ? 0xFFFFFF : ink);
+    return IcoFile({image});
+}
+
+TEST_F(MainForm, SmallIconsAreEnlargedWithSquarePixelsAtEveryScale) {
+    ASSERT_TRUE(WriteFile("small.ico", CheckerboardIcon(16, 0x000000)));
+    Start();
+    ChooseFilter("All files (*)");
+    ClickFile("small.ico");
+    ASSERT_TRUE(form->DrawGrid1->isVisible());
+    for (int ratio : {1, 2, 3}) {
+        SCOPED_TRACE(ratio);
+        QWidget* viewport = form->DrawGrid1->viewport();
+        QImage shot(viewport->size() * ratio, QImage::Format_ARGB32);
+        shot.setDevicePixelRatio(ratio);
+        viewport->render(&shot);
+        const int block = 2 * ratio;   // 16 pixels shown over 32 logical ones
+        const int origin = 3 * ratio;  // the icon's place in its cell
+        int wrong = 0;
+        for (int y = 0; y < 32 * ratio; ++y)
+            for (int x = 0; x < 32 * ratio; ++x) {
+                const QRgb want = ((x / block) + (y / block)) % 2 ? 0xFFFFFFFFu : 0xFF000000u;
+                wrong += shot.pixel(origin + x, origin + y) != want;
+            }
+        EXPECT_EQ(wrong, 0) << "pixels that are not their source pixel's colour";
+    }
+}
+
+TEST_F(MainForm, ADoubleClickOnTheGridsEmptyPartSavesTheSelectedIcon) {
+    Start();
+    ChooseFilter("All files (*)");
+    ClickFile("one.ICO");
+    ASSERT_TRUE(form->saveIconButton->isEnabled());
+    QWidget* viewport = form->DrawGrid1->viewport();
+    const QPoint empty(viewport->width() - 10, 10);  // right of the one cell
+    ASSERT_LT(form->DrawGrid1->ColumnAt(empty), 0);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, empty);
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(dialogs.requests[0].title, "Save Icon");
+
+    // Not while saving is disabled.
+    ChooseFilter("Icons (*.ico)");
+    form->DrawGrid1->show();
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, empty);
+    EXPECT_EQ(dialogs.requests.size(), 1u);
+}
+
+TEST_F(MainForm, DeepFoldersCanBeScrolledIntoView) {
+    QString deep = FilesDir();
+    for (int level = 0; level < 14; ++level)
+        deep += QStringLiteral("/folder-at-level-%1").arg(level);
+    ASSERT_TRUE(QDir().mkpath(deep));
+    Start();
+    ASSERT_TRUE(form->OpenPath(deep));
+    QCoreApplication::processEvents();
+    TDirectoryListBox* list = form->DirectoryListBox1;
+    QListWidgetItem* last = list->item(list->count() - 1);
+    ASSERT_EQ(last->text(), "folder-at-level-13");
+    const QScrollBar* bar = list->horizontalScrollBar();
+    EXPECT_NE(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_GT(bar->maximum(), 0);
+    // Scrolled to the end, the deepest name shows whole.
+    list->horizontalScrollBar()->setValue(bar->maximum());
+    const QRect shown = list->visualItemRect(last);
+    const int nameEnd =
+        shown.left() +
+        list->itemDelegate()->sizeHint(QStyleOptionViewItem(), list->indexFromItem(last)).width();
+    EXPECT_LE(nameEnd, list->viewport()->width() + 1);
+}
+
+TEST_F(MainForm, AFolderThatVanishesGivesWayToTheNearestOneThatExists) {
+    const QString outer = File("volume");
+    const QString inner = outer + QStringLiteral("/icons/more");
+    ASSERT_TRUE(QDir().mkpath(inner));
+    Start();
+    ASSERT_TRUE(form->OpenPath(inner));
+    ASSERT_EQ(form->DirectoryListBox1->Directory(), inner);
+    ASSERT_TRUE(QDir(outer).removeRecursively());  // as an unmounted volume's folders go
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return form->DirectoryListBox1->Directory() == FilesDir(); }, 5000))
+        << form->DirectoryListBox1->Directory().toStdString();
+    EXPECT_EQ(form->FileListBox1->Directory(), FilesDir());
+}
+
+TEST_F(MainForm, AShownFileThatChangesIsReadAgain) {
+    ASSERT_TRUE(WriteFile("changing.ico", CheckerboardIcon(32, 0x0000FF)));
+    Start();
+    ChooseFilter("All files (*)");
+    ClickFile("changing.ico");
+    ASSERT_EQ(form->Picture(0).pixelColor(0, 0), QColor(0, 0, 255));
+    ASSERT_TRUE(WriteFile("changing.ico", CheckerboardIcon(32, 0xFF0000)));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return form->Picture(0).pixelColor(0, 0) == QColor(255, 0, 0); }, 5000));
+    EXPECT_EQ(form->Label1->text(), "1 icon found.");
+
+    // A second change is noticed too, and a file of another kind shows its own count.
+    ASSERT_TRUE(WriteFile("changing.ico", IconLibrary(3)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->Label1->text() == "3 icons found."; }, 5000));
 }
 
 TEST_F(MainForm, AFileInAVolumesRootHasOneSeparator) {
@@ -148,8 +252,8 @@ TEST_F(MainForm, FilterAndDirectoryChangesHideTheGrid) {
     ChooseFilter("Applications (*.exe)");
     EXPECT_FALSE(form->DrawGrid1->isVisible());
     EXPECT_FALSE(form->Label1->isVisible());
-    EXPECT_FALSE(form->Button1->isEnabled());
-    EXPECT_FALSE(form->Button2->isEnabled());
+    EXPECT_FALSE(form->saveIconButton->isEnabled());
+    EXPECT_FALSE(form->saveBitmapButton->isEnabled());
     EXPECT_EQ(form->FileLabel1->FileName(), File("twelve.icl")) << "the label keeps the file";
 
     ChooseFilter("Icon libraries (*.icl)");
@@ -166,7 +270,7 @@ TEST_F(MainForm, FilterAndDirectoryChangesHideTheGrid) {
     EXPECT_EQ(form->FileLabel1->FileName(), "") << "a directory change empties the label";
     EXPECT_FALSE(form->DrawGrid1->isVisible());
     EXPECT_FALSE(form->Label1->isVisible());
-    EXPECT_FALSE(form->Button1->isEnabled());
+    EXPECT_FALSE(form->saveIconButton->isEnabled());
 
     // The directory list: the way down from the root, then the subfolders.
     const auto files = dirs->findItems("files", Qt::MatchExactly);
@@ -250,19 +354,20 @@ TEST_F(MainForm, TheFirstStartShowsTheAboutPageAndRemembersIt) {
     EXPECT_EQ(form->TabControl1->TabIndex(), 2);
     EXPECT_TRUE(form->AboutPage->isVisible());
     EXPECT_FALSE(form->IconsPage->isVisible());
-    EXPECT_TRUE(form->Label18->isVisible());
-    EXPECT_EQ(form->Label18->text(), "Click the \"Icons\" tab above to begin using Skimlet.");
+    EXPECT_TRUE(form->firstStartHint->isVisible());
+    EXPECT_EQ(form->firstStartHint->text(),
+              "Click the \"Icons\" tab above to begin using Skimlet.");
     EXPECT_EQ(TProfileFile(SettingsPath()).ReadString("Startup", "Opened"), "1");
 
     Restart();
     EXPECT_EQ(form->TabControl1->TabIndex(), 0);
     EXPECT_TRUE(form->IconsPage->isVisible());
-    EXPECT_FALSE(form->Label18->isVisible());
+    EXPECT_FALSE(form->firstStartHint->isVisible());
 }
 
 TEST_F(MainForm, HelpShowsTheBundledHelp) {
     Start();
-    QTest::mouseClick(form->Button5, Qt::LeftButton);
+    QTest::mouseClick(form->helpButton, Qt::LeftButton);
     ASSERT_NE(form->HelpWindow(), nullptr);
     EXPECT_TRUE(form->HelpWindow()->isVisible());
     EXPECT_EQ(form->HelpWindow()->CurrentPage(), "qrc:/skimlet/help/skimlet.html");
@@ -303,13 +408,13 @@ TEST_F(MainForm, ColourButtonsRepaintAtOnceAndPersist) {
     TabControl1Click(1);
 
     dialogs.colours = {QColor(Qt::red), std::nullopt, QColor(0, 128, 0)};
-    QTest::mouseClick(form->Button4, Qt::LeftButton);
+    QTest::mouseClick(form->backgroundColourButton, Qt::LeftButton);
     EXPECT_EQ(form->BackgroundColour(), 0x0000FFu);
     EXPECT_EQ(dialogs.colourRequests.back(), QColor(Qt::black)) << "black before the first choice";
-    QTest::mouseClick(form->Button3, Qt::LeftButton);  // cancelled
+    QTest::mouseClick(form->selectedColourButton, Qt::LeftButton);  // cancelled
     EXPECT_EQ(form->SelectedColour(), kButtonFace);
     EXPECT_EQ(dialogs.colourRequests.back(), QColor(Qt::red)) << "the colour last chosen";
-    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    QTest::mouseClick(form->selectedColourButton, Qt::LeftButton);
     EXPECT_EQ(form->SelectedColour(), 0x008000u);
 
     TabControl1Click(0);

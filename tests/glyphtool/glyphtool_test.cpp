@@ -21,7 +21,6 @@
 #include "core/duplicates.h"
 #include "core/library_writer.h"
 #include "core/loader.h"
-#include "platform/display_depth.h"
 #include "platform/icon_image.h"
 #include "support/bmp_builder.h"
 #include "support/crafted_files.h"
@@ -160,6 +159,23 @@ TEST_F(Glyphtool, ListPrintsOneLinePerIconAndJson) {
     EXPECT_EQ(first["bitsPerPixel"].toInt(), 4);
     EXPECT_EQ(first["bytes"].toInt(), 752);
     EXPECT_EQ(array[1].toObject()["bytes"].toInt(), 744);
+}
+
+// An image stored top down (a negative header height) is as tall as one stored bottom up.
+TEST_F(Glyphtool, ListGivesATopDownImageItsPositiveHeight) {
+    test::Dib d = test::FilledDib(32, 32, 4);
+    d.storedHeight = -64;
+    const ByteVector image = test::BuildDib(d);
+    write("down.ico", test::IcoFile({{32, 32, 16, 4, image}}));
+    const ToolRun run = glyphtool({"list", path("down.ico")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.toStdString(),
+              (path("down.ico") + "\t1\t32x32\t4\t" + QString::number(image.size()) + "\n")
+                  .toStdString());
+    const ToolRun json = glyphtool({"list", "--json", path("down.ico")});
+    const QJsonArray array = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    ASSERT_EQ(array.size(), 1);
+    EXPECT_EQ(array[0].toObject()["height"].toInt(), 32);
 }
 
 TEST_F(Glyphtool, DepthChoosesImagesAsSuchADisplayWould) {

@@ -69,19 +69,17 @@ TEST(LookupIconIdFromDirectory, PicksTheBestFitForA32x32IconOnTheDisplay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ScopedDisplayDepth depth(c.depth);
-        EXPECT_EQ(LookupIconIdFromDirectory(IconGroupBytes(c.entries)), c.id);
+        EXPECT_EQ(LookupIconIdFromDirectory(IconGroupBytes(c.entries), true, c.depth), c.id);
     }
 }
 
-TEST(LookupIconIdFromDirectory, FollowsTheDisplayDepthAndRestoresIt) {
+TEST(LookupIconIdFromDirectory, FollowsTheDisplayDepthItIsGiven) {
     const Bytes group = IconGroupBytes({E(32, 32, 4, 1), E(32, 32, 8, 2), E(32, 32, 32, 3)});
-    const int before = platform::DisplayColourDepth();
     for (const auto& [depth, id] : {std::pair{4, 1}, {8, 2}, {16, 2}, {24, 2}, {32, 3}}) {
-        ScopedDisplayDepth scoped(depth);
-        EXPECT_EQ(LookupIconIdFromDirectory(group), id) << "depth " << depth;
+        EXPECT_EQ(LookupIconIdFromDirectory(group, true, depth), id) << "depth " << depth;
+        EXPECT_EQ(LookupIconIdFromDirectory(group, true, nullptr, depth), id) << "depth " << depth;
     }
-    EXPECT_EQ(platform::DisplayColourDepth(), before);
+    EXPECT_EQ(LookupIconIdFromDirectory(group), 3) << "a true-colour display when none is named";
 }
 
 TEST(LookupIconIdFromDirectory, MalformedGroupsGiveZero) {
@@ -192,7 +190,6 @@ TEST(LookupIconIdFromDirectory, PngImagesCountWithTheSizeOfTheirHeader) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ScopedDisplayDepth depth(c.depth);
         const Bytes group = IconGroupBytes(c.entries);
         std::vector<std::uint16_t> asked;
         const auto info = [&](std::uint16_t id) -> std::optional<platform::IconImageInfo> {
@@ -201,9 +198,9 @@ TEST(LookupIconIdFromDirectory, PngImagesCountWithTheSizeOfTheirHeader) {
             if (it == c.images.end()) return std::nullopt;
             return it->second;
         };
-        EXPECT_EQ(LookupIconIdFromDirectory(group), c.asStored);
-        EXPECT_EQ(LookupIconIdFromDirectory(group, true, nullptr), c.asStored);
-        EXPECT_EQ(LookupIconIdFromDirectory(group, true, info), c.real);
+        EXPECT_EQ(LookupIconIdFromDirectory(group, true, c.depth), c.asStored);
+        EXPECT_EQ(LookupIconIdFromDirectory(group, true, nullptr, c.depth), c.asStored);
+        EXPECT_EQ(LookupIconIdFromDirectory(group, true, info, c.depth), c.real);
         EXPECT_EQ(asked.size(), c.entries.size());
     }
     // Entries without an image are not asked about, nor is the one image of a group that

@@ -102,7 +102,6 @@ TEST_F(ExtractIconFiles, ExtractsTheBestImageOfEachGroupOfAPeModule) {
     };
     for (const auto& [file, index, depth, width, bits] : cases) {
         SCOPED_TRACE(testing::Message() << file << " group " << index << " depth " << depth);
-        ScopedDisplayDepth scoped(depth);
         const auto module = platform::PeModule::open(PeFixture(file).toStdString());
         ASSERT_TRUE(module);
         const auto group = module->findResource(
@@ -114,11 +113,11 @@ TEST_F(ExtractIconFiles, ExtractsTheBestImageOfEachGroupOfAPeModule) {
             module->findResource(platform::kRtIcon, platform::ResourceName::fromId(id));
         ASSERT_TRUE(image);
 
-        const platform::Icon icon = ExtractIcon(PeFixture(file).toStdString(), index);
+        const platform::Icon icon = ExtractIcon(PeFixture(file).toStdString(), index, depth);
         ASSERT_FALSE(icon.isNull());
         EXPECT_EQ(platform::DisplayImage(icon).size(), QSize(32, 32));
         EXPECT_EQ(platform::DisplayImage(icon), Picture(*image));
-        EXPECT_EQ(platform::DisplayImage(platform::ExtractModuleIcon(*module, index)),
+        EXPECT_EQ(platform::DisplayImage(platform::ExtractModuleIcon(*module, index, depth)),
                   platform::DisplayImage(icon));
     }
 }
@@ -159,15 +158,9 @@ TEST_F(ExtractIconFiles, ExtractsTheBestImageOfANeGroup) {
     options.alignShift = 6;
     const QString path = write(BuildNeModule(types, options).bytes, "two.icl");
     ASSERT_NE(Picture(image1), Picture(image2));
-    {
-        ScopedDisplayDepth depth(8);
-        EXPECT_EQ(platform::DisplayImage(ExtractIcon(path.toStdString(), 0)), Picture(image2));
-        EXPECT_EQ(platform::DisplayImage(ExtractIcon(path.toStdString(), 1)), Picture(image4));
-    }
-    {
-        ScopedDisplayDepth depth(4);
-        EXPECT_EQ(platform::DisplayImage(ExtractIcon(path.toStdString(), 0)), Picture(image1));
-    }
+    EXPECT_EQ(platform::DisplayImage(ExtractIcon(path.toStdString(), 0, 8)), Picture(image2));
+    EXPECT_EQ(platform::DisplayImage(ExtractIcon(path.toStdString(), 1, 8)), Picture(image4));
+    EXPECT_EQ(platform::DisplayImage(ExtractIcon(path.toStdString(), 0, 4)), Picture(image1));
     // A group whose chosen image is not in the module gives nothing.
     types[1].resources[0].bytes = IconGroupBytes({[] {
         IconGroupEntryDef e;
@@ -255,8 +248,7 @@ TEST_F(ExtractIconFiles, ExtractsTheBestImageOfAnIconFile) {
         std::size_t image;
     } cases[] = {{4, 1}, {8, 2}, {32, 2}};
     for (const auto& c : cases) {
-        ScopedDisplayDepth depth(c.depth);
-        const platform::Icon icon = ExtractIcon(path.toStdString(), 0);
+        const platform::Icon icon = ExtractIcon(path.toStdString(), 0, c.depth);
         ASSERT_FALSE(icon.isNull()) << "depth " << c.depth;
         EXPECT_EQ(platform::DisplayImage(icon), Picture(images[c.image].image))
             << "depth " << c.depth;

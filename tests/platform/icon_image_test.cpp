@@ -388,6 +388,10 @@ TEST(ReadIconImageInfo, ReportsEveryFixturesHeader) {
         EXPECT_EQ(info->isPng, f.name.starts_with("PNG"));
     }
     const Bytes good = DibFixtures()[0].bytes;
+    Bytes topDown = good;
+    const std::int32_t storedHeight = static_cast<std::int32_t>(*platform::ByteReader(good).u32(8));
+    platform::SetU32(topDown, 8, static_cast<std::uint32_t>(-storedHeight));
+    EXPECT_EQ(platform::ReadIconImageInfo(topDown)->height, storedHeight / 2) << "top down";
     EXPECT_FALSE(platform::ReadIconImageInfo(Bytes(good.begin(), good.begin() + 39)));
     Bytes core = good;
     platform::SetU32(core, 0, 12);
@@ -492,9 +496,9 @@ TEST(CreateIconFromResource, MakesLargeIcons) {
     ASSERT_FALSE(exact.isNull());
     EXPECT_EQ(platform::DisplayImage(exact), DecodedImage(bits32)) << "32x32 is not resampled";
 
-    platform::Icon copy = platform::CopyIcon(exact);
+    platform::Icon copy = exact;
     EXPECT_EQ(platform::DisplayImage(copy), platform::DisplayImage(exact));
-    platform::DestroyIcon(copy);
+    copy = platform::Icon();
     EXPECT_TRUE(copy.isNull());
     EXPECT_FALSE(exact.isNull());
 

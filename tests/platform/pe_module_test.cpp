@@ -591,18 +591,33 @@ TEST(PeModule, TheFirstSectionHoldingAnAddressGivesItsBytes) {
     // first case: the earlier section's bytes are the resource's.
     constexpr std::uint32_t kResourceRva = 0x2000;
     const Bytes marker = Text("EARLY-BYTES");
-    for (const std::uint32_t earlyRva : {kResourceRva + 0x40, 0x8000u}) {
-        SCOPED_TRACE(earlyRva);
+    const struct {
+        const char* what;
+        std::uint32_t earlyRva;
+        std::uint32_t earlySize;  // in memory
+        std::optional<std::uint32_t> earlyRawSize;
+        bool fromEarly;
+    } cases[] = {
+        {"inside the resource section", kResourceRva + 0x40, 0x100, std::nullopt, true},
+        {"elsewhere", 0x8000, 0x100, std::nullopt, false},
+        // Its raw data ends where the resource section starts; the zero-filled rest of it in
+        // memory is not in the file and holds nothing.
+        {"only its zero-filled tail over the resource section", kResourceRva - 0x200, 0x1000, 0x200,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         Bytes resources = PeResourceSection({{10, {{Id(1), marker}}}}, kResourceRva);
         platform::SetU32(resources, DataEntries(resources)[0], kResourceRva + 0x50);
-        Bytes early(0x100, 0);
+        Bytes early(c.earlySize, 0xEE);
         std::copy(marker.begin(), marker.end(), early.begin() + 0x10);
-        const Bytes image = BuildPeImageSections(
-            {{".early", earlyRva, early}, {".rsrc", kResourceRva, resources}}, 1);
-        const bool inside = earlyRva == kResourceRva + 0x40;
+        PeSectionDef earlySection{".early", c.earlyRva, early};
+        earlySection.rawSize = c.earlyRawSize;
+        const Bytes image =
+            BuildPeImageSections({earlySection, {".rsrc", kResourceRva, resources}}, 1);
         const Bytes expected =
-            inside ? marker
-                   : Bytes(resources.begin() + 0x50, resources.begin() + 0x50 + marker.size());
+            c.fromEarly ? marker
+                        : Bytes(resources.begin() + 0x50, resources.begin() + 0x50 + marker.size());
         const auto [fromFile, fromMemory] = OpenBothWays(image);
         ASSERT_TRUE(fromFile);
         ASSERT_TRUE(fromMemory);
@@ -677,7 +692,6 @@ QString NameText(const ResourceName& n) {
 TEST(PeModulePeer, GroupsAndChosenImagesMatchWrestool) {
     if (!HaveTool("wrestool")) GTEST_SKIP() << "wrestool (icoutils) not installed";
     for (const int depth : {4, 8, 32}) {
-        ScopedDisplayDepth scoped(depth);
         for (const char* file : PeFixtureNames()) {
             SCOPED_TRACE(testing::Message() << file << " at depth " << depth);
             const QString path = PeFixture(file);
@@ -697,7 +711,7 @@ TEST(PeModulePeer, GroupsAndChosenImagesMatchWrestool) {
                 ASSERT_TRUE(peerGroup);
                 EXPECT_EQ(Bytes(group->begin(), group->end()), ToBytes(*peerGroup));
 
-                const std::uint16_t id = platform::LookupIconIdFromDirectory(*group);
+                const std::uint16_t id = platform::LookupIconIdFromDirectory(*group, true, depth);
                 ASSERT_NE(id, 0);
                 const auto image = m->findResource(platform::kRtIcon, ResourceName::fromId(id));
                 ASSERT_TRUE(image);

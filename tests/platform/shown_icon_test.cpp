@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "platform/pixel_scale.h"
 #include "support/ico_builder.h"
 #include "support/ne_builder.h"
+#include "support/pe_builder.h"
 #include "support/test_files.h"
 
 using namespace glyph::test;
@@ -23,6 +26,9 @@ TEST(ShownIconPicture, TheImageFittingTheSizeAndNeverASmallerOneWhenALargerExist
     const QString ico = dir.filePath("sizes.ico");
     ASSERT_TRUE(WriteBytes(ico, IcoFile({FilledDib(16, 16, 4), FilledDib(48, 48, 8),
                                          FilledDib(32, 32, 4), FilledDib(32, 32, 8)})));
+    // A bitmap (not PNG) image of 256: its entry's width and height bytes are 0.
+    const QString large = dir.filePath("large.ico");
+    ASSERT_TRUE(WriteBytes(large, IcoFile({FilledDib(48, 48, 8), FilledDib(256, 256, 8)})));
     const QString library = dir.filePath("one.icl");
     ASSERT_TRUE(WriteBytes(
         library, BuildNeModule(NeIconTypes({{{16, 16, 4}, {32, 32, 4}}, {{48, 48, 8}}})).bytes));
@@ -36,6 +42,7 @@ TEST(ShownIconPicture, TheImageFittingTheSizeAndNeverASmallerOneWhenALargerExist
         {"icon file, between sizes: the larger", ico, 40, 48},
         {"icon file, larger than every image: the largest", ico, 256, 48},
         {"icon file, smaller than every image: the smallest", ico, 8, 16},
+        {"icon file, the 256x256 bitmap for 128", large, 128, 256},
         {"PE, first group (APPICON) without a large image", Fixture("icons32.dll"), 128, 48},
         {"PE, first group at 16", Fixture("icons32.dll"), 16, 16},
         {"PE32+, the 256x256 PNG for 128", Fixture("icons64.dll"), 128, 256},
@@ -74,6 +81,37 @@ TEST(ShownIconPicture, DamagedFilesShowNothing) {
         ASSERT_TRUE(WriteBytes(file, c.bytes));
         EXPECT_TRUE(platform::ShownIconPicture(file.toStdString(), 32).isNull()) << c.what;
     }
+}
+
+// What this process has read from files so far, where the system counts it.
+std::optional<long long> BytesReadSoFar() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) return std::nullopt;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+    }
+    return std::nullopt;
+}
+
+// A group of 65,535 entries all naming one large image: the choice looks at the head of
+// each entry's image only, and the chosen image is read once.
+TEST(ShownIconPicture, ManyEntriesNamingOneLargeImageReadOnlyItsHead) {
+    if (!BytesReadSoFar()) GTEST_SKIP() << "no count of bytes read on this system";
+    const Bytes image = BuildDib(FilledDib(128, 128, 32));
+    const std::vector<IconGroupEntryDef> entries(
+        65535, IconGroupEntryDef{128, 128, 0, 1, 32, static_cast<std::uint32_t>(image.size()), 1});
+    PeTypeDef groups{14, {{platform::ResourceName::fromId(1), IconGroupBytes(entries)}}};
+    PeTypeDef images{3, {{platform::ResourceName::fromId(1), image}}};
+    const Bytes module = BuildPeImage(PeResourceSection({groups, images}));
+    QTemporaryDir dir;
+    const QString file = dir.filePath("many.dll");
+    ASSERT_TRUE(WriteBytes(file, module));
+
+    const long long before = *BytesReadSoFar();
+    const PixelBuffer picture = platform::ShownIconPicture(file.toStdString(), 128);
+    const long long read = *BytesReadSoFar() - before;
+    EXPECT_EQ(picture.width(), 128);
+    EXPECT_LE(read, 4 * static_cast<long long>(module.size()));
 }
 
 TEST(ScalePicture, AveragesWhenShrinkingAndInterpolatesWhenGrowing) {

@@ -61,4 +61,11 @@ inline int RunInChild(const std::function<int()>& body, const ChildLimits& limit
 }
 #endif
 
+#ifdef __linux__
+#define GLYPH_TEST_HAS_FAILING_CLOSE 1
+// Only in a forked child, and only in a test program linked with support/failing_close.cpp:
+// from now on every close() of the process closes its file and then reports EIO.
+void MakeEveryCloseFail();
+#endif
+
 }  // namespace glyph::test

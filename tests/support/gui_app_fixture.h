@@ -15,6 +15,8 @@
 #include <deque>
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "builder/document/commands.h"
 #include "builder/document/doc_dialogs.h"
@@ -76,7 +78,11 @@ class GuiAppTest : public ::testing::Test {
         qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("xdg-data")).toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("xdg-config")).toLocal8Bit());
         qputenv("XDG_DATA_DIRS", m_dir.filePath(QStringLiteral("xdg-dirs")).toLocal8Bit());
-        SetCompletionSound([this] { ++beeps; });
+        SetCompletionSound([this](const std::string& event) {
+            soundEvents.push_back(event);
+            ++beeps;
+            return true;
+        });
     }
 
     void TearDown() override {
@@ -157,7 +163,8 @@ class GuiAppTest : public ::testing::Test {
     QTemporaryDir m_dir;
     RecordingMessages messages;
     ScriptedDialogs dialogs;
-    int beeps = 0;
+    int beeps = 0;                         // sounds played
+    std::vector<std::string> soundEvents;  // the desktop events they asked for
     std::unique_ptr<CGlyphApp> app;
 };
 

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "platform/input_file.h"
-#include "support/display_depth_scope.h"
 #include "support/qt_bytes.h"
 #include "support/tools.h"
 

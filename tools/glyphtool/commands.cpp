@@ -67,8 +67,11 @@ void ReportBudgetStop(const std::string& file) {
                       "allows");
 }
 
-// Loads one file's icons into the pane; says so when its reading was cut short.
-bool Load(IconVectorPane& pane, const std::string& file, glyph::LoadOptions load = {}) {
+// Loads one file's icons into the pane, choosing images for the display depth of the
+// options; says so when its reading was cut short.
+bool Load(IconVectorPane& pane, const std::string& file, const Options& options) {
+    glyph::LoadOptions load;
+    load.displayDepth = options.depth;
     bool stopped = false;
     load.stoppedByBudget = &stopped;
     glyph::LoadIcons(pane, file, glyph::IsBitmapPath(file), load);
@@ -166,7 +169,7 @@ int RunList(const Options& options) {
             p.Records().clear();
         };
         lines.clear();
-        stoppedAny = !Load(pane, file) || stoppedAny;
+        stoppedAny = !Load(pane, file, options) || stoppedAny;
         // One write per file: its lines come before the messages of the next.
         Write(stdout, lines);
     }
@@ -181,7 +184,7 @@ int RunBuild(const Options& options) {
     // The files are read in the user's collation order, which only this command needs.
     std::setlocale(LC_COLLATE, "");
     for (const std::string& file : glyph::PendingOrder(options.operands))
-        stoppedAny = !Load(pane, file) || stoppedAny;
+        stoppedAny = !Load(pane, file, options) || stoppedAny;
 
     if (options.dedupe) {
         const auto duplicates = glyph::FindDuplicates(pane.Records());
@@ -195,34 +198,6 @@ int RunBuild(const Options& options) {
 }
 
 namespace {
-
-// Writes one record; the writers report their own failures.
-bool WriteRecord(const CIconEntry& record, const std::string& out, glyph::ExportKind kind,
-                 const std::string& file, platform::NewTarget newTarget,
-                 platform::SaveBatch* batch = nullptr) {
-    switch (kind) {
-        case glyph::ExportKind::Bitmap:
-            return glyph::WriteBitmapFile(out, record.Bits(), newTarget, batch);
-        case glyph::ExportKind::Icon:
-            return glyph::WriteIconFile(out, record.Bits(), newTarget, batch);
-        case glyph::ExportKind::Png:
-            break;
-    }
-    std::vector<std::uint8_t> png;
-    if (!platform::EncodePng(platform::DecodeIconImage(record.Bits()), png)) {
-        Print(stderr, "glyphtool: icon " + Number(record.m_nIndex + 1) + " of " + file +
-                          " cannot be decoded");
-        return false;
-    }
-    platform::SafeSave target(out, newTarget, batch);
-    if (!target.open()) {
-        glyph::ReportFileError(glyph::kMsgCannotOpen, out);
-        return false;
-    }
-    const bool ok = target.write(png) && target.commit();
-    if (!ok) glyph::ReportFileError(glyph::kMsgWriteFailed, out);
-    return ok;
-}
 
 // A progress line for long runs, rewritten in place, when stderr is a terminal.
 class ProgressLine {
@@ -268,7 +243,7 @@ int RunExportAll(const Options& options) {
     for (std::size_t f = 0; f < options.operands.size(); ++f) {
         const std::string& file = options.operands[f];
         IconVectorPane pane;
-        const bool whole = Load(pane, file);
+        const bool whole = Load(pane, file, options);
         ok = ok && whole;
         const std::string stem = PathInFolder(options.output, FileNameOf(file) + "-");
         for (const auto& record : pane.Records()) {
@@ -284,7 +259,7 @@ int RunExportAll(const Options& options) {
             const std::string out = stem + Number(record->m_nIndex + 1) + suffix;
             // New files of a whole export are not synced one by one; a file there already
             // is still replaced only once the new one is on disk.
-            if (WriteRecord(*record, out, kind, file, platform::NewTarget::Direct, &batch))
+            if (glyph::ExportImage(out, record->Bits(), kind, platform::NewTarget::Direct, &batch))
                 ++written;
             else
                 ok = false;
@@ -315,6 +290,7 @@ int RunExport(const Options& options) {
     // Only the wanted icon is read: the load stops once it is made.
     IconVectorPane pane;
     glyph::LoadOptions load;
+    load.displayDepth = options.depth;
     load.onlyIndex = index - 1;
     bool stopped = false;
     load.stoppedByBudget = &stopped;
@@ -327,8 +303,7 @@ int RunExport(const Options& options) {
         return kExitFileFailed;
     }
     // The rule of Glyphary's export dialog, by the name's extension.
-    const bool ok =
-        WriteRecord(**found, out, glyph::ExportKindOf(out), file, platform::NewTarget::Safe);
+    const bool ok = glyph::ExportImage(out, (*found)->Bits(), glyph::ExportKindOf(out));
     return ok && messages.count() == 0 ? kExitOk : kExitFileFailed;
 }
 

@@ -12,7 +12,6 @@
 
 #include "commands.h"
 #include "options.h"
-#include "platform/display_depth.h"
 #include "thumbnail.h"
 
 namespace {
@@ -61,7 +60,6 @@ int main(int argc, char** argv) {
         return glyphtool::kExitOk;
     }
 
-    platform::SetDisplayColourDepth(options.depth);
     if (options.command == "list") return glyphtool::RunList(options);
     if (options.command == "build") return glyphtool::RunBuild(options);
     return glyphtool::RunExport(options);
