@@ -53,9 +53,9 @@ class InputFile {
     std::uint64_t m_size = 0;
     static constexpr std::uint64_t kPageBytes = 4096;
     // Sets of a few slots each: a range's pages fall in successive sets, and with no more
-    // than three of its pages in a set the ones it holds are never taken for the others.
-    static constexpr std::size_t kSets = 8;
-    static constexpr std::size_t kWays = 3;
+    // than two of its pages in a set the ones it holds are never taken for the others.
+    static constexpr std::size_t kSets = 16;
+    static constexpr std::size_t kWays = 4;
     static constexpr std::size_t kPageCount = kSets * kWays;
     // Larger ranges are read directly: they would push out many small ones.
     static constexpr std::uint64_t kDirectBytes = 64 * 1024;
