@@ -389,6 +389,16 @@ int RunExportAll(const Options& options) {
     long long written = 0;
     ProgressLine progress;
     HeldMessages held;
+    // Files there already are replaced together: each is whole on disk before it is moved
+    // over its target, without a sync of its own.
+    platform::SaveBatch batch;
+    // What the batch could not replace keeps its old bytes and is named.
+    const auto commitBatch = [&batch] {
+        const bool committed = batch.commit();
+        for (const std::string& target : batch.failed())
+            glyph::ReportFileError(glyph::kMsgWriteFailed, target);
+        return committed;
+    };
     for (std::size_t f = 0; f < files.size(); ++f) {
         const std::string& file = files[f];
         IconVectorPane pane;
@@ -411,7 +421,8 @@ int RunExportAll(const Options& options) {
             // New files of a whole export are not synced one by one; a file there already
             // is still replaced only once the new one is on disk.
             held.hold();
-            if (glyph::ExportImage(out, record.Bits(), kind, platform::NewTarget::Direct)) {
+            if (glyph::ExportImage(out, record.Bits(), kind, platform::NewTarget::Direct,
+                                   &batch)) {
                 ++written;
                 held.release();
             } else if (OutOfRoom(options.output, record)) {
@@ -422,6 +433,8 @@ int RunExportAll(const Options& options) {
                     left += std::max(0, glyph::CountIcons(files[g]));
                 Print(stderr, "glyphtool: no room left in " + options.output + "; " + Number(left) +
                                   (left == 1 ? " icon was" : " icons were") + " not written");
+                // What was written before is whole and still goes in place.
+                commitBatch();
                 return kExitFileFailed;
             } else {
                 held.release();
@@ -431,6 +444,7 @@ int RunExportAll(const Options& options) {
         }
         pane.Records().clear();
     }
+    if (!commitBatch()) ok = false;
     return ok && messages.count() == 0 ? kExitOk : kExitFileFailed;
 }
 
