@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # glyphtool beside its peers on inputs made here: wrestool (icoutils) and plain file reads.
 # Builds a Release glyphtool in build-rel/, makes a 1,200-icon 16-bit library, nine such
-# libraries (10,800 icons) and, when MinGW is there, a 2,000-group PE library; then times
+# libraries (10,800 icons) and, when MinGW is there, a 2,000-group PE library, and takes
+# Wine's shell32.dll when Wine is installed; then times
 # each command (median of RUNS whole-process runs, each started directly by a small C timer,
 # the commands of a row taking turns) and prints the ratios.
 #   bench/vs-peers.sh            RUNS=21 by default
@@ -65,6 +66,44 @@ int main(int argc, char** argv) {
 }
 C
 cc -O2 -o make_files make_files.c
+# The same for files of the sizes listed in a file, one a line: the floor of extracting
+# groups of those sizes.
+cat > make_sized_files.c <<'C'
+#include <stdio.h>
+#include <stdlib.h>
+int main(int argc, char** argv) {
+    static char buf[1 << 20];
+    FILE* list = fopen(argv[2], "r");
+    long size;
+    int i = 0;
+    while (list && fscanf(list, "%ld", &size) == 1) {
+        char name[4096];
+        snprintf(name, sizeof name, "%s/f%d.ico", argv[1], i++);
+        FILE* f = fopen(name, "wb");
+        if (!f) return 1;
+        for (long left = size; left > 0; left -= sizeof buf)
+            fwrite(buf, 1, left < (long)sizeof buf ? left : sizeof buf, f);
+        fclose(f);
+    }
+    return 0;
+}
+C
+cc -O2 -o make_sized_files make_sized_files.c
+shell32=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows/shell32.dll
+have_wine=0
+if [ -f "$shell32" ]; then
+  cp "$shell32" shell32.dll
+  have_wine=1
+fi
+# The sizes of the files extract writes for a module, for the floor.
+sizes_of() {  # module list-file
+  rm -rf sizes.d && mkdir sizes.d
+  "$glyphtool" extract -o sizes.d "$1" >/dev/null 2>&1 || true
+  stat -c %s sizes.d/* > "$2"
+  rm -rf sizes.d
+}
+[ "$have_wine" = 1 ] && sizes_of shell32.dll shell32.sizes
+[ "$have_pe" = 1 ] && sizes_of pe2000.dll pe2000.sizes
 
 # The timer: runs each command RUNS times, the commands taking turns run by run, each started
 # directly with posix_spawn (output to /dev/null) and waited for; prints each median in ms. A
@@ -133,7 +172,7 @@ int main(int argc, char** argv) {
 C
 cc -O2 -o timed timed.c
 
-GLYPHTOOL="$glyphtool" RUNS="$runs" HAVE_PE="$have_pe" python3 - <<'PY'
+GLYPHTOOL="$glyphtool" RUNS="$runs" HAVE_PE="$have_pe" HAVE_WINE="$have_wine" python3 - <<'PY'
 import os, subprocess
 g, runs = os.environ["GLYPHTOOL"], os.environ["RUNS"]
 def timed_together(cmds):
@@ -165,4 +204,23 @@ if os.environ["HAVE_PE"] == "1":
     row("export --all, 2,000-group PE", ("", g + " export --all -o out pe2000.dll", "out"),
         [("wrestool -x", "wrestool -x -t14 -o out pe2000.dll", "out"),
          ("create 2,000 files", "./make_files out 2000 766", "out")])
+# extract: groups whole, beside the peer writing the same files and beside merely creating
+# files of their sizes; a group's PNG for 256 pixels beside the thumbnail of it.
+def count(path):
+    return sum(1 for _ in open(path))
+if os.environ["HAVE_WINE"] == "1":
+    row("extract, Wine's shell32.dll", ("", g + " extract -o out shell32.dll", "out"),
+        [("wrestool -x", "wrestool -x --type=14 -o out shell32.dll", "out"),
+         ("create %d files" % count("shell32.sizes"), "./make_sized_files out shell32.sizes", "out")])
+if os.environ["HAVE_PE"] == "1":
+    row("extract, 2,000-group PE", ("", g + " extract -o out pe2000.dll", "out"),
+        [("wrestool -x", "wrestool -x --type=14 -o out pe2000.dll", "out"),
+         ("create %d files" % count("pe2000.sizes"), "./make_sized_files out pe2000.sizes", "out")])
+if os.environ["HAVE_WINE"] == "1":
+    row("extract --format png -s 256, group 1",
+        ("", g + " extract --format png --size 256 --group 1 -o out shell32.dll", "out"),
+        [("thumbnail -s 256", g + " thumbnail -s 256 shell32.dll out/t.png", "out")])
+row("extract --format png -s 256, library",
+    ("", g + " extract --format png --size 256 --group 1 -o out lib0.icl", "out"),
+    [("thumbnail -s 256", g + " thumbnail -s 256 lib0.icl out/t.png", "out")])
 PY

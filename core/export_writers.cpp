@@ -136,9 +136,9 @@ bool ConvertDecodedImage(std::span<const std::uint8_t> bits, Bytes& out) {
 }  // namespace
 
 bool WriteIconFile(const std::string& path, std::span<const std::uint8_t> bits,
-                   platform::NewTarget newTarget) {
+                   platform::NewTarget newTarget, platform::SaveBatch* batch) {
     if (bits.empty()) return false;
-    platform::SafeSave file(path, newTarget);
+    platform::SafeSave file(path, newTarget, batch);
     if (!file.open()) {
         ReportFileError(kMsgCannotOpen, path);
         return false;
@@ -155,9 +155,9 @@ bool WriteIconFile(const std::string& path, std::span<const std::uint8_t> bits,
 }
 
 bool WriteBitmapFile(const std::string& path, std::span<const std::uint8_t> bits,
-                     platform::NewTarget newTarget) {
+                     platform::NewTarget newTarget, platform::SaveBatch* batch) {
     if (bits.empty()) return false;
-    platform::SafeSave file(path, newTarget);
+    platform::SafeSave file(path, newTarget, batch);
     if (!file.open()) {
         ReportMessage(kMsgCannotCreate);
         return false;
@@ -197,14 +197,14 @@ bool WriteBitmapFile(const std::string& path, std::span<const std::uint8_t> bits
 }
 
 bool WritePngFile(const std::string& path, std::span<const std::uint8_t> bits,
-                  platform::NewTarget newTarget) {
+                  platform::NewTarget newTarget, platform::SaveBatch* batch) {
     if (bits.empty()) return false;
     Bytes png;
     if (!platform::EncodePng(platform::DecodeIconImage(bits), png)) {
         ReportFileError(kMsgCannotDecode, path);
         return false;
     }
-    platform::SafeSave file(path, newTarget);
+    platform::SafeSave file(path, newTarget, batch);
     if (!file.open()) {
         ReportFileError(kMsgCannotOpen, path);
         return false;
@@ -212,17 +212,27 @@ bool WritePngFile(const std::string& path, std::span<const std::uint8_t> bits,
     return Finish(file, {png});
 }
 
+bool WriteExportBytes(const std::string& path, std::span<const std::uint8_t> bytes,
+                      platform::NewTarget newTarget) {
+    platform::SafeSave file(path, newTarget);
+    if (!file.open()) {
+        ReportFileError(kMsgCannotOpen, path);
+        return false;
+    }
+    return Finish(file, {bytes});
+}
+
 bool ExportImage(const std::string& path, std::span<const std::uint8_t> bits, ExportKind kind,
-                 platform::NewTarget newTarget) {
+                 platform::NewTarget newTarget, platform::SaveBatch* batch) {
     switch (kind) {
         case ExportKind::Bitmap:
-            return WriteBitmapFile(path, bits, newTarget);
+            return WriteBitmapFile(path, bits, newTarget, batch);
         case ExportKind::Png:
-            return WritePngFile(path, bits, newTarget);
+            return WritePngFile(path, bits, newTarget, batch);
         case ExportKind::Icon:
             break;
     }
-    return WriteIconFile(path, bits, newTarget);
+    return WriteIconFile(path, bits, newTarget, batch);
 }
 
 }  // namespace glyph

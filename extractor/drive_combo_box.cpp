@@ -2,6 +2,7 @@
 
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 
 namespace skimlet {
 namespace {
@@ -31,7 +32,8 @@ QString DriveText(const Volume& v) {
 TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
     setObjectName(QStringLiteral("DriveComboBox1"));
     setIconSize(QSize(16, 16));
-    Refresh();
+    // Once the event loop runs: after the window has shown.
+    QTimer::singleShot(0, this, [this] { EnsureListed(); });
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (index < 0 || static_cast<std::size_t>(index) >= m_volumes.size()) return;
         emit DriveChanged(m_volumes[static_cast<std::size_t>(index)].root);
@@ -40,7 +42,31 @@ TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
 
 QString TDriveComboBox::Drive() const { return currentData().toString(); }
 
+const std::vector<Volume>& TDriveComboBox::Volumes() {
+    EnsureListed();
+    return m_volumes;
+}
+
+QString TDriveComboBox::RootOf(const QString& path) {
+    if (!m_listed) {
+        const QString root = VolumeRootHolding(path);
+        if (!root.isEmpty()) return root;
+    }
+    return VolumeRootOf(path, Volumes());
+}
+
+void TDriveComboBox::EnsureListed() {
+    if (m_listed) return;
+    Refresh();
+    if (!m_pendingPath.isEmpty()) ShowDriveOf(m_pendingPath);
+    m_pendingPath.clear();
+}
+
 void TDriveComboBox::ShowDriveOf(const QString& path) {
+    if (!m_listed) {
+        m_pendingPath = path;
+        return;
+    }
     const QString root = VolumeRootOf(path, m_volumes);
     const QSignalBlocker block(this);
     setCurrentIndex(findData(root));
@@ -50,6 +76,7 @@ void TDriveComboBox::Refresh() {
     const QString chosen = Drive();
     const QSignalBlocker block(this);
     m_volumes = MountedVolumes();
+    m_listed = true;
     clear();
     for (const Volume& v : m_volumes) addItem(DriveIcon(style(), v.kind), DriveText(v), v.root);
     const int keep = findData(chosen);

@@ -114,7 +114,7 @@ TForm1::TForm1(const QString& settingsFile, QWidget* parent)
     AboutPage->hide();
     BuildIconsPage();
     BuildOptionsPage();
-    BuildAboutPage();
+    QTimer::singleShot(0, this, [this] { EnsureAboutPage(); });
 
     WinRoller1 = new TWinRoller(this);
     WinRoller1->setObjectName(QStringLiteral("WinRoller1"));
@@ -135,7 +135,7 @@ void TForm1::BuildIconsPage() {
     DirectoryListBox1 = new TDirectoryListBox(IconsPage);
     DirectoryListBox1->setGeometry(0, 22, 189, 99);
     DirectoryListBox1->RootOf = [this](const QString& path) {
-        return VolumeRootOf(path, DriveComboBox1->Volumes());
+        return DriveComboBox1->RootOf(path);
     };
     DirectoryListBox1->setWhatsThis(
         tr("The folder being browsed. Double-click a folder to open it."));
@@ -259,6 +259,7 @@ void TForm1::FormCreate() {
     const TProfileFile settings(m_strSettingsFile);
     if (!QFileInfo::exists(m_strSettingsFile)) {
         // First start: the About page says what the program is for.
+        EnsureAboutPage();
         firstStartHint->show();
         TabControl1->SetTabIndex(2);
         AboutPage->show();
@@ -275,7 +276,14 @@ void TForm1::FormCreate() {
     UpdateSwatches();
 }
 
+void TForm1::EnsureAboutPage() {
+    if (m_aboutBuilt) return;
+    m_aboutBuilt = true;
+    BuildAboutPage();
+}
+
 void TForm1::ShowPage(int index) {
+    if (index == 2) EnsureAboutPage();
     IconsPage->setVisible(index == 0);
     OptionsPage->setVisible(index == 1);
     AboutPage->setVisible(index == 2);

@@ -79,8 +79,8 @@ class TForm1 : public TCaptionForm {
     QLabel* selectedColourText;
     QFrame* BackgroundSwatch;
     QFrame* SelectedSwatch;
-    QLabel* firstStartHint;
-    QScrollArea* ScrollBox1;
+    QLabel* firstStartHint = nullptr;  // with the About page, built after the window shows
+    QScrollArea* ScrollBox1 = nullptr;
     QMenu* PopupMenu1;
     QAction* SaveAsIcon1;
     QAction* SaveAsBitmap1;
@@ -116,6 +116,10 @@ class TForm1 : public TCaptionForm {
     void BuildIconsPage();
     void BuildOptionsPage();
     void BuildAboutPage();
+    // The About page, built on its first showing or once the window has shown: its fonts
+    // and rich text cost more than the rest of the window.
+    void EnsureAboutPage();
+    bool m_aboutBuilt = false;
     void DrawGrid1DrawCell(QPainter& painter, int col, const QRect& rect);
     void ShowPage(int index);
     void SetSaveButtons(bool enabled);
@@ -135,7 +139,8 @@ class TForm1 : public TCaptionForm {
     TFormDialogs* m_pDialogs = &m_ownDialogs;
     std::unique_ptr<THelpWindow> m_pHelp;
     QFileSystemWatcher* m_pWatcher = nullptr;
-    QTimer* m_pReread = nullptr;        // a file being written signals many times: read it once it is quiet
+    QTimer* m_pReread =
+        nullptr;              // a file being written signals many times: read it once it is quiet
     bool m_bShowing = false;  // the icons of m_strCurrentFile are shown
     QDateTime m_shownTime;    // the shown file's modification time and size when read
     qint64 m_nShownSize = -1;

@@ -82,4 +82,17 @@ QString VolumeRootOf(const QString& path, const std::vector<Volume>& volumes) {
     return QStringLiteral("/");
 }
 
+QString VolumeRootHolding(const QString& path) {
+    const QStorageInfo info(path);
+    if (!info.isValid() || !info.isReady()) return {};
+    const QString root = WithSlash(QDir::fromNativeSeparators(info.rootPath()));
+    if (!QFileInfo(root).isDir() || IsSystemMount(root, info.fileSystemType())) return {};
+    const QString p = WithSlash(QDir::fromNativeSeparators(QDir::cleanPath(path)));
+#ifdef Q_OS_WIN
+    return p.startsWith(root, Qt::CaseInsensitive) ? root : QString();
+#else
+    return p.startsWith(root) ? root : QString();
+#endif
+}
+
 }  // namespace skimlet

@@ -20,5 +20,9 @@ std::vector<Volume> MountedVolumes();
 // The volume whose mount point holds path (the longest one), or "/" (on Windows the path's
 // drive) when none does.
 QString VolumeRootOf(const QString& path, const std::vector<Volume>& volumes);
+// What VolumeRootOf gives for path with every mounted volume listed, from one look at the
+// volume that holds it; empty when that volume is not one that is listed, and only the
+// whole list tells.
+QString VolumeRootHolding(const QString& path);
 
 }  // namespace skimlet

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -17,6 +18,7 @@
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,11 +43,13 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
 #endif
     m_size = other.m_size;
     other.m_size = 0;
-    m_windows = std::move(other.m_windows);
-    other.m_windows.clear();
+    m_pages = std::move(other.m_pages);
+    other.m_pages.clear();
+    m_pageData = std::move(other.m_pageData);
     m_buffered = other.m_buffered;
     other.m_buffered = false;
     m_clock = other.m_clock;
+    m_bytesRead = other.m_bytesRead;
     return *this;
 }
 
@@ -111,6 +115,18 @@ bool InputFile::readDirect(std::uint64_t offset, std::uint64_t length, std::uint
         if (!ReadFile(static_cast<HANDLE>(m_handle), out + done, want, &got, &where) || got == 0)
             return false;
         done += got;
+        m_bytesRead += got;
+    }
+    return true;
+}
+
+bool InputFile::readPages(std::uint64_t first, const std::size_t* slots, std::size_t count) {
+    const std::uint64_t offset = first * kPageBytes;
+    if (offset >= m_size) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t at = offset + i * kPageBytes;
+        if (at >= m_size) break;
+        if (!readDirect(at, std::min(kPageBytes, m_size - at), slotData(slots[i]))) return false;
     }
     return true;
 }
@@ -119,30 +135,40 @@ void InputFile::close() {
     if (m_handle) CloseHandle(static_cast<HANDLE>(m_handle));
     m_handle = nullptr;
     m_size = 0;
-    m_windows.clear();
+    m_pages.clear();
+    m_pageData.reset();
     m_buffered = false;
 }
 
 #else
 
+namespace {
+
+int OpenReading(const char* name) {
+    int fd;
+    do {
+        fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+}  // namespace
+
 bool InputFile::open(const std::string& path) {
     close();
     if (path.empty() || path.find('\0') != std::string::npos) return false;
     const char* name = path.c_str();
-    // Directories, pipes and devices are not files to read icons from; they are refused
-    // before opening, which could block (a pipe without a writer) or have effects.
+    // Directories, pipes and devices are not files to read icons from. Opened without
+    // blocking and without becoming the controlling terminal, a pipe without a writer or a
+    // terminal costs nothing; one look at what was opened then refuses them and gives the
+    // size, and it is the file that is read, whatever the name leads to by then.
+    const int fd = OpenReading(name);
     struct stat info {};
-    if (::stat(name, &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    int fd;
-    do {
-        fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return false;
-    // What was opened is checked too: the name may have been replaced in between.
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
         ::close(fd);
         return false;
     }
+    if (fd < 0) return false;
     m_fd = fd;
     m_size = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
     return true;
@@ -158,6 +184,33 @@ bool InputFile::readDirect(std::uint64_t offset, std::uint64_t length, std::uint
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return false;
         done += static_cast<std::uint64_t>(got);
+        m_bytesRead += static_cast<std::uint64_t>(got);
+    }
+    return true;
+}
+
+bool InputFile::readPages(std::uint64_t first, const std::size_t* slots, std::size_t count) {
+    const std::uint64_t offset = first * kPageBytes;
+    if (offset >= m_size) return false;
+    const std::uint64_t want = std::min<std::uint64_t>(count * kPageBytes, m_size - offset);
+    iovec parts[kPageCount];
+    for (std::size_t i = 0; i < count; ++i) parts[i] = {slotData(slots[i]), kPageBytes};
+    std::uint64_t done = 0;
+    while (done < want) {
+        // Past a short read, on from the part it stopped in.
+        const std::size_t part = static_cast<std::size_t>(done / kPageBytes);
+        const std::size_t into = static_cast<std::size_t>(done % kPageBytes);
+        iovec rest[kPageCount];
+        std::size_t n = 0;
+        for (std::size_t i = part; i < count; ++i) rest[n++] = parts[i];
+        rest[0].iov_base = static_cast<std::uint8_t*>(rest[0].iov_base) + into;
+        rest[0].iov_len -= into;
+        const ssize_t got =
+            ::preadv(m_fd, rest, static_cast<int>(n), static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        done += static_cast<std::uint64_t>(got);
+        m_bytesRead += static_cast<std::uint64_t>(got);
     }
     return true;
 }
@@ -166,7 +219,8 @@ void InputFile::close() {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
     m_size = 0;
-    m_windows.clear();
+    m_pages.clear();
+    m_pageData.reset();
     m_buffered = false;
 }
 
@@ -174,45 +228,69 @@ void InputFile::close() {
 
 void InputFile::bufferReads() { m_buffered = true; }
 
+// A page may lie in any of the few slots of its set: a look-up scans those alone.
+std::size_t InputFile::slotOf(std::uint64_t page) const {
+    const std::size_t set = static_cast<std::size_t>(page % kSets) * kWays;
+    for (std::size_t s = set; s < set + kWays; ++s) {
+        if (m_pages[s].number == page) return s;
+    }
+    return kPageCount;
+}
+
+std::size_t InputFile::leastRecentSlot(std::uint64_t page) const {
+    const std::size_t set = static_cast<std::size_t>(page % kSets) * kWays;
+    std::size_t least = set;
+    for (std::size_t s = set + 1; s < set + kWays; ++s) {
+        if (m_pages[s].used < m_pages[least].used) least = s;
+    }
+    return least;
+}
+
 bool InputFile::readInto(std::uint64_t offset, std::uint64_t length, std::uint8_t* out) {
     if (!isOpen() || offset > m_size || length > m_size - offset) return false;
     if (length == 0) return true;
-    if (!m_buffered || length > kWindowBytes) return readDirect(offset, length, out);
-    Window* window = nullptr;
-    Window* last = nullptr;  // the window used last
-    for (Window& w : m_windows) {
-        if (offset >= w.offset && offset + length <= w.offset + w.length) window = &w;
-        if (w.length != 0 && (!last || w.used > last->used)) last = &w;
+    if (!m_buffered || length > kDirectBytes) return readDirect(offset, length, out);
+    if (!m_pageData) {
+        m_pageData.reset(new (std::nothrow) std::uint8_t[kPageCount * kPageBytes]);
+        if (!m_pageData) return readDirect(offset, length, out);
+        m_pages.assign(kPageCount, Page{});
     }
-    if (!window) {
-        // A range that runs on past the window last used, or starts just after it, moves that
-        // window on: a file read front to back takes one window, not all of them.
-        if (last && offset >= last->offset && offset - last->offset < last->length + kWindowBytes) {
-            window = last;
-        } else if (m_windows.size() < kWindowCount) {
-            auto data =
-                std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[kWindowBytes]);
-            if (!data) return readDirect(offset, length, out);
-            m_windows.push_back(Window{0, 0, 0, std::move(data)});
-            window = &m_windows.back();
-        } else {
-            window = &*std::min_element(
-                m_windows.begin(), m_windows.end(),
-                [](const Window& a, const Window& b) { return a.used < b.used; });
+    const std::uint64_t first = offset / kPageBytes;
+    const std::size_t count =
+        static_cast<std::size_t>((offset + length - 1) / kPageBytes - first + 1);
+    // The slot of each page of the range; the ones held are marked used first, so that
+    // filling the others never takes them.
+    constexpr std::size_t kMost = kDirectBytes / kPageBytes + 1;
+    std::size_t slots[kMost];
+    bool held[kMost];
+    for (std::size_t i = 0; i < count; ++i) {
+        slots[i] = slotOf(first + i);
+        held[i] = slots[i] < kPageCount;
+        if (held[i]) m_pages[slots[i]].used = ++m_clock;
+    }
+    // Each run of missing pages in one read.
+    for (std::size_t i = 0; i < count;) {
+        if (held[i]) {
+            ++i;
+            continue;
         }
-        // From the page the range starts in, unless the range would then not fit.
-        std::uint64_t start = offset & ~std::uint64_t{4095};
-        if (offset + length > start + kWindowBytes) start = offset;
-        const std::uint64_t there = std::min<std::uint64_t>(kWindowBytes, m_size - start);
-        window->length = 0;
+        std::size_t end = i;
+        for (; end < count && !held[end]; ++end) {
+            slots[end] = leastRecentSlot(first + end);
+            m_pages[slots[end]] = Page{~std::uint64_t{0}, ++m_clock};
+        }
         // A file cut short since it was opened may still hold the range itself.
-        if (!readDirect(start, there, window->data.get())) return readDirect(offset, length, out);
-        window->offset = start;
-        window->length = there;
+        if (!readPages(first + i, slots + i, end - i)) return readDirect(offset, length, out);
+        for (std::size_t k = i; k < end; ++k) m_pages[slots[k]].number = first + k;
+        i = end;
     }
-    window->used = ++m_clock;
-    std::memcpy(out, window->data.get() + (offset - window->offset),
-                static_cast<std::size_t>(length));
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t page = (first + i) * kPageBytes;
+        const std::uint64_t from = std::max(offset, page);
+        const std::uint64_t to = std::min(offset + length, page + kPageBytes);
+        std::memcpy(out + (from - offset), slotData(slots[i]) + (from - page),
+                    static_cast<std::size_t>(to - from));
+    }
     return true;
 }
 

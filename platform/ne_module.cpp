@@ -45,6 +45,17 @@ class TableBytes {
 
 }  // namespace
 
+std::optional<std::string> ReadNeResourceName(InputFile& file, const NeResourceTable& table,
+                                              std::uint16_t stored) {
+    if (stored & 0x8000) return std::nullopt;
+    Bytes bytes;
+    const std::uint64_t at = table.start + stored;
+    if (!file.readAt(at, 1, bytes)) return std::nullopt;
+    const std::uint8_t length = bytes[0];
+    if (!file.readAt(at + 1, length, bytes)) return std::nullopt;
+    return std::string(bytes.begin(), bytes.end());
+}
+
 std::optional<NeResourceTable> ReadNeResourceTable(InputFile& file) {
     Bytes buf;
     if (!file.readAt(kDosNewHeaderAt, 4, buf)) return std::nullopt;
@@ -59,6 +70,7 @@ std::optional<NeResourceTable> ReadNeResourceTable(InputFile& file) {
 
     NeResourceTable table;
     const std::uint64_t start = ne + tableOffset;
+    table.start = start;
     if (start >= file.size()) return table;
     TableBytes bytes(file, start);
     if (!bytes.ensure(kNeAlignShiftBytes)) return table;

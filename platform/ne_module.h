@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct NeResourceType {
 
 struct NeResourceTable {
     std::uint16_t alignShift = 0;
+    std::uint64_t start = 0;  // where the table lies in the file; resource names count from it
     std::vector<NeResourceType> types;  // in file order, up to the closing 0 or the walk's end
     bool complete = false;              // the closing type identifier 0 was reached
 };
@@ -34,6 +36,12 @@ struct NeResourceTable {
 // nullopt when the file is not an NE module ("NE" at the new-header offset) or when it has
 // no resource table (resource table offset equal to the resident name table offset).
 std::optional<NeResourceTable> ReadNeResourceTable(InputFile& file);
+
+// The name of a resource whose stored identifier is no integer: the counted string at that
+// offset from the table's start (bytes of the module's code page); nullopt when it is not
+// all in the file.
+std::optional<std::string> ReadNeResourceName(InputFile& file, const NeResourceTable& table,
+                                              std::uint16_t stored);
 
 // Low 15 bits of a type or resource identifier.
 inline std::uint16_t NeIdValue(std::uint16_t stored) { return stored & 0x7FFF; }

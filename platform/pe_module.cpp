@@ -14,6 +14,9 @@ constexpr std::uint32_t kHighBit = kResHighBit;
 // The least a file's tree grows by: one read serves the tables of many look-ups.
 constexpr std::uint64_t kTreeStep = 64 * 1024;
 constexpr std::uint64_t kTreeRoom = 1024 * 1024;
+// The first read ends at a page's end: the root and type directories are most often all a
+// module without icons needs.
+constexpr std::uint64_t kTreePage = 4096;
 
 char16_t AsciiUpper(char16_t c) { return (c >= u'a' && c <= u'z') ? c - (u'a' - u'A') : c; }
 
@@ -96,7 +99,9 @@ void PeModule::growTree(std::uint64_t end) const {
     if (end <= m_tree.size() || m_inMemory || end > m_treeLength) return;
     const std::uint64_t have = m_treeRead.size();
     // In steps within the room reserved below, which cost no copy; doubling past it.
-    const std::uint64_t step = have < kTreeRoom ? kTreeStep : have;
+    const std::uint64_t step = have == 0          ? kTreePage - m_treeOffset % kTreePage
+                               : have < kTreeRoom ? kTreeStep
+                                                  : have;
     const std::uint64_t want = std::min(m_treeLength, std::max(end, have + step));
     // Room for the tables of most modules at once, so that growing copies nothing; only
     // the part read is ever touched.
@@ -119,6 +124,19 @@ std::optional<ResourceName> PeModule::resourceName(const ResourceEntry& entry) c
     if (!at) return std::nullopt;
     const auto name = treeU32(*at + kResEntryNameAt);
     return name ? entryName(*name) : std::nullopt;
+}
+
+std::optional<std::uint16_t> PeModule::resourceLanguage(const ResourceEntry& entry) const {
+    const auto at = entryOffset(entry);
+    const auto target = at ? treeU32(*at + kResEntryTargetAt) : std::nullopt;
+    const auto languages = target ? subdirectory(*target) : std::nullopt;
+    if (!languages) return std::nullopt;
+    std::optional<std::uint16_t> language;
+    forEachEntry(*languages, [&](const DirectoryEntry& e, std::uint64_t) {
+        if (!(e.name & kHighBit)) language = static_cast<std::uint16_t>(e.name);
+        return false;
+    });
+    return language;
 }
 
 std::optional<ResourceData> PeModule::locateResource(const ResourceEntry& entry) const {

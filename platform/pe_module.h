@@ -61,6 +61,8 @@ class PeModule {
     std::size_t resourceCount(std::uint16_t type) const;
     // The name of one listed resource, built for this call; nullopt past the last.
     std::optional<ResourceName> resourceName(const ResourceEntry& entry) const;
+    // The language identifier of a listed resource's first language, the one look-ups take.
+    std::optional<std::uint16_t> resourceLanguage(const ResourceEntry& entry) const;
 
     // Where the bytes of a resource (its first language) lie, or nullopt when it is absent
     // or its data does not lie inside its section's data in the file. By place this is a

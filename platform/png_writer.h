@@ -1,5 +1,5 @@
-// Writing a decoded picture as a PNG stream: 8-bit RGBA, the library's default compression,
-// and 3937 pixels per metre (100 dpi) stated in a pHYs chunk.
+// Writing a decoded picture as a PNG stream: 8-bit RGBA, fast compression, and 3937 pixels
+// per metre (100 dpi) stated in a pHYs chunk.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,7 @@
 
 namespace platform {
 
-// False for a null picture or when the library fails; out holds the whole stream.
+// False for a null picture or one too large to compress; out holds the whole stream.
 bool EncodePng(const PixelBuffer& picture, std::vector<std::uint8_t>& out);
 
 }  // namespace platform

@@ -104,6 +104,22 @@ bool SyncToDisk(int fd) {
     return rc == 0 || errno == EINVAL || errno == EROFS;
 }
 
+// Whether the file at path holds exactly these bytes, read back whole.
+bool HoldsExactly(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return false;
+    std::vector<std::uint8_t> have(bytes.size() + 1);
+    std::size_t got = 0;
+    while (got < have.size()) {
+        const ssize_t n = ::read(fd, have.data() + got, have.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return got == bytes.size() && std::equal(bytes.begin(), bytes.end(), have.begin());
+}
+
 #ifdef O_TMPFILE
 // An unnamed file leaves nothing behind when the process dies half-way; it gets a name only
 // through /proc, so without /proc the named road is taken.
@@ -220,12 +236,21 @@ bool SafeSave::commit() {
     return settle(ok);
 }
 
+// Each save of a batch is committed on its own here: the system offers no way to flush
+// many files at once that is cheaper than flushing each.
+SaveBatch::~SaveBatch() = default;
+void SaveBatch::drop(Waiting&) {}
+bool SaveBatch::add(Waiting) { return true; }
+bool SaveBatch::commit() { return m_failed.empty(); }
+
 #else
 
 bool SafeSave::open() {
     IgnoreFileSizeSignal();
     cancel();
     m_failed = false;
+    m_putAny = false;
+    m_targetSize = -1;
     if (m_newTarget == NewTarget::Direct && openDirect()) return true;
     return openBeside();
 }
@@ -245,6 +270,8 @@ bool SafeSave::openBeside() {
     struct stat st {};
     const bool exists = ::stat(m_target.c_str(), &st) == 0;
     if (exists && (!S_ISREG(st.st_mode) || ::access(m_target.c_str(), W_OK) != 0)) return false;
+    m_device = exists ? static_cast<std::uint64_t>(st.st_dev) : 0;
+    m_targetSize = exists ? static_cast<std::int64_t>(st.st_size) : -1;
     // Until it has the previous file's permissions the new one is the owner's alone.
     const mode_t mode = exists ? 0600 : 0666;
 #ifdef O_TMPFILE
@@ -270,6 +297,7 @@ bool SafeSave::openBeside() {
 
 bool SafeSave::put(std::span<const std::uint8_t> bytes) {
     if (m_failed || !m_open) return false;
+    m_putAny = m_putAny || !bytes.empty();
     while (!bytes.empty()) {
         const ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
@@ -289,6 +317,21 @@ void SafeSave::closeFile() {
 
 bool SafeSave::commit() {
     if (!m_open) return false;
+    if (m_batch && !m_direct) {
+        if (!m_putAny && m_targetSize >= 0 &&
+            static_cast<std::uint64_t>(m_targetSize) == m_buffer.size() &&
+            HoldsExactly(m_target, m_buffer)) {
+            cancel();
+            return true;
+        }
+        // Written in full now; the batch makes it durable and moves it in place.
+        if (!drain()) return settle(false);
+        SaveBatch::Waiting waiting{m_fd, std::move(m_temp), m_target, m_device};
+        m_fd = -1;
+        m_temp.clear();
+        m_open = false;
+        return m_batch->add(std::move(waiting));
+    }
     bool ok = drain() && (m_direct || SyncToDisk(m_fd));
 #ifdef O_TMPFILE
     if (ok && !m_direct && m_temp.empty()) {
@@ -301,6 +344,102 @@ bool SafeSave::commit() {
     m_fd = -1;
     ok = ok && (m_direct || ::rename(m_temp.c_str(), m_target.c_str()) == 0);
     return settle(ok);
+}
+
+// Only the data and what reading it back needs (the size, where the blocks lie) is pushed.
+static bool SyncData(int fd) {
+#if defined(__linux__)
+    int rc;
+    do {
+        rc = ::fdatasync(fd);
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0 || errno == EINVAL || errno == EROFS;
+#else
+    return SyncToDisk(fd);
+#endif
+}
+
+SaveBatch::~SaveBatch() {
+    for (Waiting& w : m_waiting) drop(w);
+}
+
+void SaveBatch::drop(Waiting& w) {
+    if (w.fd >= 0) ::close(w.fd);
+    w.fd = -1;
+    if (!w.temp.empty()) RemoveFile(w.temp);
+    w.temp.clear();
+}
+
+bool SaveBatch::add(Waiting waiting) {
+    m_waiting.push_back(std::move(waiting));
+    if (m_waiting.size() >= m_groupSize) commit();
+    return true;
+}
+
+bool SaveBatch::commit() {
+    std::vector<Waiting> group;
+    group.swap(m_waiting);
+#ifdef SYNC_FILE_RANGE_WRITE
+    // Writeback of every file starts before any is waited for: the disk gets them all at
+    // once, and the file system's commits then cover many files each.
+    for (const Waiting& w : group) ::sync_file_range(w.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    seam(Seam::Written);
+    // One sync of each file system holding files of the group; where that fails or cannot be
+    // had, a sync of each file, which also tells which of them failed.
+    std::vector<std::uint64_t> synced;
+#if defined(__linux__)
+    for (const Waiting& w : group) {
+        if (std::find(synced.begin(), synced.end(), w.device) != synced.end()) continue;
+        if (::syncfs(w.fd) != 0) {
+            synced.clear();
+            break;
+        }
+        synced.push_back(w.device);
+    }
+#endif
+    for (Waiting& w : group) {
+        if (std::find(synced.begin(), synced.end(), w.device) != synced.end()) continue;
+        if (!SyncData(w.fd)) {
+            drop(w);
+            m_failed.push_back(w.target);
+        }
+    }
+    seam(Seam::Durable);
+    std::vector<std::string> folders;
+    for (Waiting& w : group) {
+        if (w.fd < 0) continue;
+        bool ok = true;
+#ifdef O_TMPFILE
+        if (w.temp.empty()) {
+            w.temp = NameUnnamedFile(w.fd, w.target);
+            ok = !w.temp.empty();
+        }
+#endif
+        ok = ::close(w.fd) == 0 && ok;
+        w.fd = -1;
+        ok = ok && ::rename(w.temp.c_str(), w.target.c_str()) == 0;
+        if (ok) {
+            w.temp.clear();
+            std::string folder = FolderOf(w.target);
+            if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+                folders.push_back(std::move(folder));
+        } else {
+            drop(w);
+            m_failed.push_back(w.target);
+        }
+        seam(Seam::Replaced);
+    }
+    // The moves on disk before the commit returns. Each target already holds its new bytes
+    // whole, and its old ones until then, so a folder that cannot sync loses nothing.
+    for (const std::string& folder : folders) {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) continue;
+        SyncToDisk(fd);
+        ::close(fd);
+    }
+    seam(Seam::FoldersSynced);
+    return m_failed.empty();
 }
 
 #endif

@@ -23,11 +23,16 @@ enum class NewTarget {
     Direct,
 };
 
+class SaveBatch;
+
 class SafeSave {
   public:
     // `path` is UTF-8. A symbolic link is followed: the file it leads to is the one replaced.
-    explicit SafeSave(const std::string& path, NewTarget newTarget = NewTarget::Safe)
-        : m_path(path), m_newTarget(newTarget) {}
+    // With a batch, a file that is replaced is handed to the batch on commit, which makes it
+    // durable together with the batch's others and only then moves it in place.
+    explicit SafeSave(const std::string& path, NewTarget newTarget = NewTarget::Safe,
+                      SaveBatch* batch = nullptr)
+        : m_path(path), m_newTarget(newTarget), m_batch(batch) {}
     ~SafeSave() { cancel(); }
     SafeSave(const SafeSave&) = delete;
     SafeSave& operator=(const SafeSave&) = delete;
@@ -57,9 +62,13 @@ class SafeSave {
 
     std::string m_path;
     NewTarget m_newTarget;
-    bool m_direct = false;  // writing the target itself, which this save created
-    std::string m_target;   // m_path with its links followed
-    std::string m_temp;     // the temporary file's name; empty while it has none
+    SaveBatch* m_batch;
+    bool m_direct = false;           // writing the target itself, which this save created
+    std::string m_target;            // m_path with its links followed
+    std::string m_temp;              // the temporary file's name; empty while it has none
+    std::uint64_t m_device = 0;      // of the folder written to, on the road beside
+    std::int64_t m_targetSize = -1;  // of the file replaced; -1 when there is none
+    bool m_putAny = false;           // whether any bytes went to the file yet
 #if defined(_WIN32)
     void* m_handle = nullptr;
 #else
@@ -68,6 +77,54 @@ class SafeSave {
     bool m_open = false;
     std::vector<std::uint8_t> m_buffer;
     bool m_failed = false;
+};
+
+// Replacing many files at once without a sync per file, and without giving up what a single
+// save promises: at every moment, even after a crash or a power loss, each target holds
+// either its old bytes or its new ones, whole. Every new file is written in full under no
+// name of its own, then all of them are pushed to the disk together (writeback of all is
+// started, then each file system is synced once, where a sync per file would wait for the
+// disk once per file), and only then is each moved over its target; last the folders are
+// synced, so that the moves are on disk when the commit returns. The files wait in groups,
+// so that the open files stay few. A target that already holds exactly the new bytes is left
+// as it is: there is nothing to replace, and its blocks need not be let go and taken anew.
+class SaveBatch {
+  public:
+    // The points of a commit where a crash leaves different things on disk.
+    enum class Seam { Written, Durable, Replaced, FoldersSynced };
+
+    explicit SaveBatch(std::size_t groupSize = 128) : m_groupSize(groupSize ? groupSize : 1) {}
+    // What was not committed is dropped: those targets keep their old bytes.
+    ~SaveBatch();
+    SaveBatch(const SaveBatch&) = delete;
+    SaveBatch& operator=(const SaveBatch&) = delete;
+
+    // Replaces every target still waiting. False when any of the batch's targets could not be
+    // replaced, since it was made; those keep their old bytes and are named by failed().
+    bool commit();
+    const std::vector<std::string>& failed() const { return m_failed; }
+
+    // For tests: called at each seam of a commit (Replaced once per target moved in place).
+    void (*onSeam)(Seam, void* context) = nullptr;
+    void* seamContext = nullptr;
+
+  private:
+    friend class SafeSave;
+    struct Waiting {
+        int fd = -1;
+        std::string temp;          // empty while the file has no name
+        std::string target;        // links followed
+        std::uint64_t device = 0;  // the file system's, to sync each file system once
+    };
+    // Takes the open, fully written file; false when it cannot wait (then it is dropped).
+    bool add(Waiting waiting);
+    void seam(Seam s) {
+        if (onSeam) onSeam(s, seamContext);
+    }
+    void drop(Waiting& w);
+    std::size_t m_groupSize;
+    std::vector<Waiting> m_waiting;
+    std::vector<std::string> m_failed;
 };
 
 // A write past the process's file-size limit then fails like any other write, instead of

@@ -9,12 +9,11 @@
 #include "platform/pe_module.h"
 
 namespace platform {
-namespace {
 
-// The thumbnail's choice for a size: of the images that are there, each PNG image counting
-// with its own size (read from its head), those at least size x size when there are any (a
-// smaller one would have to be blown up); of them the best fit.
-int ChooseForSize(const ImageSet& set, int size, int depth) {
+// Of the images that are there, each PNG image counting with its own size (read from its
+// head), those at least size x size when there are any (a smaller one would have to be
+// blown up); of them the best fit.
+int ChooseImageForSize(const ImageSet& set, int size, int depth) {
     std::vector<IconDirEntryInfo> large, all;
     std::vector<std::size_t> largeIndex, allIndex;
     for (std::size_t i = 0; i < set.size(); ++i) {
@@ -35,12 +34,17 @@ int ChooseForSize(const ImageSet& set, int size, int depth) {
     return static_cast<int>((fromLarge ? largeIndex : allIndex)[static_cast<std::size_t>(best)]);
 }
 
-PixelBuffer Shown(const ImageSet* set, int size, int depth) {
-    if (!set) return {};
-    const int best = ChooseForSize(*set, size, depth);
+PixelBuffer ShownSetPicture(const ImageSet& set, int size, int depth) {
+    const int best = ChooseImageForSize(set, size, depth);
     Bytes bits;
-    if (best < 0 || !set->bytes(static_cast<std::size_t>(best), bits)) return {};
+    if (best < 0 || !set.bytes(static_cast<std::size_t>(best), bits)) return {};
     return DecodeIconImage(bits);
+}
+
+namespace {
+
+PixelBuffer Shown(const ImageSet* set, int size, int depth) {
+    return set ? ShownSetPicture(*set, size, depth) : PixelBuffer();
 }
 
 }  // namespace

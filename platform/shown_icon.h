@@ -14,4 +14,11 @@ namespace platform {
 // as large as size exist, only those). A null picture when the file shows no icon.
 PixelBuffer ShownIconPicture(const std::string& path, int size, int displayDepth = 32);
 
+class ImageSet;
+// The same choice over one set: the index of the entry chosen, -1 when none names an image
+// the set holds.
+int ChooseImageForSize(const ImageSet& set, int size, int displayDepth = 32);
+// The chosen image of the set decoded at its own size; null when it does not decode.
+PixelBuffer ShownSetPicture(const ImageSet& set, int size, int displayDepth = 32);
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QSessionManager>
+#include <QTimer>
 
 #include "builder/common/settings_store.h"
 #include "builder/document/icl_doc.h"
@@ -60,8 +61,6 @@ bool CGlyphApp::InitInstance(const QStringList& arguments) {
         if (m_pFrame) m_pFrame->Progress().Reveal();
     });
 
-    RegisterIclFileType(QCoreApplication::applicationFilePath());
-
     const QString name = CommandLineFileName(arguments);
     if (!name.isEmpty()) {
         const QString path = ResolveCommandLineFile(name);
@@ -80,6 +79,10 @@ bool CGlyphApp::InitInstance(const QStringList& arguments) {
     m_pFrame->show();
     m_pFrame->setAcceptDrops(true);
     m_pFrame->setWindowTitle(LoadString(kIdsAppTitle));
+    // The file type is the desktop's business, not the window's: registered once the window
+    // has shown.
+    QTimer::singleShot(0, this,
+                       [] { RegisterIclFileType(QCoreApplication::applicationFilePath()); });
 
     // Logging off asks the save questions (when the session lets us) and keeps the layout.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {

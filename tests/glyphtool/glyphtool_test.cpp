@@ -132,7 +132,7 @@ TEST_F(Glyphtool, HelpVersionAndUsageErrors) {
         {{"list", "--shiny", "A.ico"}, "unknown option --shiny"},
         {{"build", "--format", "png", "-o", "x.icl", "A.ico"}, "build --format needs ne or pe"},
         {{"export", "--all", "--format", "pe", "-o", ".", "A.ico"}, "--format needs ico, png"},
-        {{"list", "--format", "ne", "A.ico"}, "--format is only for build and export --all"},
+        {{"list", "--format", "ne", "A.ico"}, "--format is only for build, export --all and extract"},
         {{"export", path("A.ico"), "0", path("x.ico")}, "INDEX must be a position from 1 on"},
     };
     for (const auto& c : cases) {
@@ -549,8 +549,8 @@ TEST_F(Glyphtool, BuildFromFilesWithoutIconsWritesNothingAndFails) {
     }
 }
 
-// A folder stands for its files, in the order Glyphary's Open All reads them; its
-// subfolders are passed over.
+// A folder stands for its files, in the order Glyphary's Open All reads them, for every
+// command that takes files; its subfolders are passed over.
 TEST_F(Glyphtool, AFolderStandsForItsFiles) {
     ASSERT_TRUE(QDir().mkpath(path("icons/sub")));
     for (const char* name : {"C.ico", "b.ico", "A.ico"})
@@ -576,6 +576,12 @@ TEST_F(Glyphtool, AFolderStandsForItsFiles) {
     const ToolRun all = glyphtool({"export", "--all", "-o", path("all"), folder});
     ASSERT_EQ(all.exitCode, 0) << all.err.toStdString();
     EXPECT_EQ(test::DirEntries(path("all")),
+              QStringList({"A.ico-1.ico", "C.ico-1.ico", "b.ico-1.ico"}));
+
+    ASSERT_TRUE(QDir().mkpath(path("groups")));
+    const ToolRun extract = glyphtool({"extract", "-o", path("groups"), folder});
+    ASSERT_EQ(extract.exitCode, 0) << extract.err.toStdString();
+    EXPECT_EQ(test::DirEntries(path("groups")),
               QStringList({"A.ico-1.ico", "C.ico-1.ico", "b.ico-1.ico"}));
 }
 

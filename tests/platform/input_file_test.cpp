@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <set>
 
 #include "tests/support/test_files.h"
 
@@ -41,6 +42,15 @@ TEST(InputFile, BufferedReadsGiveTheFilesBytes) {
          1024 * K,
          {{0, 100}, {300 * K, 100}, {600 * K, 100}, {900 * K, 100}, {1000 * K, 100}, {50, 10}}},
         {"an empty range", 5000, {{5000, 0}, {0, 0}}},
+        {"back to front, as images lie in modules",
+         400 * K,
+         {{390 * K, 29},
+          {380 * K + 100, 29},
+          {300 * K, 64 * K},
+          {200 * K + 5, 64 * K + 3},
+          {100 * K, 1},
+          {380 * K + 90, 4264},
+          {390 * K + 1, 10}}},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
@@ -60,6 +70,51 @@ TEST(InputFile, BufferedReadsGiveTheFilesBytes) {
         Bytes none;
         EXPECT_FALSE(file.readAt(c.fileSize - 1, 2, none));
         EXPECT_FALSE(file.readAt(c.fileSize + 1, 0, none));
+    }
+}
+
+// Each page a command needs is read once, whichever way its ranges move, while the pages
+// stay among those kept; pages no range touches are never read.
+TEST(InputFile, BufferedReadsTakeEachPageOnce) {
+    constexpr std::uint64_t K = 1024;
+    constexpr std::uint64_t kPage = 4096;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;  // offset, length
+    };
+    // A group's directory near the end, its images' heads back to front below it, then the
+    // chosen image whole; headers at the front; a range of 64 KiB across page ends.
+    const std::vector<Case> cases = {
+        {"image heads back to front",
+         {{900 * K, 146},
+          {600 * K + 300, 29},
+          {590 * K + 7, 29},
+          {588 * K, 29},
+          {900 * K + 146, 146},
+          {590 * K + 7, 4264},
+          {580 * K, 29},
+          {600 * K + 300, 29}}},
+        {"headers front to back", {{0, 64}, {128, 24}, {152, 240}, {392, 800}, {1192, 4000}}},
+        {"a wide range over pages held", {{100 * K, 10}, {100 * K + 5, 64 * K}, {164 * K, 2}}},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.bin"));
+    const Bytes whole = Pattern(1024 * K);
+    ASSERT_TRUE(WriteBytes(path, whole));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputFile file;
+        ASSERT_TRUE(file.open(path.toStdString()));
+        file.bufferReads();
+        std::set<std::uint64_t> pages;
+        for (const auto& [offset, length] : c.ranges) {
+            Bytes got;
+            ASSERT_TRUE(file.readAt(offset, length, got));
+            EXPECT_EQ(got, Bytes(whole.begin() + offset, whole.begin() + offset + length));
+            for (std::uint64_t p = offset / kPage; p <= (offset + length - 1) / kPage; ++p)
+                pages.insert(p);
+        }
+        EXPECT_EQ(file.bytesRead(), pages.size() * kPage);
     }
 }
 

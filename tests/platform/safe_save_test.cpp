@@ -292,6 +292,179 @@ TEST(SafeSave, KilledMidSaveLeavesThePreviousFileAlone) {
     EXPECT_EQ(ReadBytes(target), old);
     EXPECT_EQ(Entries(dir.path()), QStringList{"lib.icl"});
 }
+
+// A batch replaces the files there and creates the new ones, each with its own bytes and the
+// permissions of the file it replaces, and leaves nothing else in the folder.
+TEST(SaveBatch, ReplacesAndCreatesEveryFileOfTheBatch) {
+    QTemporaryDir dir;
+    const int kFiles = 7;  // more than a group: the first group is committed on the way
+    std::vector<QString> targets;
+    for (int i = 0; i < kFiles; ++i) {
+        targets.push_back(dir.filePath(QStringLiteral("f%1.ico").arg(i)));
+        if (i % 2 == 0) {
+            ASSERT_TRUE(glyph::test::WriteBytes(targets.back(), Content(100 + i)));
+            ::chmod(QFile::encodeName(targets.back()).constData(), 0640);
+        }
+    }
+    {
+        platform::SaveBatch batch(4);
+        for (int i = 0; i < kFiles; ++i) {
+            platform::SafeSave file(targets[i].toStdString(), platform::NewTarget::Direct, &batch);
+            ASSERT_TRUE(file.open());
+            ASSERT_TRUE(file.write(Content(1000 * (i + 1))));
+            ASSERT_TRUE(file.commit());
+        }
+        EXPECT_TRUE(batch.commit());
+        EXPECT_TRUE(batch.failed().empty());
+    }
+    QStringList names;
+    for (int i = 0; i < kFiles; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ReadBytes(targets[i]), Content(1000 * (i + 1)));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(targets[i]).constData(), &st), 0);
+        if (i % 2 == 0) {
+            EXPECT_EQ(st.st_mode & 0777, 0640u);
+        }
+        names << QFileInfo(targets[i]).fileName();
+    }
+    names.sort();
+    EXPECT_EQ(Entries(dir.path()), names);
+}
+
+// A target that already holds exactly the new bytes is left as it is, the same file; one
+// whose bytes differ anywhere, or only in length, is replaced.
+TEST(SaveBatch, ATargetHoldingTheNewBytesIsLeftAsItIs) {
+    struct Case {
+        const char* name;
+        Bytes old;
+        bool replaced;
+    };
+    Bytes lastDiffers = Content(800);
+    lastDiffers.back() ^= 1;
+    const Case cases[] = {
+        {"the same bytes", Content(800), false},
+        {"the last byte differs", lastDiffers, true},
+        {"one byte longer", Content(801), true},
+        {"shorter", Content(799), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("a.ico");
+        ASSERT_TRUE(glyph::test::WriteBytes(target, c.old));
+        struct stat before {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &before), 0);
+        platform::SaveBatch batch;
+        platform::SafeSave file(target.toStdString(), platform::NewTarget::Direct, &batch);
+        ASSERT_TRUE(file.open() && file.write(Content(800)) && file.commit());
+        ASSERT_TRUE(batch.commit());
+        struct stat after {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &after), 0);
+        EXPECT_EQ(ReadBytes(target), Content(800));
+        EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
+        EXPECT_EQ(Entries(dir.path()), QStringList{"a.ico"});
+    }
+}
+
+// A batch dropped before its commit leaves every file it would have replaced as it was.
+TEST(SaveBatch, DroppedBeforeItsCommitReplacesNothing) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("a.ico");
+    ASSERT_TRUE(glyph::test::WriteBytes(target, Content(300)));
+    {
+        platform::SaveBatch batch;
+        platform::SafeSave file(target.toStdString(), platform::NewTarget::Direct, &batch);
+        ASSERT_TRUE(file.open() && file.write(Content(900)) && file.commit());
+    }
+    EXPECT_EQ(ReadBytes(target), Content(300));
+    EXPECT_EQ(Entries(dir.path()), QStringList{"a.ico"});
+}
+
+// A target that cannot be replaced when the batch commits (a folder put under its name) is
+// named by the batch and left alone; the others are replaced.
+TEST(SaveBatch, ATargetThatCannotBeReplacedIsNamedAndTheRestReplaced) {
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a.ico");
+    const QString b = dir.filePath("b.ico");
+    ASSERT_TRUE(glyph::test::WriteBytes(a, Content(10)));
+    ASSERT_TRUE(glyph::test::WriteBytes(b, Content(20)));
+    platform::SaveBatch batch;
+    for (const QString& path : {a, b}) {
+        platform::SafeSave file(path.toStdString(), platform::NewTarget::Direct, &batch);
+        ASSERT_TRUE(file.open() && file.write(Content(500)) && file.commit());
+    }
+    ASSERT_TRUE(QFile::remove(a));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("a.ico"));
+    ASSERT_TRUE(QDir(a).mkdir("inside"));  // a folder that is not empty cannot be replaced
+    EXPECT_FALSE(batch.commit());
+    EXPECT_EQ(batch.failed(), std::vector<std::string>{a.toStdString()});
+    EXPECT_TRUE(QFileInfo(a).isDir());
+    EXPECT_EQ(ReadBytes(b), Content(500));
+    EXPECT_EQ((Entries(dir.path())), (QStringList{"a.ico", "b.ico"}));
+}
+
+// Killed at any seam of its commit, a batch leaves each target with its old bytes or its new
+// ones, whole: before the moves all old, after them all new, in between each one or the
+// other.
+TEST(SaveBatch, KilledAtAnySeamLeavesEachTargetOldOrNew) {
+    using Seam = platform::SaveBatch::Seam;
+    struct Case {
+        const char* name;
+        Seam seam;
+        int at;  // the seam's how-many-th passing, from 1
+        int expectNew;
+    };
+    constexpr int kFiles = 5;
+    const Case cases[] = {
+        {"written, not yet on disk", Seam::Written, 1, 0},
+        {"on disk, none moved", Seam::Durable, 1, 0},
+        {"two moved", Seam::Replaced, 2, 2},
+        {"all moved", Seam::Replaced, kFiles, kFiles},
+        {"folders synced", Seam::FoldersSynced, 1, kFiles},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        std::vector<QString> targets;
+        for (int i = 0; i < kFiles; ++i) {
+            targets.push_back(dir.filePath(QStringLiteral("f%1.ico").arg(i)));
+            ASSERT_TRUE(glyph::test::WriteBytes(targets.back(), Content(400 + i)));
+        }
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            struct Stop {
+                Seam seam;
+                int left;
+            } stop{c.seam, c.at};
+            platform::SaveBatch batch;
+            batch.seamContext = &stop;
+            batch.onSeam = [](Seam seam, void* context) {
+                auto* s = static_cast<Stop*>(context);
+                if (seam == s->seam && --s->left == 0) ::raise(SIGKILL);
+            };
+            for (int i = 0; i < kFiles; ++i) {
+                platform::SafeSave file(targets[i].toStdString(), platform::NewTarget::Direct,
+                                        &batch);
+                if (!file.open() || !file.write(Content(3000 + i)) || !file.commit()) _exit(1);
+            }
+            batch.commit();
+            _exit(2);
+        }
+        EXPECT_EQ(glyph::test::WaitForChild(pid).signal, SIGKILL);
+        int fresh = 0;
+        for (int i = 0; i < kFiles; ++i) {
+            const Bytes now = ReadBytes(targets[i]);
+            EXPECT_TRUE(now == Content(400 + i) || now == Content(3000 + i)) << i;
+            fresh += now == Content(3000 + i);
+        }
+        EXPECT_EQ(fresh, c.expectNew);
+        // Files waiting have no name: a kill leaves nothing beside the targets.
+        EXPECT_EQ(Entries(dir.path()),
+                  (QStringList{"f0.ico", "f1.ico", "f2.ico", "f3.ico", "f4.ico"}));
+    }
+}
 #endif
 
 }  // namespace

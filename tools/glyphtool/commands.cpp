@@ -29,7 +29,9 @@
 #include "core/pe_library_writer.h"
 #include "core/pending_file_list.h"
 #include "core/record_positions.h"
+#include "icon_groups.h"
 #include "json_listing.h"
+#include "output_paths.h"
 #include "platform/icon_image.h"
 #include "platform/png_writer.h"
 #include "platform/safe_save.h"
@@ -90,79 +92,57 @@ bool Load(IconVectorPane& pane, const std::string& file, const Options& options)
     return !stopped;
 }
 
-std::filesystem::path NativePath(const std::string& utf8) {
-#ifdef _WIN32
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-#else
-    return std::filesystem::path(utf8);
-#endif
-}
+}  // namespace
 
-bool IsSeparator(char c) {
-#ifdef _WIN32
-    return c == '/' || c == '\\';
-#else
-    return c == '/';
-#endif
-}
+namespace {
 
-// The last part of a path: what follows its last separator.
-std::string FileNameOf(const std::string& path) {
-    std::size_t start = path.size();
-    while (start > 0 && !IsSeparator(path[start - 1])) --start;
-#ifdef _WIN32
-    if (start == 0 && path.size() >= 2 && path[1] == ':') start = 2;
-#endif
-    return path.substr(start);
-}
-
-// The start of the names of files written into folder: the folder, one separator, name.
-std::string PathInFolder(std::string folder, const std::string& name) {
-#ifdef _WIN32
-    std::replace(folder.begin(), folder.end(), '\\', '/');
-#endif
-    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    return folder + name;
-}
-
-// The operands with each folder replaced by its files (not its subfolders), in the order
-// Glyphary's Open All reads a folder. False when a folder could not be read, which is said.
-bool ExpandFolders(const std::vector<std::string>& operands, std::vector<std::string>& files) {
-    bool ok = true;
-    bool collating = false;
-    for (const std::string& operand : operands) {
-        std::error_code error;
-        const std::filesystem::path folder = NativePath(operand);
-        if (!std::filesystem::is_directory(folder, error)) {
-            files.push_back(operand);
-            continue;
+// The images of an icon's group as each says of itself; its head is enough for that.
+std::vector<ListedImage> GroupImages(const platform::ImageSet& set) {
+    // The longest header an image may begin with, a BITMAPV5HEADER; a PNG's IHDR fits too.
+    constexpr std::uint64_t kHeadBytes = 124;
+    std::vector<ListedImage> images;
+    images.reserve(set.size());
+    platform::Bytes head;
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        ListedImage image;
+        if (set.namesImage(i) && set.present(i)) {
+            image.bytes = static_cast<std::int64_t>(set.length(i));
+            if (set.head(i, kHeadBytes, head)) {
+                if (const auto info = platform::ReadIconImageInfo(head)) {
+                    image.width = info->width;
+                    image.height = info->height;
+                    image.bitsPerPixel = info->bitCount;
+                    image.format = info->isPng ? "png" : "bitmap";
+                }
+            }
         }
-        if (!collating) {
-            // The user's collation orders a folder's files, as in the window.
-            std::setlocale(LC_COLLATE, "");
-            collating = true;
-        }
-        std::vector<std::string> entries;
-        std::filesystem::directory_iterator it(folder, error), end;
-        for (; !error && it != end; it.increment(error)) {
-            std::error_code typeError;
-            if (it->is_directory(typeError)) continue;
-#ifdef _WIN32
-            const std::u8string name = it->path().filename().u8string();
-            entries.push_back(PathInFolder(operand, std::string(name.begin(), name.end())));
-#else
-            entries.push_back(PathInFolder(operand, it->path().filename().string()));
-#endif
-        }
-        if (error) {
-            Print(stderr, "glyphtool: the folder " + operand + " cannot be read");
-            ok = false;
-        }
-        for (std::string& file : glyph::PendingOrder(std::move(entries)))
-            files.push_back(std::move(file));
+        images.push_back(image);
     }
-    return ok;
+    return images;
+}
+
+void AppendImageLines(std::string& lines, const std::vector<ListedImage>& images) {
+    int n = 0;
+    for (const ListedImage& image : images) {
+        lines += '\t';
+        AppendNumber(lines, ++n);
+        lines += '\t';
+        if (image.width) {
+            AppendNumber(lines, *image.width);
+            lines += 'x';
+            AppendNumber(lines, *image.height);
+            lines += '\t';
+            AppendNumber(lines, *image.bitsPerPixel);
+        } else {
+            lines += "?x?\t?";
+        }
+        lines += '\t';
+        lines += image.format ? (*image.format == 'p' ? "PNG" : "bitmap")
+                              : (image.bytes ? "unknown" : "missing");
+        lines += '\t';
+        AppendNumber(lines, image.bytes);
+        lines += '\n';
+    }
 }
 
 // Holds the messages of one write until it is known whether they are to be shown: a write
@@ -214,6 +194,43 @@ bool OutOfRoom(const std::string& folder, const CIconEntry& record) {
 
 }  // namespace
 
+bool ExpandFolders(const std::vector<std::string>& operands, std::vector<std::string>& files) {
+    bool ok = true;
+    bool collating = false;
+    for (const std::string& operand : operands) {
+        std::error_code error;
+        const std::filesystem::path folder = NativePath(operand);
+        if (!std::filesystem::is_directory(folder, error)) {
+            files.push_back(operand);
+            continue;
+        }
+        if (!collating) {
+            // The user's collation orders a folder's files, as in the window.
+            std::setlocale(LC_COLLATE, "");
+            collating = true;
+        }
+        std::vector<std::string> entries;
+        std::filesystem::directory_iterator it(folder, error), end;
+        for (; !error && it != end; it.increment(error)) {
+            std::error_code typeError;
+            if (it->is_directory(typeError)) continue;
+#ifdef _WIN32
+            const std::u8string name = it->path().filename().u8string();
+            entries.push_back(PathInFolder(operand, std::string(name.begin(), name.end())));
+#else
+            entries.push_back(PathInFolder(operand, it->path().filename().string()));
+#endif
+        }
+        if (error) {
+            Print(stderr, "glyphtool: the folder " + operand + " cannot be read");
+            ok = false;
+        }
+        for (std::string& file : glyph::PendingOrder(std::move(entries)))
+            files.push_back(std::move(file));
+    }
+    return ok;
+}
+
 int RunList(const Options& options) {
     StderrMessages messages;
     JsonListing json;
@@ -221,11 +238,29 @@ int RunList(const Options& options) {
     std::vector<std::string> files;
     bool stoppedAny = !ExpandFolders(options.operands, files);
     for (const std::string& file : files) {
+        // With --images the file is opened a second time for its groups' directories.
+        IconGroups groups;
+        if (options.images) groups.open(file);
+        std::vector<ListedImage> images;
         auto listRecord = [&](const CIconEntry& record) {
             const auto info = platform::ReadIconImageInfo(record.Bits());
             const int position = record.m_nIndex + 1;
+            std::optional<GroupName> name;
+            std::optional<std::uint16_t> language;
+            if (options.images) {
+                const auto index = static_cast<std::size_t>(record.m_nIndex);
+                const auto set = groups.group(index);
+                images = set ? GroupImages(*set) : std::vector<ListedImage>();
+                name = groups.name(index);
+                language = groups.language(index);
+            }
             if (options.json) {
                 ListedIcon icon;
+                if (options.images) {
+                    icon.images = &images;
+                    if (name) icon.group = name->shown();
+                    if (language) icon.language = *language;
+                }
                 icon.file = file;
                 icon.position = position;
                 if (info) {
@@ -255,9 +290,18 @@ int RunList(const Options& options) {
                 for (const char c : {'\t', '?', 'x', '?', '\t', '?'}) *at++ = c;
             }
             put('\t', record.m_nSize);
-            *at++ = '\n';
+            if (!options.images) {
+                *at++ = '\n';
+                lines += file;
+                lines.append(text, at);
+                return;
+            }
             lines += file;
             lines.append(text, at);
+            if (name) lines += "\tgroup " + name->shown();
+            if (language) lines += "\tlanguage " + Number(*language);
+            lines += '\n';
+            AppendImageLines(lines, images);
         };
         // Each record is listed as it arrives and let go: the memory of one record serves
         // the whole file, however many icons it holds.
@@ -345,6 +389,16 @@ int RunExportAll(const Options& options) {
     long long written = 0;
     ProgressLine progress;
     HeldMessages held;
+    // Files there already are replaced together: each is whole on disk before it is moved
+    // over its target, without a sync of its own.
+    platform::SaveBatch batch;
+    // What the batch could not replace keeps its old bytes and is named.
+    const auto commitBatch = [&batch] {
+        const bool committed = batch.commit();
+        for (const std::string& target : batch.failed())
+            glyph::ReportFileError(glyph::kMsgWriteFailed, target);
+        return committed;
+    };
     for (std::size_t f = 0; f < files.size(); ++f) {
         const std::string& file = files[f];
         IconVectorPane pane;
@@ -367,7 +421,8 @@ int RunExportAll(const Options& options) {
             // New files of a whole export are not synced one by one; a file there already
             // is still replaced only once the new one is on disk.
             held.hold();
-            if (glyph::ExportImage(out, record.Bits(), kind, platform::NewTarget::Direct)) {
+            if (glyph::ExportImage(out, record.Bits(), kind, platform::NewTarget::Direct,
+                                   &batch)) {
                 ++written;
                 held.release();
             } else if (OutOfRoom(options.output, record)) {
@@ -378,6 +433,8 @@ int RunExportAll(const Options& options) {
                     left += std::max(0, glyph::CountIcons(files[g]));
                 Print(stderr, "glyphtool: no room left in " + options.output + "; " + Number(left) +
                                   (left == 1 ? " icon was" : " icons were") + " not written");
+                // What was written before is whole and still goes in place.
+                commitBatch();
                 return kExitFileFailed;
             } else {
                 held.release();
@@ -387,6 +444,7 @@ int RunExportAll(const Options& options) {
         }
         pane.Records().clear();
     }
+    if (!commitBatch()) ok = false;
     return ok && messages.count() == 0 ? kExitOk : kExitFileFailed;
 }
 

@@ -12,8 +12,10 @@ void AppendNumber(std::string& out, Integer value) {
     out.append(digits, end);
 }
 
-void AppendMember(std::string& out, std::string_view key, std::optional<int> value, bool last) {
-    out += "        \"";
+void AppendMember(std::string& out, std::string_view key, std::optional<int> value, bool last,
+                  std::string_view indent = "        ") {
+    out += indent;
+    out += "\"";
     out += key;
     out += "\": ";
     if (value)
@@ -104,7 +106,41 @@ void JsonListing::add(const ListedIcon& icon) {
     m_text += ",\n        \"file\": ";
     AppendJsonString(m_text, icon.file);
     m_text += ",\n";
+    if (icon.images) {
+        m_text += "        \"group\": ";
+        if (icon.group)
+            AppendJsonString(m_text, *icon.group);
+        else
+            m_text += "null";
+        m_text += ",\n";
+    }
     AppendMember(m_text, "height", icon.height, false);
+    if (icon.images) {
+        m_text += icon.images->empty() ? "        \"images\": [" : "        \"images\": [\n";
+        bool first = true;
+        for (const ListedImage& image : *icon.images) {
+            constexpr std::string_view kIndent = "                ";
+            m_text += first ? "            {\n" : ",\n            {\n";
+            first = false;
+            AppendMember(m_text, "bitsPerPixel", image.bitsPerPixel, false, kIndent);
+            m_text += kIndent;
+            m_text += "\"bytes\": ";
+            AppendNumber(m_text, image.bytes);
+            m_text += ",\n";
+            m_text += kIndent;
+            m_text += "\"format\": ";
+            if (image.format)
+                AppendJsonString(m_text, image.format);
+            else
+                m_text += "null";
+            m_text += ",\n";
+            AppendMember(m_text, "height", image.height, false, kIndent);
+            AppendMember(m_text, "width", image.width, true, kIndent);
+            m_text += "            }";
+        }
+        m_text += icon.images->empty() ? "],\n" : "\n        ],\n";
+        AppendMember(m_text, "language", icon.language, false);
+    }
     AppendMember(m_text, "position", icon.position, false);
     AppendMember(m_text, "width", icon.width, true);
     m_text += "    }";

@@ -7,14 +7,26 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace glyphtool {
+
+// One image of an icon's group, as the image itself says.
+struct ListedImage {
+    std::optional<int> width, height, bitsPerPixel;  // none when the image cannot be read
+    const char* format = nullptr;  // "png" or "bitmap"; null when neither or not there
+    std::int64_t bytes = 0;
+};
 
 struct ListedIcon {
     std::string_view file;
     int position = 0;
     std::optional<int> width, height, bitsPerPixel;  // none when the image cannot be read
     std::int64_t bytes = 0;
+    // With the images of the group (list --images); a module's group name and language.
+    const std::vector<ListedImage>* images = nullptr;
+    std::optional<std::string> group;
+    std::optional<int> language;
 };
 
 class JsonListing {

@@ -70,5 +70,6 @@ int main(int argc, char** argv) {
 
     if (options.command == "list") return glyphtool::RunList(options);
     if (options.command == "build") return glyphtool::RunBuild(options);
+    if (options.command == "extract") return glyphtool::RunExtract(options);
     return glyphtool::RunExport(options);
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <limits>
+#include <string>
 
 namespace glyphtool {
 namespace {
@@ -51,11 +52,14 @@ std::string_view UsageText() {
            "       glyphtool [options] build [--format ne|pe] -o OUT FILE...\n"
            "       glyphtool [options] export FILE INDEX OUT\n"
            "       glyphtool [options] export --all [--format F] -o DIR FILE...\n"
+           "       glyphtool [options] extract [--group G] [--format F] [-s SIZE]\n"
+           "                 -o DIR FILE...\n"
            "       glyphtool thumbnail [-s SIZE] FILE OUT.png\n"
            "\n"
            "Commands:\n"
            "  list FILE...          one line per icon: file, position, width x height,\n"
            "                        bits per pixel, byte count\n"
+           "  list --images FILE... the same, each icon followed by every image of its group\n"
            "  build -o OUT FILE...  write the icons of the files (or of a folder's files), in\n"
            "                        Glyphary's sorted order, as an icon library (.icl or\n"
            "                        .dll, the same bytes)\n"
@@ -64,20 +68,30 @@ std::string_view UsageText() {
            "  export --all -o DIR FILE...\n"
            "                        write every icon of every file into DIR as\n"
            "                        NAME-N.ico (NAME the file's name, N its position)\n"
+           "  extract -o DIR FILE...\n"
+           "                        write each icon group whole into DIR as NAME-GROUP.ico\n"
+           "                        (GROUP its resource id or name), or with --format png\n"
+           "                        its best image for SIZE as NAME-GROUP.png\n"
            "  thumbnail FILE OUT    write the icon a file manager shows for FILE as a PNG of\n"
            "                        SIZE pixels; FILE may be a file:// URI\n"
            "\n"
            "Options:\n"
            "  --json                list: print a JSON array instead of lines\n"
+           "  --images              list: every image of each icon's group too\n"
            "  --dedupe              build: drop every icon equal to an earlier one\n"
-           "  -o, --output OUT      build: the library to write; export --all: the folder\n"
+           "  -o, --output OUT      build: the library to write; export --all, extract: the\n"
+           "                        folder\n"
            "  --all                 export: every icon of every file\n"
            "  --format F            export --all: ico (default), png or bmp;\n"
            "                        build: ne, a 16-bit library (default), or pe, a 32-bit\n"
-           "                        one, which holds any number of icons\n"
+           "                        one, which holds any number of icons;\n"
+           "                        extract: ico (default) or png\n"
+           "  --group G             extract: only group G, by position (3), id (#101) or name\n"
            "  --depth N             choose images as a display of N bits per pixel would\n"
            "                        (default 32)\n"
-           "  -s, --size SIZE       thumbnail: the size in pixels, 1 to 1024 (default 128)\n"
+           "  -s, --size SIZE       thumbnail: the size in pixels, 1 to 1024 (default 128);\n"
+           "                        extract --format png: the image that best serves SIZE,\n"
+           "                        scaled to SIZE (without it the largest, at its own size)\n"
            "  -h, --help            show this text\n"
            "  --version             show the version\n"
            "\n"
@@ -112,6 +126,16 @@ Options ParseOptions(const std::vector<std::string>& args) {
             optionsEnded = true;
         } else if (a == "--json") {
             o.json = true;
+        } else if (a == "--images") {
+            o.images = true;
+        } else if (a == "--group" || a.starts_with("--group=")) {
+            o.group = hasEquals ? afterEquals() : value(a);
+            if (o.group.empty()) fail("--group needs a position, #id or name");
+        } else if (a == "--size" || a.starts_with("--size=") || a == "-s") {
+            const std::string text = hasEquals ? afterEquals() : value(a);
+            if (!ParseNumber(text, o.size) || o.size < 1 || o.size > kLargestPictureSize)
+                fail("--size needs a size from 1 to " + std::to_string(kLargestPictureSize) +
+                     " pixels, not " + Quoted(text));
         } else if (a == "--all") {
             o.all = true;
         } else if (a == "--format" || a.starts_with("--format=")) {
@@ -153,12 +177,16 @@ Options ParseOptions(const std::vector<std::string>& args) {
         if (o.operands.empty()) fail("export --all needs at least one file");
     } else if (c == "export") {
         if (o.operands.size() != 3) fail("export needs FILE INDEX OUT");
+    } else if (c == "extract") {
+        if (o.output.empty()) fail("extract needs -o DIR");
+        if (o.operands.empty()) fail("extract needs at least one file");
     } else {
         fail("unknown command " + Quoted(c));
     }
     const bool exportAll = c == "export" && o.all;
-    if (!o.output.empty() && c != "build" && !exportAll)
-        fail("-o is only for build and export --all");
+    const bool extract = c == "extract";
+    if (!o.output.empty() && c != "build" && !exportAll && !extract)
+        fail("-o is only for build, export --all and extract");
     if (o.all && c != "export") fail("--all is only for export");
     if (exportAll) {
         if (!formatGiven) o.format = "ico";
@@ -168,9 +196,17 @@ Options ParseOptions(const std::vector<std::string>& args) {
         if (!formatGiven) o.format = "ne";
         if (o.format != "ne" && o.format != "pe")
             fail("build --format needs ne or pe, not " + Quoted(o.format));
+    } else if (extract) {
+        if (!formatGiven) o.format = "ico";
+        if (o.format != "ico" && o.format != "png")
+            fail("extract --format needs ico or png, not " + Quoted(o.format));
     } else if (formatGiven) {
-        fail("--format is only for build and export --all");
+        fail("--format is only for build, export --all and extract");
     }
+    if (o.images && c != "list") fail("--images is only for list");
+    if (!o.group.empty() && !extract) fail("--group is only for extract");
+    if (o.size != 0 && !(extract && o.format == "png"))
+        fail("--size is only for extract --format png");
     if (o.dedupe && c != "build") fail("--dedupe is only for build");
     if (o.json && c != "list") fail("--json is only for list");
     return o;

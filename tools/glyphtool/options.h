@@ -10,13 +10,20 @@ namespace glyphtool {
 
 enum ExitCode : int { kExitOk = 0, kExitFileFailed = 1, kExitUsage = 2 };
 
+// The largest picture size asked of thumbnail and extract (a file manager's xx-large, 1024);
+// nothing more is allocated.
+constexpr int kLargestPictureSize = 1024;
+
 struct Options {
-    std::string command;  // list, build or export; empty with --help or --version alone
+    std::string command;  // list, build, export or extract; empty with --help or --version alone
     std::vector<std::string> operands;  // everything after the command that is not an option
-    std::string output;                 // build's -o (export --all: the folder)
+    std::string output;                 // build's -o (export --all, extract: the folder)
     bool all = false;                   // export --all
-    std::string format;                 // export --all: ico, png or bmp; build: ne or pe
+    std::string format;  // export --all: ico, png or bmp; build: ne or pe; extract: ico or png
     bool json = false;
+    bool images = false;  // list --images
+    std::string group;    // extract --group: a position, #id or name; empty for every group
+    int size = 0;         // extract --size in pixels; 0 when not given
     bool dedupe = false;
     int depth = 32;
     bool help = false;

@@ -14,8 +14,7 @@ namespace glyphtool {
 namespace {
 
 constexpr int kDefaultSize = 128;
-// The largest size file managers ask for (xx-large, 1024); nothing more is allocated.
-constexpr int kLargestSize = 1024;
+constexpr int kLargestSize = kLargestPictureSize;
 
 int Fail(int code, const std::string& text) {
     std::fprintf(stderr, "glyphtool: %s\n", text.c_str());
@@ -23,6 +22,18 @@ int Fail(int code, const std::string& text) {
 }
 
 }  // namespace
+
+platform::PixelBuffer ThumbnailOf(const platform::PixelBuffer& picture, int size) {
+    // The longer side becomes size: shrunk from a larger image, or blown up smoothly when no
+    // image was as large.
+    const int longer = std::max(picture.width(), picture.height());
+    if (picture.isNull() || longer == size) return picture;
+    const auto scaled = [&](int side) {
+        return std::max(
+            1, static_cast<int>((static_cast<long long>(side) * size + longer / 2) / longer));
+    };
+    return platform::ScalePicture(picture, scaled(picture.width()), scaled(picture.height()));
+}
 
 int RunThumbnail(const std::vector<std::string>& args) {
     int size = kDefaultSize;
@@ -53,18 +64,7 @@ int RunThumbnail(const std::vector<std::string>& args) {
                                               : platform::PixelBuffer();
     if (picture.isNull()) return Fail(kExitFileFailed, operands[0] + " shows no icon");
 
-    // The longer side becomes size: shrunk from a larger image, or blown up smoothly when no
-    // image was as large.
-    platform::PixelBuffer thumbnail = picture;
-    const int longer = std::max(picture.width(), picture.height());
-    if (longer != size) {
-        const auto scaled = [&](int side) {
-            return std::max(
-                1, static_cast<int>((static_cast<long long>(side) * size + longer / 2) / longer));
-        };
-        thumbnail =
-            platform::ScalePicture(picture, scaled(picture.width()), scaled(picture.height()));
-    }
+    const platform::PixelBuffer thumbnail = ThumbnailOf(picture, size);
     std::vector<std::uint8_t> png;
     if (!platform::EncodePng(thumbnail, png))
         return Fail(kExitFileFailed, "the picture of " + operands[0] + " cannot be written as PNG");

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# export --all of a 1,200-icon library into a folder that already holds all 1,200 files (from
+# an earlier export of the same library, and from another library of the same name, whose
+# files all differ), beside the same export into an empty folder and beside the floor of
+# replacing files at all: a process that writes each file under a temporary name and renames
+# it over the old one, with no sync of any kind (what the file system costs to let go of the
+# old files).
+# Whole processes, median of RUNS runs taken in turns; the folder is refilled before each.
+#   bench/replace-batch.sh            RUNS=11 by default
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+runs=${RUNS:-11}
+build="$top/build-rel"
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLYPH_TESTS=OFF >/dev/null
+fi
+cmake --build "$build" --target glyphtool ${GLYPH_JOBS:+-j "$GLYPH_JOBS"} >/dev/null
+g="$build/tools/glyphtool/glyphtool"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+cc -O2 -o timed "$top/bench/timed.c"
+"$top/bench/make-corpus.sh" "$g" "$work"
+cat > replace_files.c <<'C'
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+int main(int argc, char** argv) {
+    int n = atoi(argv[2]), size = atoi(argv[3]);
+    static char buf[1 << 16];
+    for (int i = 0; i < n; ++i) {
+        char name[4096], temp[4096];
+        snprintf(name, sizeof name, "%s/library.icl-%d.ico", argv[1], i + 1);
+        snprintf(temp, sizeof temp, "%s.new", name);
+        int fd = open(temp, O_CREAT | O_WRONLY | O_TRUNC, 0644);
+        if (fd < 0 || write(fd, buf, size) != size || close(fd) != 0 || rename(temp, name) != 0)
+            return 1;
+    }
+    return 0;
+}
+C
+cc -O2 -o replace_files replace_files.c
+mkdir held && "$g" export --all -o held library.icl >/dev/null
+mkdir other held2 && "$g" build -o other/library.icl $(ls icos/*.ico | tail -1200) >/dev/null
+"$g" export --all -o held2 other/library.icl >/dev/null
+read -r empty same differ floor <<< "$(echo $(./timed "$runs" \
+  "out|$g export --all -o out library.icl" "out<held|$g export --all -o out library.icl" \
+  "out<held2|$g export --all -o out library.icl" "out<held2|./replace_files out 1200 766"))"
+ratio() { echo "$1 / $2" | bc -l; }
+printf 'export --all, empty folder                 %8.2f ms\n' "$empty"
+printf 'export --all, folder holding the same files %8.2f ms  (x%.2f of the empty folder)\n' \
+  "$same" "$(ratio "$same" "$empty")"
+printf 'export --all, folder holding other files    %8.2f ms  (x%.2f of the empty folder, x%.2f of replacing without sync, %.2f ms)\n' \
+  "$differ" "$(ratio "$differ" "$empty")" "$(ratio "$differ" "$floor")" "$floor"
