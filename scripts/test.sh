@@ -32,8 +32,9 @@ ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
 # flags for it without -DNDEBUG. Sanitizers miss what uninstrumented Qt code does to freed
 # memory; glibc's checking allocator and freed blocks filled with junk make a corrupted
 # heap abort the test that corrupted it.
+# The benchmarks are built and their start-up checked once, in the build above.
 build "$top/build-test-release" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g"
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g" -DGLYPH_BENCH=OFF
 malloc_debug=/lib/$(gcc -print-multiarch 2>/dev/null || true)/libc_malloc_debug.so.0
 [ -f "$malloc_debug" ] || malloc_debug=  # before glibc 2.34 the checks need no library
 LD_PRELOAD="${malloc_debug}${LD_PRELOAD:+:$LD_PRELOAD}" \
