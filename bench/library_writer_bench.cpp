@@ -34,8 +34,10 @@ void WriteLibrary(benchmark::State& state) {
         pane.Records().push_back(Icon(static_cast<unsigned>(i)));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.icl"));
+    glyph::DroppedMessages quiet;
     for (auto _ : state) {
-        if (!glyph::WriteIconLibrary(pane, path.toStdString())) state.SkipWithError("write failed");
+        if (!glyph::WriteIconLibrary(quiet, pane, path.toStdString()))
+            state.SkipWithError("write failed");
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
