@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Makes the benchmarks' inputs in DIR: icos/ (1,200 small .ico files), library.icl (a 16-bit
-# library of them) and, when MinGW is there, pe2000.dll (a PE library of 2,000 icon groups).
-#   bench/make-corpus.sh GLYPHTOOL DIR
+# Makes the benchmarks' inputs in DIR: icos/ (2,000 small .ico files, all different),
+# library.icl (a 16-bit library of the first 1,200) and, when MinGW is there, pe2000.dll (a PE
+# library of 2,000 icon groups, one for each). With LIBRARIES above 1, also lib1.icl up to
+# lib<LIBRARIES-1>.icl: more 1,200-icon libraries, each of icons found in no other library
+# (theirs in libN/).
+#   bench/make-corpus.sh GLYPHTOOL DIR [LIBRARIES]
 set -euo pipefail
 glyphtool=$1
 cd "$2"
-python3 - <<'PY'
+LIBRARIES=${3:-1} python3 - <<'PY'
 import struct, os
 def ico(seed):
     pal = b"".join(struct.pack("<BBBB", (i * 37 + seed) & 255, (i * 91) & 255,
@@ -19,8 +22,15 @@ def ico(seed):
 os.makedirs("icos", exist_ok=True)
 for i in range(2000):
     open("icos/i%04d.ico" % i, "wb").write(ico(i))
+for lib in range(1, int(os.environ["LIBRARIES"])):
+    os.makedirs("lib%d" % lib, exist_ok=True)
+    for i in range(1200):
+        open("lib%d/i%04d.ico" % (lib, i), "wb").write(ico(lib * 1200 + i))
 PY
 "$glyphtool" build -o library.icl $(ls icos/*.ico | head -1200) >/dev/null
+for lib in $(seq 1 $((${3:-1} - 1))); do
+  "$glyphtool" build -o "lib$lib.icl" lib$lib/*.ico >/dev/null
+done
 if command -v i686-w64-mingw32-windres >/dev/null && command -v i686-w64-mingw32-gcc >/dev/null; then
   : > pe.rc
   for i in $(seq 0 1999); do printf '%d ICON "icos/i%04d.ico"\n' $((i + 1)) $i >> pe.rc; done

@@ -7,22 +7,11 @@
 #include <X11/Xlib.h>
 #include <signal.h>
 #include <spawn.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
 #include <sys/select.h>
 #include <sys/wait.h>
-#include <time.h>
+
+#include "timing.h"
 extern char** environ;
-static double now(void) {
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-static int compare(const void* a, const void* b) {
-    const double x = *(const double*)a, y = *(const double*)b;
-    return x < y ? -1 : x > y;
-}
 int main(int argc, char** argv) {
     const int runs = atoi(argv[1]), n = argc - 2;
     Display* d = XOpenDisplay(NULL);
@@ -31,12 +20,7 @@ int main(int argc, char** argv) {
     XSelectInput(d, root, SubstructureNotifyMask);
     XSync(d, True);
     char*** cmds = calloc(n, sizeof *cmds);
-    for (int i = 0; i < n; ++i) {
-        char* text = strdup(argv[i + 2]);
-        cmds[i] = calloc(strlen(text) + 1, sizeof **cmds);
-        int k = 0;
-        for (char* w = strtok(text, " "); w; w = strtok(NULL, " ")) cmds[i][k++] = w;
-    }
+    for (int i = 0; i < n; ++i) cmds[i] = words(strdup(argv[i + 2]));
     double* t = calloc((size_t)n * runs, sizeof *t);
     for (int r = 0; r < runs; ++r) {
         for (int i = 0; i < n; ++i) {
@@ -65,9 +49,6 @@ int main(int argc, char** argv) {
             waitpid(pid, NULL, 0);
         }
     }
-    for (int i = 0; i < n; ++i) {
-        qsort(t + (size_t)i * runs, runs, sizeof *t, compare);
-        printf("%.3f\n", t[(size_t)i * runs + runs / 2]);
-    }
+    print_medians(t, n, runs);
     return 0;
 }

@@ -40,6 +40,7 @@
 #include "core/library_writer.h"
 #include "support/dib_builder.h"
 #include "support/pe_builder.h"
+#include "support/private_home.h"
 #include "support/record_maker.h"
 #include "support/recording_messages.h"
 
@@ -231,6 +232,7 @@ BENCHMARK_CAPTURE(OpenTenThousandIcons, one_module, &g_module)
 }  // namespace
 
 int main(int argc, char** argv) {
+    glyph::test::UsePrivateHome();
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     QTemporaryDir dir;

@@ -18,6 +18,7 @@
 #include "builder/shell/glyph_app.h"
 #include "builder/shell/main_frame.h"
 #include "support/gui_fixtures.h"
+#include "support/private_home.h"
 #include "support/recording_messages.h"
 
 namespace {
@@ -169,6 +170,7 @@ BENCHMARK(WalkEveryOtherSelected)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
 
 int main(int argc, char** argv) {
+    glyph::test::UsePrivateHome();
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     QTemporaryDir dir;

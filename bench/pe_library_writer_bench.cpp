@@ -7,39 +7,18 @@
 #include <QTemporaryDir>
 #include <chrono>
 
+#include "bench_records.h"
 #include "core/library_writer.h"
 #include "core/pe_library_writer.h"
-#include "platform/byte_reader.h"
 
 namespace {
 
 constexpr int kPeIcons = 10000;
 constexpr int kNeIcons = 2700;
 
-// A 32x32 16-colour icon image whose pixels depend on seed.
-std::unique_ptr<glyph::CIconEntry> Icon(unsigned seed) {
-    constexpr std::uint32_t kSize = 744;
-    auto bits = std::make_unique<std::uint8_t[]>(kSize);
-    std::span<std::uint8_t> b(bits.get(), kSize);
-    platform::SetU32(b, 0, 40);
-    platform::SetU32(b, 4, 32);
-    platform::SetU32(b, 8, 64);
-    platform::SetU16(b, 12, 1);
-    platform::SetU16(b, 14, 4);
-    for (std::uint32_t i = 40; i < kSize; ++i) b[i] = static_cast<std::uint8_t>(i * 31 + seed * 7);
-    auto record = std::make_unique<glyph::CIconEntry>();
-    record->m_pBits = std::move(bits);
-    record->m_nSize = kSize;
-    return record;
-}
-
-void Fill(glyph::IconVectorPane& pane, int n) {
-    for (int i = 0; i < n; ++i) pane.Records().push_back(Icon(static_cast<unsigned>(i)));
-}
-
 void WriteForm(benchmark::State& state, glyph::LibraryForm form) {
     glyph::IconVectorPane pane;
-    Fill(pane, static_cast<int>(state.range(0)));
+    bench::Fill(pane, static_cast<int>(state.range(0)));
     QTemporaryDir dir;
     const std::string path = dir.filePath(QStringLiteral("bench.icl")).toStdString();
     glyph::DroppedMessages quiet;
@@ -56,8 +35,8 @@ BENCHMARK(WriteNeLibrary)->Arg(kNeIcons)->Unit(benchmark::kMillisecond);
 // Both writes in each iteration, timed apart, so that the ratio comes from one run.
 void PeOverNe(benchmark::State& state) {
     glyph::IconVectorPane pe, ne;
-    Fill(pe, kPeIcons);
-    Fill(ne, kNeIcons);
+    bench::Fill(pe, kPeIcons);
+    bench::Fill(ne, kNeIcons);
     QTemporaryDir dir;
     const std::string pePath = dir.filePath(QStringLiteral("pe.icl")).toStdString();
     const std::string nePath = dir.filePath(QStringLiteral("ne.icl")).toStdString();

@@ -5,19 +5,12 @@
 # there, its shell32.dll.
 #   bench/png-speed.sh            RUNS=21 by default
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-runs=${RUNS:-21}
-build="$top/build-rel"
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLYPH_TESTS=OFF >/dev/null
-fi
-cmake --build "$build" --target glyphtool ${GLYPH_JOBS:+-j "$GLYPH_JOBS"} >/dev/null
-g="$build/tools/glyphtool/glyphtool"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-cc -O2 -o timed "$top/bench/timed.c"
-"$top/bench/make-corpus.sh" "$g" "$work"
+. "$(dirname "$0")/lib.sh" 21
+bench_build glyphtool
+g=$glyphtool
+bench_work
+bench_timer
+bench_corpus
 inputs="library.icl"
 [ -f pe2000.dll ] && inputs="$inputs pe2000.dll"
 for d in /usr/lib/x86_64-linux-gnu/wine/x86_64-windows /usr/lib/wine/x86_64-windows; do

@@ -10,20 +10,12 @@
 # calls per input.
 #   bench/read-once.sh            RUNS=21 by default
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-runs=${RUNS:-21}
-"$top/scripts/deps.sh" strace
-build="$top/build-rel"
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLYPH_TESTS=OFF >/dev/null
-fi
-cmake --build "$build" --target glyphtool ${GLYPH_JOBS:+-j "$GLYPH_JOBS"} >/dev/null
-glyphtool="$build/tools/glyphtool/glyphtool"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-cc -O2 -o timed "$top/bench/timed.c"
-"$top/bench/make-corpus.sh" "$glyphtool" "$work"
+. "$(dirname "$0")/lib.sh" 21
+bench_deps strace
+bench_build glyphtool
+bench_work
+bench_timer
+bench_corpus
 
 wine=""
 for d in /usr/lib/x86_64-linux-gnu/wine/x86_64-windows /usr/lib/wine/x86_64-windows \

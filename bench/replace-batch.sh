@@ -8,19 +8,12 @@
 # Whole processes, median of RUNS runs taken in turns; the folder is refilled before each.
 #   bench/replace-batch.sh            RUNS=11 by default
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-runs=${RUNS:-11}
-build="$top/build-rel"
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLYPH_TESTS=OFF >/dev/null
-fi
-cmake --build "$build" --target glyphtool ${GLYPH_JOBS:+-j "$GLYPH_JOBS"} >/dev/null
-g="$build/tools/glyphtool/glyphtool"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-cc -O2 -o timed "$top/bench/timed.c"
-"$top/bench/make-corpus.sh" "$g" "$work"
+. "$(dirname "$0")/lib.sh" 11
+bench_build glyphtool
+g=$glyphtool
+bench_work
+bench_timer
+bench_corpus
 cat > replace_files.c <<'C'
 #include <fcntl.h>
 #include <stdio.h>

@@ -5,25 +5,19 @@
 # temporary HOME and XDG folders: the user's own settings and desktop files are not touched.
 #   bench/startup.sh            RUNS=21 by default
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-runs=${RUNS:-21}
-"$top/scripts/deps.sh" libx11-dev
-build="$top/build-rel"
+. "$(dirname "$0")/lib.sh" 21
+bench_deps libx11-dev
 for tool in Xvfb cc; do
   command -v "$tool" >/dev/null || { echo "startup.sh needs $tool" >&2; exit 1; }
 done
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLYPH_TESTS=OFF >/dev/null
-fi
-cmake --build "$build" --target glyphary skimlet ${GLYPH_JOBS:+-j "$GLYPH_JOBS"} >/dev/null
-work=$(mktemp -d)
+bench_build glyphary skimlet
+bench_work
 xvfb=""
 cleanup() {
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-cd "$work"
 cc -O2 -o map_timer "$top/bench/map_timer.c" -lX11
 cat > CMakeLists.txt <<CM
 cmake_minimum_required(VERSION 3.16)

@@ -6,22 +6,11 @@
 #define _GNU_SOURCE
 #include <fcntl.h>
 #include <spawn.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
+
+#include "timing.h"
 extern char** environ;
-static double now(void) {
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-static int compare(const void* a, const void* b) {
-    const double x = *(const double*)a, y = *(const double*)b;
-    return x < y ? -1 : x > y;
-}
 static int run(char** argv, posix_spawn_file_actions_t* actions) {
     pid_t pid;
     int status;
@@ -41,9 +30,7 @@ int main(int argc, char** argv) {
             char* from = strchr(fresh[i], '<');
             if (from) *from = 0, source[i] = from + 1;
         }
-        cmds[i] = calloc(strlen(text) + 1, sizeof **cmds);
-        int k = 0;
-        for (char* w = strtok(text, " "); w; w = strtok(NULL, " ")) cmds[i][k++] = w;
+        cmds[i] = words(text);
     }
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
@@ -65,9 +52,6 @@ int main(int argc, char** argv) {
             t[(size_t)i * runs + r] = now() - start;
         }
     }
-    for (int i = 0; i < n; ++i) {
-        qsort(t + (size_t)i * runs, runs, sizeof *t, compare);
-        printf("%.3f\n", t[(size_t)i * runs + runs / 2]);
-    }
+    print_medians(t, n, runs);
     return 0;
 }

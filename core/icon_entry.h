@@ -56,6 +56,15 @@ class CIconEntry {
     bool m_bMayDecode = true;
 };
 
+// The image a record holds without bytes past its own end, such as the padding of the
+// library block it was read from: what a library holds of it, so that a library saved again
+// unchanged stays the same. Empty for no record.
+inline std::span<const std::uint8_t> ImageBitsOf(const CIconEntry* record) {
+    if (!record) return {};
+    const auto bits = record->Bits();
+    return bits.first(static_cast<std::size_t>(platform::ImageBytes(bits)));
+}
+
 // The bytes an image's picture takes once decoded (4 per pixel, from its header); 0 when the
 // header gives no size, and nothing will be decoded.
 std::uint64_t PictureBytes(std::span<const std::uint8_t> bits);

@@ -53,21 +53,10 @@ struct Layout {
     std::vector<std::uint64_t> imageLengths;  // image and padding
 };
 
-std::uint64_t RoundUp(std::uint64_t value, std::uint64_t unit) {
-    return (value + unit - 1) / unit * unit;
-}
 
-// The image a record holds, without trailing bytes such as the padding of the library block
-// it was read from: written as it is, it is padded once, and a library saved again unchanged
-// stays the same.
-std::span<const std::uint8_t> ImageOf(const CIconEntry* record) {
-    if (!record) return {};
-    const auto bits = record->Bits();
-    return bits.first(static_cast<std::size_t>(platform::ImageBytes(bits)));
-}
 
 std::uint64_t SizeOf(const std::unique_ptr<CIconEntry>& record) {
-    return ImageOf(record.get()).size();
+    return ImageBitsOf(record.get()).size();
 }
 
 // The layout under one shift, or nothing when a block offset or length does not fit 16 bits.
@@ -79,8 +68,8 @@ std::optional<Layout> PlanLayout(const IconRecords& records, std::uint16_t shift
     Layout layout;
     layout.shift = shift;
     layout.tableEnd = kResourceTable + kTableFixedBytes + kTableBytesPerIcon * n;
-    layout.groupStart = RoundUp(layout.tableEnd + 48 - layout.tableEnd % 16, unit);
-    layout.groupStride = RoundUp(kGroupBlockBytes, unit);
+    layout.groupStart = platform::RoundUp(layout.tableEnd + 48 - layout.tableEnd % 16, unit);
+    layout.groupStride = platform::RoundUp(kGroupBlockBytes, unit);
     if ((layout.groupStride >> shift) > kMax16) return std::nullopt;
     if (n > 0 && ((layout.groupStart + (n - 1) * layout.groupStride) >> shift) > kMax16)
         return std::nullopt;
@@ -167,7 +156,7 @@ std::vector<std::uint8_t> BuildHead(const IconRecords& records, const Layout& la
 
 // The group of record k: a directory of one entry naming image k + 1.
 std::vector<std::uint8_t> GroupBlock(const CIconEntry* record, std::size_t k) {
-    const auto bits = ImageOf(record);
+    const auto bits = ImageBitsOf(record);
     platform::IconDirEntry entry = DirectoryEntryOf(bits);
     entry.bytes = static_cast<std::uint32_t>(bits.size());
     entry.id = static_cast<std::uint16_t>(k + 1);
@@ -207,7 +196,7 @@ bool WriteIconLibrary(MessageSink& messages, IconPane& pane, const std::string& 
         pane.StepProgress();
     }
     for (std::size_t k = 0; ok && k < records.size(); ++k) {
-        const auto bits = ImageOf(records[k].get());
+        const auto bits = ImageBitsOf(records[k].get());
         ok = file.write(bits) && file.writeZeros(layout->imageLengths[k] - bits.size());
         pane.StepProgress();
     }

@@ -57,17 +57,7 @@ constexpr std::uint8_t kDosStub[] = {0x0E, 0x1F, 0xBA, 0x0E, 0x00, 0xB4, 0x09,
                                      0xCD, 0x21, 0xB8, 0x01, 0x4C, 0xCD, 0x21};
 constexpr char kDosText[] = "This program cannot be run in DOS mode.\r\r\n$";
 
-std::uint64_t RoundUp(std::uint64_t value, std::uint64_t unit) {
-    return (value + unit - 1) / unit * unit;
-}
 
-// The image a record holds, without trailing bytes such as the padding of a 16-bit
-// library's block, as the 16-bit writer writes it.
-std::span<const std::uint8_t> ImageOf(const CIconEntry* record) {
-    if (!record) return {};
-    const auto bits = record->Bits();
-    return bits.first(static_cast<std::size_t>(platform::ImageBytes(bits)));
-}
 
 // Where every part of the section goes, as offsets in the section. The data follows the
 // tree in the tree's order, the images' before the groups': readers that walk the tree take
@@ -96,22 +86,22 @@ std::optional<Layout> PlanLayout(const IconRecords& records) {
     layout.groupTypeDir = layout.iconTypeDir + kDirectoryBytes + n * kDirEntryBytes;
     layout.languageDirs = layout.groupTypeDir + kDirectoryBytes + n * kDirEntryBytes;
     layout.dataEntries = layout.languageDirs + 2 * n * (kDirectoryBytes + kDirEntryBytes);
-    std::uint64_t at = RoundUp(layout.dataEntries + 2 * n * kDataEntryBytes, kDataAlignment);
+    std::uint64_t at = platform::RoundUp(layout.dataEntries + 2 * n * kDataEntryBytes, kDataAlignment);
     layout.imageData.reserve(n);
     layout.imageSizes.reserve(n);
     for (const auto& record : records) {
-        const std::uint64_t size = ImageOf(record.get()).size();
+        const std::uint64_t size = ImageBitsOf(record.get()).size();
         layout.imageData.push_back(at);
         layout.imageSizes.push_back(static_cast<std::uint32_t>(size));
-        at = RoundUp(at + size, kDataAlignment);
+        at = platform::RoundUp(at + size, kDataAlignment);
         // Addresses and sizes are 32-bit: the section must end well below 4 GiB.
         if (at > 0xFFFFFFFFull) return std::nullopt;
     }
     layout.groupData = at;
     at += n * kGroupStride;
     layout.sectionBytes = at;
-    layout.rawBytes = RoundUp(at, kFileAlignment);
-    if (kSectionRva + RoundUp(at, kSectionAlignment) > 0xFFFFFFFFull ||
+    layout.rawBytes = platform::RoundUp(at, kFileAlignment);
+    if (kSectionRva + platform::RoundUp(at, kSectionAlignment) > 0xFFFFFFFFull ||
         kHeadersBytes + layout.rawBytes > 0xFFFFFFFFull)
         return std::nullopt;
     return layout;
@@ -168,7 +158,7 @@ void PutHeaders(std::vector<std::uint8_t>& out, const Layout& layout) {
 
     const std::uint32_t rawBytes = static_cast<std::uint32_t>(layout.rawBytes);
     const std::uint32_t virtualBytes =
-        static_cast<std::uint32_t>(RoundUp(layout.sectionBytes, kSectionAlignment));
+        static_cast<std::uint32_t>(platform::RoundUp(layout.sectionBytes, kSectionAlignment));
     const std::uint32_t o = kOptionalHeader;
     SetU16(h, o + 0, 0x010B);        // PE32
     SetU32(h, o + 8, rawBytes);      // initialised data; there is no code
@@ -281,7 +271,7 @@ bool WritePeIconLibrary(MessageSink& messages, IconPane& pane, const std::string
     std::vector<std::uint8_t> groups;
     groups.reserve(n * kGroupStride + kFileAlignment);
     for (std::size_t k = 0; k < n; ++k) {
-        PutGroup(groups, ImageOf(records[k].get()), k);
+        PutGroup(groups, ImageBitsOf(records[k].get()), k);
         groups.resize((k + 1) * kGroupStride, 0);
         pane.StepProgress();
     }
@@ -291,13 +281,13 @@ bool WritePeIconLibrary(MessageSink& messages, IconPane& pane, const std::string
     CheckSum sum;
     sum.add(head);
     sum.add(tree);
-    for (std::size_t k = 0; k < n; ++k) sum.add(ImageOf(records[k].get()));
+    for (std::size_t k = 0; k < n; ++k) sum.add(ImageBitsOf(records[k].get()));
     sum.add(groups);
     SetU32(head, kCheckSumAt, sum.finish(kHeadersBytes + layout->rawBytes));
 
     bool ok = file.write(head) && file.write(tree);
     for (std::size_t k = 0; ok && k < n; ++k) {
-        const auto bits = ImageOf(records[k].get());
+        const auto bits = ImageBitsOf(records[k].get());
         const std::uint64_t end = k + 1 < n ? layout->imageData[k + 1] : layout->groupData;
         ok = file.write(bits) && file.writeZeros(end - layout->imageData[k] - bits.size());
         pane.StepProgress();

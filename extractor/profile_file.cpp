@@ -32,6 +32,16 @@ std::optional<QString> KeyOf(const QString& line) {
 
 bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+// What a line of the file can hold so that it reads back as written and leaves the other
+// lines alone: no line breaks, names without blanks around them, and a key that reads as a
+// key (no "=", not taken for a comment or a section).
+bool Storable(const QString& section, const QString& key, const QString& value) {
+    for (const QString* text : {&section, &key, &value})
+        if (text->contains(u'\n') || text->contains(u'\r')) return false;
+    if (section != section.trimmed() || key.isEmpty() || key != key.trimmed()) return false;
+    return !key.contains(u'=') && !key.startsWith(u';') && !key.startsWith(u'[');
+}
+
 }  // namespace
 
 TProfileFile::TProfileFile(QString path) : m_path(std::move(path)) {
@@ -74,7 +84,7 @@ std::int32_t TProfileFile::ReadInteger(const QString& section, const QString& ke
 }
 
 bool TProfileFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    if (m_bTooLarge) return false;
+    if (m_bTooLarge || !Storable(section, key, value)) return false;
     QStringList lines = m_lines;
     const QString entry = key + u'=' + value;
     qsizetype sectionLine = -1;

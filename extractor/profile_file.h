@@ -21,7 +21,9 @@ class TProfileFile {
                              std::int32_t fallback) const;
 
     // Sets the value and saves the whole file safely, creating it (and its directory) when
-    // needed. False when it cannot be written; the file on disk is then as it was.
+    // needed. False when it cannot be written, or the text cannot be held by one line that
+    // reads back as written (a line break, blanks around a name, a key with "=" or opening
+    // with ";" or "["); the file on disk is then as it was.
     bool WriteString(const QString& section, const QString& key, const QString& value);
     bool WriteInteger(const QString& section, const QString& key, std::int32_t value);
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <cstdio>
+#include <string>
 
 #include "core/icon_pane.h"
 #include "core/library_writer.h"
@@ -109,6 +110,16 @@ void Bitmaps() {
     platform::SetU32(compressed, 30, 2);
     Put(h, "rle4.bmp", compressed);
     Put(h, "truncated.bmp", Truncated(BmpFile(BitmapDib(32, 32, 4)), 200));
+    // The larger headers most painting programs write.
+    Dib v4 = BitmapDib(32, 32, 4);
+    v4.headerSize = 108;
+    Put(h, "v4_header.bmp", BmpFile(v4));
+    Dib v5 = BitmapDib(32, -32, 1);
+    v5.headerSize = 124;
+    Put(h, "v5_header.bmp", BmpFile(v5));
+    Dib v5Short = BitmapDib(32, 32, 4);
+    v5Short.headerSize = 124;
+    Put(h, "v5_truncated.bmp", Truncated(BmpFile(v5Short), 14 + 100));
 }
 
 std::vector<NeTypeDef> WithCursor(std::vector<NeTypeDef> types) {
@@ -213,6 +224,66 @@ void WholeRoad() {
     Put(h, "written.icl", Library({dibs[0], dibs[1], dibs[4], dibs[7], dibs[8], dibs[9]}));
 }
 
+// The first byte picks the size asked for (and another display's depth), the rest is the file.
+Bytes Sized(std::uint8_t choice, const Bytes& file) {
+    Bytes out{choice};
+    out.insert(out.end(), file.begin(), file.end());
+    return out;
+}
+
+void Thumbnails() {
+    const char* h = "thumbnail";
+    Put(h, "sizes_128.ico",
+        Sized(5, IcoFile({FilledDib(16, 16, 4), FilledDib(32, 32, 4), FilledDib(48, 48, 32)})));
+    Put(h, "png_1024.ico", Sized(8, IcoFile({{Png(64, 32), 64, 32, 32}})));
+    Put(h, "one_1.ico", Sized(0, IcoFile({FilledDib(32, 32, 1)})));
+    Put(h, "icons32_48.dll", Sized(22, Fixture("icons32.dll")));
+    Put(h, "icons64_256.dll", Sized(7, Fixture("icons64.dll")));
+    Put(h, "groups_16.icl",
+        Sized(1, BuildNeModule(NeIconTypes({{{32, 32, 4}, {16, 16, 4}}, {{32, 32, 8}}})).bytes));
+    Put(h, "truncated_32.ico", Sized(3, Truncated(IcoFile({FilledDib(32, 32, 4)}), 300)));
+}
+
+void IconSources() {
+    const char* h = "icon_source";
+    Put(h, "sizes.ico", IcoFile({FilledDib(16, 16, 4), FilledDib(32, 32, 8)}));
+    Put(h, "png.ico", IcoFile({{Png(48, 48), 48, 48, 32}}));
+    Put(h, "icons32.dll", Fixture("icons32.dll"));
+    Put(h, "icons64.dll", Fixture("icons64.dll"));
+    Put(h, "noicons.dll", Fixture("noicons.dll"));
+    Put(h, "groups.icl",
+        BuildNeModule(NeIconTypes({{{32, 32, 4}, {32, 32, 1}}, {{16, 16, 4}}, {{32, 32, 8}}}))
+            .bytes);
+    Put(h, "truncated.icl",
+        Truncated(BuildNeModule(NeIconTypes({{{32, 32, 4}}, {{32, 32, 4}}})).bytes, 250));
+    Put(h, "truncated.dll", Truncated(Fixture("icons32.dll"), 1200));
+}
+
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+void Profiles() {
+    const char* h = "skimlet_ini";
+    using namespace std::string_literals;
+    Put(h, "replace.ini",
+        Text("Settings\0Colour\0"s + "0x8000000F\0"s +
+             "[Settings]\nColour=255\nGrid=1\n\n[Window]\nLeft=10\n"s));
+    Put(h, "new_section.ini",
+        Text("Folders\0Last\0/home/user/icons\0"s + "; Skimlet\r\n[settings]\r\nGrid=0\r\n"s));
+    Put(h, "new_key.ini", Text("window\0TOP\0-5\0"s + "[Window]\nLeft = 10 \n;Top=1\n"s));
+    Put(h, "line_break.ini", Text("Settings\0Grid\0a\nb\0"s + "[Settings]\nGrid=1\n"s));
+    Put(h, "empty.ini",
+        Text("Settings\0Grid\0"
+             "1\0"s));
+}
+
+void FileUris() {
+    const char* h = "file_uri";
+    Put(h, "plain.txt", Text("home/user/My Icons/app.exe"));
+    Put(h, "escaped.txt", Text("file:///tmp/a%20b.ico"));
+    Put(h, "host.txt", Text("file://Server:21/share/x%2Fy.dll?q#f"));
+    Put(h, "bad_escape.txt", Text("file:///tmp/100%.ico%4"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -227,5 +298,9 @@ int main(int argc, char** argv) {
     PeModules();
     Images();
     WholeRoad();
+    Thumbnails();
+    IconSources();
+    Profiles();
+    FileUris();
     return 0;
 }

@@ -83,4 +83,9 @@ inline void SetU32(std::span<std::uint8_t> out, std::size_t offset, std::uint32_
     for (int i = 0; i < 4; ++i) out[offset + i] = static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF);
 }
 
+// value rounded up to a whole number of units (file and section alignments, block sizes).
+constexpr std::uint64_t RoundUp(std::uint64_t value, std::uint64_t unit) {
+    return (value + unit - 1) / unit * unit;
+}
+
 }  // namespace platform

@@ -19,7 +19,8 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 cmake --build "$build" ${GLYPH_JOBS:+-j "$GLYPH_JOBS"}
 
-harnesses=(icon_file bitmap pe_module ne_module image_decode whole_road)
+harnesses=(icon_file bitmap pe_module ne_module image_decode whole_road thumbnail icon_source
+  skimlet_ini file_uri)
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 mkdir -p "$logs"

@@ -378,7 +378,11 @@ QMenu* CCommandSet::BuildContextMenu(Pane pane, QWidget* parent) {
         QAction* entry = menu->addAction(item.text);
         entry->setEnabled(command->isEnabled());
         entry->setStatusTip(command->statusTip());
-        connect(entry, &QAction::triggered, command, &QAction::trigger);
+        // The command runs once the menu's own click or key handling has returned: one that
+        // lets events through would otherwise delete the closed menu under that handler.
+        connect(entry, &QAction::triggered, command, [command] {
+            QMetaObject::invokeMethod(command, &QAction::trigger, Qt::QueuedConnection);
+        });
     }
     return menu;
 }

@@ -77,16 +77,17 @@ class IconCommandsTest : public GuiAppTest {
         for (QAction* a : menu->actions()) {
             if (a->text() == "View File Info" && a->isEnabled()) {
                 a->trigger();
+                // The entry's command runs once the menu is done with; the dialogs it opens
+                // are answered from inside it.
+                QTimer::singleShot(0, [this] { AnswerNextInfo(); });
+                Settle();
                 return true;
             }
         }
         return false;
     }
     // Answers each information dialog as it opens: true OK, false Cancel; records the texts.
-    void AnswerInfo(std::deque<bool> answers) {
-        m_infoAnswers = std::move(answers);
-        QTimer::singleShot(0, [this] { AnswerNextInfo(); });
-    }
+    void AnswerInfo(std::deque<bool> answers) { m_infoAnswers = std::move(answers); }
     void AnswerNextInfo() {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog || m_infoAnswers.empty()) return;

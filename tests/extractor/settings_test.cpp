@@ -71,6 +71,43 @@ TEST(ProfileFile, MatchesWithoutCaseAndKeepsOtherLines) {
     EXPECT_EQ(TProfileFile(path).ReadInteger("colors", "selected", 0), 255);
 }
 
+TEST(ProfileFile, TextOneLineCannotHoldIsRefusedAndTheFileKept) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("skimlet.ini");
+    const QByteArray before("[Colors]\nBackground=1\n[Startup]\nOpened=1\n");
+    const struct {
+        const char* name;
+        const char *section, *key, *value;
+    } cases[] = {
+        // A line break would add lines of its own: here a second, earlier "Opened".
+        {"value with a line break", "Colors", "Grid", "1\n[Startup]\nOpened=0"},
+        {"value with a carriage return", "Colors", "Grid", "1\r"},
+        {"key with a line break", "Colors", "A\nB", "1"},
+        {"section with a line break", "Col\nors", "Grid", "1"},
+        {"key with an equals sign", "Colors", "Back=ground", "2"},
+        {"key read as a comment", "Colors", ";Grid", "2"},
+        {"key read as a section", "Colors", "[Startup", "]"},
+        {"empty key", "Colors", "", "2"},
+        {"key with blanks around it", "Colors", " Grid", "2"},
+        {"section with blanks around it", "Colors ", "Grid", "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(glyph::test::WriteBytes(path, before));
+        TProfileFile file(path);
+        EXPECT_FALSE(file.WriteString(QString::fromUtf8(c.section), QString::fromUtf8(c.key),
+                                      QString::fromUtf8(c.value)));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+        EXPECT_EQ(TProfileFile(path).ReadInteger("Startup", "Opened", 9), 1);
+    }
+    // Blanks inside a name and around a value are fine: the value reads back trimmed.
+    TProfileFile file(path);
+    ASSERT_TRUE(file.WriteString("Colors", "Grid Lines", " 3 "));
+    EXPECT_EQ(TProfileFile(path).ReadString("colors", "grid lines"), "3");
+}
+
 TEST(ProfileFile, AnUnwritablePlaceOrAnOversizedFileIsLeftAlone) {
     QTemporaryDir dir;
     const QString blocker = dir.filePath("file");

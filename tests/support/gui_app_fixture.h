@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -40,6 +41,7 @@ constexpr Pane PaneNo(int number) { return number == 1 ? Pane::One : Pane::Two; 
 class ScriptedDialogs : public CDocDialogs {
   public:
     QStringList RunFileDialog(QWidget*, const FileDialogRequest& request) override {
+        if (whenShown) whenShown();
         requests.push_back(request);
         m_nChosenFilter = request.selectedFilter;
         if (!filterChoices.empty()) {
@@ -68,6 +70,7 @@ class ScriptedDialogs : public CDocDialogs {
         return answer;
     }
 
+    std::function<void()> whenShown;  // called as each file dialog would open
     std::deque<QStringList> files;
     // The filter each file dialog closes with; by default the one it opened with.
     std::deque<int> filterChoices;

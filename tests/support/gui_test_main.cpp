@@ -3,7 +3,10 @@
 
 #include <QApplication>
 
+#include "support/private_home.h"
+
 int main(int argc, char** argv) {
+    glyph::test::UsePrivateHome();
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
