@@ -15,8 +15,10 @@ void WriteLibrary(benchmark::State& state) {
     bench::Fill(pane, static_cast<int>(state.range(0)));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.icl"));
+    glyph::DroppedMessages quiet;
     for (auto _ : state) {
-        if (!glyph::WriteIconLibrary(pane, path.toStdString())) state.SkipWithError("write failed");
+        if (!glyph::WriteIconLibrary(quiet, pane, path.toStdString()))
+            state.SkipWithError("write failed");
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());

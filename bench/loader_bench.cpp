@@ -22,6 +22,7 @@ std::vector<std::uint8_t> Image(int seed) {
 }
 
 void BM_LoadLibrary(benchmark::State& state) {
+    glyph::DroppedMessages quiet;
     const int n = static_cast<int>(state.range(0));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.icl"));
@@ -30,11 +31,11 @@ void BM_LoadLibrary(benchmark::State& state) {
         for (int i = 0; i < n; ++i) {
             pane.m_records.push_back(glyph::test::MakeRecord(Image(i)));
         }
-        glyph::WriteIconLibrary(pane, path.toStdString());
+        glyph::WriteIconLibrary(quiet, pane, path.toStdString());
     }
     for (auto _ : state) {
         glyph::IconVectorPane pane;
-        benchmark::DoNotOptimize(glyph::LoadIcons(pane, path.toStdString(), false));
+        benchmark::DoNotOptimize(glyph::LoadIcons(quiet, pane, path.toStdString(), false));
     }
     state.SetItemsProcessed(state.iterations() * n);
 }

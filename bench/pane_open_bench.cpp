@@ -107,13 +107,14 @@ std::vector<std::uint8_t> IconImage(int seed) {
 }
 
 bool WriteLibraries(const QDir& dir) {
+    glyph::DroppedMessages quiet;
     for (int f = 0; f < kFiles; ++f) {
         glyph::IconVectorPane pane;
         for (int i = 0; i < kIconsPerFile; ++i) {
             pane.m_records.push_back(glyph::test::MakeRecord(IconImage(f * kIconsPerFile + i)));
         }
         const QString path = dir.filePath(QStringLiteral("lib%1.icl").arg(f));
-        if (!glyph::WriteIconLibrary(pane, path.toStdString())) return false;
+        if (!glyph::WriteIconLibrary(quiet, pane, path.toStdString())) return false;
         g_libraries.push_back(path);
     }
     return true;

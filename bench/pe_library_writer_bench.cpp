@@ -21,8 +21,10 @@ void WriteForm(benchmark::State& state, glyph::LibraryForm form) {
     bench::Fill(pane, static_cast<int>(state.range(0)));
     QTemporaryDir dir;
     const std::string path = dir.filePath(QStringLiteral("bench.icl")).toStdString();
+    glyph::DroppedMessages quiet;
     for (auto _ : state)
-        if (!glyph::WriteIconLibraryAs(pane, path, form)) state.SkipWithError("write failed");
+        if (!glyph::WriteIconLibraryAs(quiet, pane, path, form))
+            state.SkipWithError("write failed");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 void WritePeLibrary(benchmark::State& state) { WriteForm(state, glyph::LibraryForm::Pe32); }
@@ -40,11 +42,13 @@ void PeOverNe(benchmark::State& state) {
     const std::string nePath = dir.filePath(QStringLiteral("ne.icl")).toStdString();
     using Clock = std::chrono::steady_clock;
     Clock::duration peTime{}, neTime{};
+    glyph::DroppedMessages quiet;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        if (!glyph::WritePeIconLibrary(pe, pePath)) state.SkipWithError("32-bit write failed");
+        if (!glyph::WritePeIconLibrary(quiet, pe, pePath))
+            state.SkipWithError("32-bit write failed");
         const auto t1 = Clock::now();
-        if (!glyph::WriteIconLibrary(ne, nePath)) state.SkipWithError("16-bit write failed");
+        if (!glyph::WriteIconLibrary(quiet, ne, nePath)) state.SkipWithError("16-bit write failed");
         neTime += Clock::now() - t1;
         peTime += t1 - t0;
     }

@@ -134,9 +134,10 @@ BENCHMARK(BM_ReadEveryGroupById)->Unit(benchmark::kMillisecond);
 // The whole load of the file into a pane: count, open, records.
 void BM_LoadIcons(benchmark::State& state) {
     const QString& path = ManyGroupsPath(state.range(0) != 0);
+    glyph::DroppedMessages quiet;
     for (auto _ : state) {
         glyph::IconVectorPane pane;
-        if (glyph::LoadIcons(pane, path.toStdString(), false) != kGroups) {
+        if (glyph::LoadIcons(quiet, pane, path.toStdString(), false) != kGroups) {
             state.SkipWithError("not every group loaded");
             break;
         }

@@ -33,13 +33,14 @@ constexpr std::uint16_t kBitmapType = 0x4D42;
 
 // Writes the parts and replaces the target; on failure the target is as it was and the
 // temporary file is gone.
-bool Finish(platform::SafeSave& file, std::initializer_list<std::span<const std::uint8_t>> parts) {
+bool Finish(MessageSink& messages, platform::SafeSave& file,
+            std::initializer_list<std::span<const std::uint8_t>> parts) {
     bool ok = true;
     for (const auto& part : parts) ok = ok && file.write(part);
     ok = ok && file.commit();
     if (!ok) {
         file.cancel();
-        ReportFileError(kMsgWriteFailed, file.path());
+        messages.ReportFileError(kMsgWriteFailed, file.path());
     }
     return ok;
 }
@@ -135,12 +136,13 @@ bool ConvertDecodedImage(std::span<const std::uint8_t> bits, Bytes& out) {
 
 }  // namespace
 
-bool WriteIconFile(const std::string& path, std::span<const std::uint8_t> bits,
-                   platform::NewTarget newTarget, platform::SaveBatch* batch) {
+bool WriteIconFile(MessageSink& messages, const std::string& path,
+                   std::span<const std::uint8_t> bits, platform::NewTarget newTarget,
+                   platform::SaveBatch* batch) {
     if (bits.empty()) return false;
     platform::SafeSave file(path, newTarget, batch);
     if (!file.open()) {
-        ReportFileError(kMsgCannotOpen, path);
+        messages.ReportFileError(kMsgCannotOpen, path);
         return false;
     }
     const std::uint64_t imageBytes = platform::ImageBytes(bits);
@@ -151,15 +153,16 @@ bool WriteIconFile(const std::string& path, std::span<const std::uint8_t> bits,
     Bytes header;
     platform::PutIconDirHeader(header, 1);
     platform::PutIcoEntry(header, entry);
-    return Finish(file, {header, bits.first(static_cast<std::size_t>(imageBytes))});
+    return Finish(messages, file, {header, bits.first(static_cast<std::size_t>(imageBytes))});
 }
 
-bool WriteBitmapFile(const std::string& path, std::span<const std::uint8_t> bits,
-                     platform::NewTarget newTarget, platform::SaveBatch* batch) {
+bool WriteBitmapFile(MessageSink& messages, const std::string& path,
+                     std::span<const std::uint8_t> bits, platform::NewTarget newTarget,
+                     platform::SaveBatch* batch) {
     if (bits.empty()) return false;
     platform::SafeSave file(path, newTarget, batch);
     if (!file.open()) {
-        ReportMessage(kMsgCannotCreate);
+        messages.ReportMessage(kMsgCannotCreate);
         return false;
     }
     Bytes content;
@@ -179,12 +182,12 @@ bool WriteBitmapFile(const std::string& path, std::span<const std::uint8_t> bits
         }
     } catch (const std::bad_alloc&) {
         file.cancel();
-        ReportMessage(kMsgOutOfMemory);
+        messages.ReportMessage(kMsgOutOfMemory);
         return false;
     }
     if (!converted || content.size() > std::numeric_limits<std::uint32_t>::max() - kFileHeader) {
         file.cancel();
-        ReportFileError(kMsgCannotConvert, path);
+        messages.ReportFileError(kMsgCannotConvert, path);
         return false;
     }
 
@@ -193,46 +196,47 @@ bool WriteBitmapFile(const std::string& path, std::span<const std::uint8_t> bits
     PutU32(header, static_cast<std::uint32_t>(kFileHeader + content.size()));
     PutU32(header, 0);  // two reserved words
     PutU32(header, static_cast<std::uint32_t>(kFileHeader + tableEnd));
-    return Finish(file, {header, content});
+    return Finish(messages, file, {header, content});
 }
 
-bool WritePngFile(const std::string& path, std::span<const std::uint8_t> bits,
-                  platform::NewTarget newTarget, platform::SaveBatch* batch) {
+bool WritePngFile(MessageSink& messages, const std::string& path,
+                  std::span<const std::uint8_t> bits, platform::NewTarget newTarget,
+                  platform::SaveBatch* batch) {
     if (bits.empty()) return false;
     Bytes png;
     if (!platform::EncodePng(platform::DecodeIconImage(bits), png)) {
-        ReportFileError(kMsgCannotDecode, path);
+        messages.ReportFileError(kMsgCannotDecode, path);
         return false;
     }
     platform::SafeSave file(path, newTarget, batch);
     if (!file.open()) {
-        ReportFileError(kMsgCannotOpen, path);
+        messages.ReportFileError(kMsgCannotOpen, path);
         return false;
     }
-    return Finish(file, {png});
+    return Finish(messages, file, {png});
 }
 
-bool WriteExportBytes(const std::string& path, std::span<const std::uint8_t> bytes,
-                      platform::NewTarget newTarget) {
+bool WriteExportBytes(MessageSink& messages, const std::string& path,
+                      std::span<const std::uint8_t> bytes, platform::NewTarget newTarget) {
     platform::SafeSave file(path, newTarget);
     if (!file.open()) {
-        ReportFileError(kMsgCannotOpen, path);
+        messages.ReportFileError(kMsgCannotOpen, path);
         return false;
     }
-    return Finish(file, {bytes});
+    return Finish(messages, file, {bytes});
 }
 
-bool ExportImage(const std::string& path, std::span<const std::uint8_t> bits, ExportKind kind,
-                 platform::NewTarget newTarget, platform::SaveBatch* batch) {
+bool ExportImage(MessageSink& messages, const std::string& path, std::span<const std::uint8_t> bits,
+                 ExportKind kind, platform::NewTarget newTarget, platform::SaveBatch* batch) {
     switch (kind) {
         case ExportKind::Bitmap:
-            return WriteBitmapFile(path, bits, newTarget, batch);
+            return WriteBitmapFile(messages, path, bits, newTarget, batch);
         case ExportKind::Png:
-            return WritePngFile(path, bits, newTarget, batch);
+            return WritePngFile(messages, path, bits, newTarget, batch);
         case ExportKind::Icon:
             break;
     }
-    return WriteIconFile(path, bits, newTarget, batch);
+    return WriteIconFile(messages, path, bits, newTarget, batch);
 }
 
 }  // namespace glyph

@@ -45,29 +45,31 @@ std::unique_ptr<std::uint8_t[]> CopyBlock(std::span<const std::uint8_t> bytes) {
     return block;
 }
 
-std::optional<ImageBlock> ReadIconImage(const std::string& path, int index, int displayDepth) {
+std::optional<ImageBlock> ReadIconImage(MessageSink& messages, const std::string& path, int index,
+                                        int displayDepth) {
     if (index < 0) {
-        ReportMessage(kMsgBadIconIndex);
+        messages.ReportMessage(kMsgBadIconIndex);
         return std::nullopt;
     }
     const NamedKind kind = KindByName(path);
-    if (kind == NamedKind::IconFile) return ReadIconFile(path);
-    if (kind == NamedKind::Bitmap) return ReadBitmapFile(path);
-    return ReadModuleIcon(path, index, displayDepth);
+    if (kind == NamedKind::IconFile) return ReadIconFile(messages, path);
+    if (kind == NamedKind::Bitmap) return ReadBitmapFile(messages, path);
+    return ReadModuleIcon(messages, path, index, displayDepth);
 }
 
-std::optional<ImageBlock> ReadIconFile(const std::string& path) {
+std::optional<ImageBlock> ReadIconFile(MessageSink& messages, const std::string& path) {
     InputFile file;
     if (!file.open(path)) {
-        ReportFileError(kMsgCannotOpen, path);
+        messages.ReportFileError(kMsgCannotOpen, path);
         return std::nullopt;
     }
-    return ReadIconFile(path, file);
+    return ReadIconFile(messages, path, file);
 }
 
-std::optional<ImageBlock> ReadIconFile(const std::string& path, InputFile& file) {
+std::optional<ImageBlock> ReadIconFile(MessageSink& messages, const std::string& path,
+                                       InputFile& file) {
     auto notIconFile = [&]() -> std::optional<ImageBlock> {
-        ReportFileError(kMsgNotIconFile, path);
+        messages.ReportFileError(kMsgNotIconFile, path);
         return std::nullopt;
     };
 
@@ -93,18 +95,19 @@ std::optional<ImageBlock> ReadIconFile(const std::string& path, InputFile& file)
     return ImageBlock{std::move(block), static_cast<std::uint32_t>(image.size())};
 }
 
-std::optional<ImageBlock> ReadBitmapFile(const std::string& path) {
+std::optional<ImageBlock> ReadBitmapFile(MessageSink& messages, const std::string& path) {
     InputFile file;
     if (!file.open(path)) {
-        ReportFileError(kMsgCannotOpen, path);
+        messages.ReportFileError(kMsgCannotOpen, path);
         return std::nullopt;
     }
-    return ReadBitmapFile(path, file);
+    return ReadBitmapFile(messages, path, file);
 }
 
-std::optional<ImageBlock> ReadBitmapFile(const std::string& path, InputFile& file) {
+std::optional<ImageBlock> ReadBitmapFile(MessageSink& messages, const std::string& path,
+                                         InputFile& file) {
     auto fail = [&](int id) -> std::optional<ImageBlock> {
-        ReportFileError(id, path);
+        messages.ReportFileError(id, path);
         return std::nullopt;
     };
 

@@ -169,12 +169,12 @@ std::vector<std::uint8_t> GroupBlock(const CIconEntry* record, std::size_t k) {
 
 }  // namespace
 
-bool WriteIconLibrary(IconPane& pane, const std::string& path) {
+bool WriteIconLibrary(MessageSink& messages, IconPane& pane, const std::string& path) {
     IconRecords& records = pane.Records();
     const auto layout = ChooseLayout(records);
     if (!layout) {
-        ReportFileError(FitsPeIconLibrary(records) ? kMsgLibraryNeeds32Bit : kMsgLibraryTooLarge,
-                        path);
+        messages.ReportFileError(
+            FitsPeIconLibrary(records) ? kMsgLibraryNeeds32Bit : kMsgLibraryTooLarge, path);
         return false;
     }
 
@@ -182,7 +182,7 @@ bool WriteIconLibrary(IconPane& pane, const std::string& path) {
     // read-only target counts as one that cannot be created, as truncating it would.
     platform::SafeSave file(path);
     if (!file.open()) {
-        ReportMessage(kMsgCannotCreate);
+        messages.ReportMessage(kMsgCannotCreate);
         return false;
     }
 
@@ -204,7 +204,7 @@ bool WriteIconLibrary(IconPane& pane, const std::string& path) {
     if (!ok) file.cancel();
     pane.EndProgress();
     if (!ok) {
-        ReportFileError(kMsgWriteFailed, path);
+        messages.ReportFileError(kMsgWriteFailed, path);
         return false;
     }
 

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "core/icon_pane.h"
+#include "core/messages.h"
 
 namespace glyph {
 
 // True when the library was written; then every record has the library as its origin.
-// On any failure the previous file at path is left as it was and a message is shown.
-bool WriteIconLibrary(IconPane& pane, const std::string& path);
+// On any failure the previous file at path is left as it was and a message is shown on
+// messages.
+bool WriteIconLibrary(MessageSink& messages, IconPane& pane, const std::string& path);
 
 }  // namespace glyph

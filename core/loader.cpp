@@ -24,8 +24,9 @@ constexpr std::uint64_t kRecordCost = 128;
 // Everything one LoadIcons call works with: the file, opened once, the origin given to its
 // records, the next ordinal of the module road and what the file may still cost.
 struct LoadContext {
-    LoadContext(IconPane& p, const std::string& f, const LoadOptions& o)
-        : pane(p), path(f), options(o) {}
+    LoadContext(MessageSink& m, IconPane& p, const std::string& f, const LoadOptions& o)
+        : messages(m), pane(p), path(f), options(o) {}
+    MessageSink& messages;
     IconPane& pane;
     const std::string& path;
     const LoadOptions& options;
@@ -53,14 +54,14 @@ struct LoadContext {
 // The count of CountIcons over a file opened (or not) once: the platform's count (icon
 // groups, or 1 for an icon file), and when that is 0 the 16-bit module count. A 16-bit
 // module's table, read already, answers both.
-int CountOpenFile(const std::string& path, platform::InputFile& file, bool opened,
-                  const ModuleIconReader* module) {
+int CountOpenFile(MessageSink& messages, const std::string& path, platform::InputFile& file,
+                  bool opened, const ModuleIconReader* module) {
     if (module) {
         if (const int groups = module->GroupCount(); groups != 0) return groups;
         return CountModuleIcons(path, *module);
     }
     const int n = opened ? platform::ExtractIconCount(file) : 0;
-    return n != 0 ? n : CountModuleIcons(path, file, opened);
+    return n != 0 ? n : CountModuleIcons(messages, path, file, opened);
 }
 
 // One icon group of a PE module: its best image becomes a record. False ends the module.
@@ -101,14 +102,15 @@ bool EnumIconGroupProc(const platform::PeModule& module, const platform::Resourc
 
 }  // namespace
 
-int CountIcons(const std::string& path) {
+int CountIcons(MessageSink& messages, const std::string& path) {
     platform::InputFile file;
     const bool opened = file.open(path);
-    return CountOpenFile(path, file, opened, nullptr);
+    return CountOpenFile(messages, path, file, opened, nullptr);
 }
 
-int LoadIcons(IconPane& pane, const std::string& path, bool isBitmap, const LoadOptions& options) {
-    LoadContext load(pane, path, options);
+int LoadIcons(MessageSink& messages, IconPane& pane, const std::string& path, bool isBitmap,
+              const LoadOptions& options) {
+    LoadContext load(messages, pane, path, options);
     load.opened = load.file.open(path);
     load.budget = ReadBudget(load.file.size());
     load.pictures = ReadBudget::forPictures(load.file.size());
@@ -140,8 +142,9 @@ int LoadIcons(IconPane& pane, const std::string& path, bool isBitmap, const Load
     const bool isModule = load.opened && module.Open(load.file);
 
     // The count matters only on this road (for a PE module it is silent and unused).
-    const int count =
-        isBitmap ? 1 : CountOpenFile(path, load.file, load.opened, isModule ? &module : nullptr);
+    const int count = isBitmap ? 1
+                               : CountOpenFile(messages, path, load.file, load.opened,
+                                               isModule ? &module : nullptr);
 
     const int first = options.onlyIndex >= 0 ? options.onlyIndex : 0;
     const int end = options.onlyIndex >= 0 ? std::min(count, options.onlyIndex + 1) : count;
@@ -149,14 +152,14 @@ int LoadIcons(IconPane& pane, const std::string& path, bool isBitmap, const Load
         std::optional<ImageBlock> block;
         if (!load.opened) {
             // Each index reports the file it cannot open, as reading it alone would.
-            if (iconFile || bitmapFile) ReportFileError(kMsgCannotOpen, path);
+            if (iconFile || bitmapFile) messages.ReportFileError(kMsgCannotOpen, path);
         } else if (bitmapFile) {
-            block = ReadBitmapFile(path, load.file);
+            block = ReadBitmapFile(messages, path, load.file);
         } else if (iconFile) {
-            block = ReadIconFile(path, load.file);
+            block = ReadIconFile(messages, path, load.file);
         } else {
-            block = module.Read(i, &load.budget, options.displayDepth);
-            if (module.LastImageWasCut()) ReportFileError(kMsgImageCutShort, path);
+            block = module.Read(messages, i, &load.budget, options.displayDepth);
+            if (module.LastImageWasCut()) messages.ReportFileError(kMsgImageCutShort, path);
             if (load.budget.exhausted()) break;
         }
         if (!block || block->size == 0) continue;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/icon_pane.h"
+#include "core/messages.h"
 #include "platform/best_icon.h"
 
 namespace glyph {
@@ -23,10 +24,10 @@ struct LoadOptions {
 // Appends the icons of path to the pane's records; returns how many were appended. A PE
 // module gives one record per icon group; any other file is read index by index (isBitmap:
 // once, as a bitmap). A stop request between records empties the pane and returns 0. The
-// file is opened once for the whole load.
-int LoadIcons(IconPane& pane, const std::string& path, bool isBitmap,
+// file is opened once for the whole load. Failures are reported to messages.
+int LoadIcons(MessageSink& messages, IconPane& pane, const std::string& path, bool isBitmap,
               const LoadOptions& options = {});
 // The platform's icon count of the file, or when that is 0 the 16-bit module count.
-int CountIcons(const std::string& path);
+int CountIcons(MessageSink& messages, const std::string& path);
 
 }  // namespace glyph

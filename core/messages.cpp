@@ -3,8 +3,6 @@
 namespace glyph {
 namespace {
 
-MessageSink* g_sink = nullptr;
-
 struct MessageRow {
     int id;
     const char* text;
@@ -49,15 +47,7 @@ std::string MessageText(int id) {
     return {};
 }
 
-MessageSink* SetMessageSink(MessageSink* sink) {
-    MessageSink* old = g_sink;
-    g_sink = sink;
-    return old;
-}
-
-MessageSink* CurrentMessageSink() { return g_sink; }
-
-void ReportFileError(int id, const std::string& file) {
+void MessageSink::ReportFileError(int id, const std::string& file) {
     // Every "%1" of the text, left to right; a "%1" inside the file name stays as it is.
     const std::string format = MessageText(id);
     std::string text;
@@ -65,11 +55,9 @@ void ReportFileError(int id, const std::string& file) {
     for (std::size_t at; (at = format.find("%1", from)) != std::string::npos; from = at + 2)
         text.append(format, from, at - from).append(file);
     text.append(format, from);
-    if (g_sink) g_sink->show(id, text);
+    show(id, text);
 }
 
-void ReportMessage(int id) {
-    if (g_sink) g_sink->show(id, MessageText(id));
-}
+void MessageSink::ReportMessage(int id) { show(id, MessageText(id)); }
 
 }  // namespace glyph

@@ -1,5 +1,6 @@
 // The numbered messages of Glyphary and the sink that shows them. The formats report
-// through the sink so that they run the same under the GUI, the command-line tool and tests.
+// through the sink their caller hands them, so that they run the same under the GUI, the
+// command-line tool and tests, and where a message goes is decided by the program alone.
 #pragma once
 
 #include <string>
@@ -34,15 +35,17 @@ class MessageSink {
   public:
     virtual ~MessageSink() = default;
     virtual void show(int id, const std::string& text) = 0;
+
+    // Shows message id with every "%1" replaced by the file name (UTF-8), exactly as passed.
+    void ReportFileError(int id, const std::string& file);
+    // Shows a message that takes no file name.
+    void ReportMessage(int id);
 };
 
-// The sink that receives every message; null drops them. Returns the previous one.
-MessageSink* SetMessageSink(MessageSink* sink);
-MessageSink* CurrentMessageSink();
-
-// Shows message id with every "%1" replaced by the file name (UTF-8), exactly as passed.
-void ReportFileError(int id, const std::string& file);
-// Shows a message that takes no file name.
-void ReportMessage(int id);
+// Shows nothing: for runs whose inputs fail all the time and nobody reads why (fuzzing).
+class DroppedMessages : public MessageSink {
+  public:
+    void show(int, const std::string&) override {}
+};
 
 }  // namespace glyph

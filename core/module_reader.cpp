@@ -49,7 +49,8 @@ int ModuleIconReader::GroupCount() const {
     return groups ? static_cast<int>(groups->size()) : 0;
 }
 
-std::optional<ImageBlock> ModuleIconReader::Read(int index, ReadBudget* budget, int displayDepth) {
+std::optional<ImageBlock> ModuleIconReader::Read(MessageSink& messages, int index,
+                                                 ReadBudget* budget, int displayDepth) {
     m_cut = false;
     if (!m_file || index < 0) return std::nullopt;
     const auto* groups = m_icons.groups();
@@ -119,7 +120,7 @@ std::optional<ImageBlock> ModuleIconReader::Read(int index, ReadBudget* budget, 
     const auto size = static_cast<std::uint32_t>(there);
     auto block = AllocateBlock(size, false);
     if (!block) {
-        ReportMessage(kMsgOutOfMemory);
+        messages.ReportMessage(kMsgOutOfMemory);
         return std::nullopt;
     }
     if (!m_file->readInto(image->offset, size, block.get())) return std::nullopt;
@@ -133,25 +134,26 @@ std::optional<ImageBlock> ModuleIconReader::Read(int index, ReadBudget* budget, 
     return ImageBlock{std::move(block), size};
 }
 
-std::optional<ImageBlock> ReadModuleIcon(const std::string& path, int index, int displayDepth) {
+std::optional<ImageBlock> ReadModuleIcon(MessageSink& messages, const std::string& path, int index,
+                                         int displayDepth) {
     InputFile file;
     if (!file.open(path)) {
-        ReportFileError(kMsgCannotOpen, path);
+        messages.ReportFileError(kMsgCannotOpen, path);
         return std::nullopt;
     }
     ModuleIconReader reader;
     if (!reader.Open(file)) return std::nullopt;
-    auto block = reader.Read(index, nullptr, displayDepth);
-    if (reader.LastImageWasCut()) ReportFileError(kMsgImageCutShort, path);
+    auto block = reader.Read(messages, index, nullptr, displayDepth);
+    if (reader.LastImageWasCut()) messages.ReportFileError(kMsgImageCutShort, path);
     return block;
 }
 
-int CountModuleIcons(const std::string& path, InputFile& file, bool opened) {
+int CountModuleIcons(MessageSink& messages, const std::string& path, InputFile& file, bool opened) {
     const NamedKind kind = KindByName(path);
     if (kind == NamedKind::IconFile) return 1;
     if (kind == NamedKind::Bitmap) return 0;
     if (!opened) {
-        ReportFileError(kMsgCannotOpen, path);
+        messages.ReportFileError(kMsgCannotOpen, path);
         return 0;
     }
     ModuleIconReader reader;
@@ -165,10 +167,10 @@ int CountModuleIcons(const std::string& path, const ModuleIconReader& module) {
     return module.Count();
 }
 
-int CountModuleIcons(const std::string& path) {
+int CountModuleIcons(MessageSink& messages, const std::string& path) {
     InputFile file;
     const bool byName = KindByName(path) != NamedKind::Module;
-    return CountModuleIcons(path, file, !byName && file.open(path));
+    return CountModuleIcons(messages, path, file, !byName && file.open(path));
 }
 
 }  // namespace glyph

@@ -28,7 +28,8 @@ class ModuleIconReader {
     // The best image of the index-th icon group for the colour limit of a display of
     // displayDepth bits. Group blocks read from the file count against the budget, when one
     // is given; past it the result is none and the budget says it is exhausted.
-    std::optional<ImageBlock> Read(int index, ReadBudget* budget = nullptr,
+    // Out of memory is reported to messages.
+    std::optional<ImageBlock> Read(MessageSink& messages, int index, ReadBudget* budget = nullptr,
                                    int displayDepth = platform::kDefaultDisplayDepth);
     // The last Read found its image cut short by the end of the file (and gave none).
     bool LastImageWasCut() const { return m_cut; }
@@ -42,14 +43,15 @@ class ModuleIconReader {
     bool m_cut = false;
 };
 
-// One-shot forms: each opens the file, reports "Unable to open file" when it cannot, and
-// closes it again.
-std::optional<ImageBlock> ReadModuleIcon(const std::string& path, int index,
+// One-shot forms: each opens the file, reports "Unable to open file" to messages when it
+// cannot, and closes it again.
+std::optional<ImageBlock> ReadModuleIcon(MessageSink& messages, const std::string& path, int index,
                                          int displayDepth = platform::kDefaultDisplayDepth);
-int CountModuleIcons(const std::string& path);
+int CountModuleIcons(MessageSink& messages, const std::string& path);
 // The count of CountModuleIcons for a file the caller opened (opened false: it could not
 // be, which is reported here as the one-shot form would).
-int CountModuleIcons(const std::string& path, platform::InputFile& file, bool opened);
+int CountModuleIcons(MessageSink& messages, const std::string& path, platform::InputFile& file,
+                     bool opened);
 // The same for a file whose 16-bit table the reader has read already.
 int CountModuleIcons(const std::string& path, const ModuleIconReader& module);
 

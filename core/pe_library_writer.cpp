@@ -246,18 +246,18 @@ class CheckSum {
 
 bool FitsPeIconLibrary(const IconRecords& records) { return PlanLayout(records).has_value(); }
 
-bool WritePeIconLibrary(IconPane& pane, const std::string& path) {
+bool WritePeIconLibrary(MessageSink& messages, IconPane& pane, const std::string& path) {
     IconRecords& records = pane.Records();
     const auto layout = PlanLayout(records);
     if (!layout) {
-        ReportFileError(kMsgLibraryTooLarge, path);
+        messages.ReportFileError(kMsgLibraryTooLarge, path);
         return false;
     }
 
     // Written beside the target; it replaces the target only when complete.
     platform::SafeSave file(path);
     if (!file.open()) {
-        ReportMessage(kMsgCannotCreate);
+        messages.ReportMessage(kMsgCannotCreate);
         return false;
     }
 
@@ -297,7 +297,7 @@ bool WritePeIconLibrary(IconPane& pane, const std::string& path) {
     if (!ok) file.cancel();
     pane.EndProgress();
     if (!ok) {
-        ReportFileError(kMsgWriteFailed, path);
+        messages.ReportFileError(kMsgWriteFailed, path);
         return false;
     }
 
@@ -309,9 +309,10 @@ bool WritePeIconLibrary(IconPane& pane, const std::string& path) {
     return true;
 }
 
-bool WriteIconLibraryAs(IconPane& pane, const std::string& path, LibraryForm form) {
-    return form == LibraryForm::Pe32 ? WritePeIconLibrary(pane, path)
-                                     : WriteIconLibrary(pane, path);
+bool WriteIconLibraryAs(MessageSink& messages, IconPane& pane, const std::string& path,
+                        LibraryForm form) {
+    return form == LibraryForm::Pe32 ? WritePeIconLibrary(messages, pane, path)
+                                     : WriteIconLibrary(messages, pane, path);
 }
 
 LibraryForm FormOfLibrary(const std::string& path) {

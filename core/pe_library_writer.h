@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/icon_pane.h"
+#include "core/messages.h"
 
 namespace glyph {
 
@@ -17,11 +18,13 @@ enum class LibraryForm {
 };
 
 // True when the library was written; then every record has the library as its origin. On
-// any failure the previous file at path is left as it was and a message is shown.
-bool WritePeIconLibrary(IconPane& pane, const std::string& path);
+// any failure the previous file at path is left as it was and a message is shown on
+// messages.
+bool WritePeIconLibrary(MessageSink& messages, IconPane& pane, const std::string& path);
 
 // The writer of either form.
-bool WriteIconLibraryAs(IconPane& pane, const std::string& path, LibraryForm form);
+bool WriteIconLibraryAs(MessageSink& messages, IconPane& pane, const std::string& path,
+                        LibraryForm form);
 
 // True when a 32-bit library can hold the records.
 bool FitsPeIconLibrary(const IconRecords& records);

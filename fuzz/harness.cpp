@@ -12,8 +12,6 @@
 #define GLYPH_PID getpid
 #endif
 
-#include "core/messages.h"
-
 namespace fuzz {
 namespace {
 
@@ -70,7 +68,5 @@ void RemoveScratch(const std::string& path) {
     std::error_code ec;
     fs::remove(fs::path(std::u8string(path.begin(), path.end())), ec);
 }
-
-void QuietMessages() { glyph::SetMessageSink(nullptr); }
 
 }  // namespace fuzz

@@ -20,8 +20,6 @@ std::string ScratchFile(const char* suffix, std::span<const std::uint8_t> bytes)
 std::string ScratchOutput(const char* suffix);
 // Removes the file if it is there.
 void RemoveScratch(const std::string& path);
-// Messages are dropped: a fuzzer's inputs fail all the time.
-void QuietMessages();
 
 }  // namespace fuzz
 

@@ -6,15 +6,15 @@
 #include "platform/extract_icon.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::QuietMessages();
+    glyph::DroppedMessages quiet;
     const std::string path = fuzz::ScratchFile(".ico", {data, size});
-    const auto block = glyph::ReadIconFile(path);
+    const auto block = glyph::ReadIconFile(quiet, path);
     if (block) {
         // The block is a copy of bytes that lie inside the file.
         FUZZ_CHECK(block->size <= size);
         FUZZ_CHECK(block->size == 0 || block->bits);
     }
-    const auto byName = glyph::ReadIconImage(path, 0);
+    const auto byName = glyph::ReadIconImage(quiet, path, 0);
     FUZZ_CHECK(bool(byName) == bool(block));
     if (block && byName) {
         FUZZ_CHECK(byName->size == block->size);

@@ -24,7 +24,6 @@ const char* Suffix(std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::QuietMessages();
     const std::string path = fuzz::ScratchFile(Suffix({data, size}), {data, size});
     const platform::IconSource source(path);
     const int count = source.count();

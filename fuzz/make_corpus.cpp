@@ -128,10 +128,11 @@ std::vector<NeTypeDef> WithCursor(std::vector<NeTypeDef> types) {
 }
 
 Bytes Library(const std::vector<Bytes>& images) {
+    glyph::DroppedMessages quiet;
     glyph::IconVectorPane pane;
     for (const auto& image : images) pane.Records().push_back(MakeRecord(image));
     const QString path = g_out + QStringLiteral("/library.tmp.icl");
-    if (!glyph::WriteIconLibrary(pane, path.toStdString())) std::exit(1);
+    if (!glyph::WriteIconLibrary(quiet, pane, path.toStdString())) std::exit(1);
     Bytes bytes = ReadBytes(path);
     QFile::remove(path);
     return bytes;

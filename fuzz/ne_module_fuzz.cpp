@@ -7,7 +7,7 @@
 #include "platform/ne_module.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::QuietMessages();
+    glyph::DroppedMessages quiet;
     const std::string path = fuzz::ScratchFile(".icl", {data, size});
     platform::InputFile file;
     FUZZ_CHECK(file.open(path));
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Every entry the walk keeps lies where a 16-bit table can point.
         for (const auto& type : table->types) FUZZ_CHECK(type.entries.size() <= 0xFFFF);
     }
-    const int count = glyph::CountModuleIcons(path);
+    const int count = glyph::CountModuleIcons(quiet, path);
     FUZZ_CHECK(count >= 0);
     FUZZ_CHECK(table || count == 0);
     for (const int depth : {4, 32}) {
@@ -27,13 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         glyph::ModuleIconReader reader;
         if (reader.Open(module)) {
             for (int i = 0; i < count; ++i) {
-                const auto block = reader.Read(i, nullptr, depth);
+                const auto block = reader.Read(quiet, i, nullptr, depth);
                 if (block) FUZZ_CHECK(block->size <= size && (block->size == 0 || block->bits));
             }
-            (void)reader.Read(count);
+            (void)reader.Read(quiet, count);
         }
-        (void)glyph::ReadModuleIcon(path, 0, depth);
+        (void)glyph::ReadModuleIcon(quiet, path, 0, depth);
     }
-    FUZZ_CHECK(glyph::CountIcons(path) >= 0);
+    FUZZ_CHECK(glyph::CountIcons(quiet, path) >= 0);
     return 0;
 }

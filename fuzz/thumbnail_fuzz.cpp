@@ -39,7 +39,6 @@ std::string FileUri(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::QuietMessages();
     if (size < 1) return 0;
     const int asked = kSizes[data[0] % std::size(kSizes)];
     const int depth = kDepths[(data[0] / std::size(kSizes)) % std::size(kDepths)];

@@ -8,8 +8,8 @@
 #include "core/icon_pane.h"
 #include "core/icon_readers.h"
 #include "core/library_writer.h"
-#include "core/pe_library_writer.h"
 #include "core/loader.h"
+#include "core/pe_library_writer.h"
 #include "harness.h"
 #include "platform/byte_reader.h"
 #include "platform/icon_image.h"
@@ -36,20 +36,20 @@ bool SameImage(std::span<const std::uint8_t> written, std::span<const std::uint8
                        [](std::uint8_t b) { return b == 0; });
 }
 
-void ExportAll(const glyph::IconRecords& records) {
+void ExportAll(glyph::MessageSink& quiet, const glyph::IconRecords& records) {
     const std::string ico = fuzz::ScratchOutput(".ico");
     const std::string bmp = fuzz::ScratchOutput(".bmp");
     for (const auto& record : records) {
         const auto bits = record->Bits();
-        if (glyph::WriteIconFile(ico, bits)) {
+        if (glyph::WriteIconFile(quiet, ico, bits)) {
             // An icon file reported written is whole: it reads back as this image.
-            const auto back = glyph::ReadIconFile(ico);
+            const auto back = glyph::ReadIconFile(quiet, ico);
             FUZZ_CHECK(back.has_value());
             FUZZ_CHECK(back->size <= bits.size());
             FUZZ_CHECK(std::memcmp(back->bits.get(), bits.data(), back->size) == 0);
         }
         fuzz::RemoveScratch(ico);
-        if (glyph::WriteBitmapFile(bmp, bits)) {
+        if (glyph::WriteBitmapFile(quiet, bmp, bits)) {
             platform::Bytes file;
             FUZZ_CHECK(platform::ReadWholeFile(bmp, file));
             const platform::ByteReader r(file);
@@ -71,11 +71,11 @@ void ExportAll(const glyph::IconRecords& records) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::QuietMessages();
+    glyph::DroppedMessages quiet;
     const char* suffix = Suffix({data, size});
     const std::string path = fuzz::ScratchFile(suffix, {data, size});
     glyph::IconVectorPane pane;
-    const int made = glyph::LoadIcons(pane, path, std::strcmp(suffix, ".bmp") == 0);
+    const int made = glyph::LoadIcons(quiet, pane, path, std::strcmp(suffix, ".bmp") == 0);
     FUZZ_CHECK(made >= 0 && pane.Records().size() == static_cast<std::size_t>(made));
 
     // Kept before the save, which makes the library every record's origin.
@@ -84,9 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         written.emplace_back(record->Bits().begin(), record->Bits().end());
 
     const std::string library = fuzz::ScratchOutput(".icl");
-    if (glyph::WriteIconLibrary(pane, library)) {
+    if (glyph::WriteIconLibrary(quiet, pane, library)) {
         glyph::IconVectorPane back;
-        glyph::LoadIcons(back, library, false);
+        glyph::LoadIcons(quiet, back, library, false);
         FUZZ_CHECK(back.Records().size() == written.size());
         for (std::size_t i = 0; i < written.size(); ++i)
             FUZZ_CHECK(SameImage(written[i], back.Records()[i]->Bits()));
@@ -95,24 +95,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The 32-bit form holds exactly the images, and saving what it gives back changes nothing.
     const std::string wide = fuzz::ScratchOutput(".pe.icl");
-    if (glyph::WritePeIconLibrary(pane, wide)) {
+    if (glyph::WritePeIconLibrary(quiet, pane, wide)) {
         glyph::IconVectorPane back;
-        glyph::LoadIcons(back, wide, false);
+        glyph::LoadIcons(quiet, back, wide, false);
         FUZZ_CHECK(back.Records().size() == written.size());
         for (std::size_t i = 0; i < written.size(); ++i) {
-            const auto image = std::span<const std::uint8_t>(written[i]).first(
-                static_cast<std::size_t>(platform::ImageBytes(written[i])));
+            const auto image =
+                std::span<const std::uint8_t>(written[i])
+                    .first(static_cast<std::size_t>(platform::ImageBytes(written[i])));
             const auto read = back.Records()[i]->Bits();
             FUZZ_CHECK(std::equal(image.begin(), image.end(), read.begin(), read.end()));
         }
         const std::string again = fuzz::ScratchOutput(".pe2.icl");
-        FUZZ_CHECK(glyph::WritePeIconLibrary(back, again));
+        FUZZ_CHECK(glyph::WritePeIconLibrary(quiet, back, again));
         platform::Bytes first, second;
         FUZZ_CHECK(platform::ReadWholeFile(wide, first) && platform::ReadWholeFile(again, second));
         FUZZ_CHECK(first == second);
         fuzz::RemoveScratch(again);
     }
     fuzz::RemoveScratch(wide);
-    ExportAll(pane.Records());
+    ExportAll(quiet, pane.Records());
     return 0;
 }

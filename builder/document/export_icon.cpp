@@ -11,9 +11,10 @@ const QString kExportFilter = QStringLiteral(
     "Icon File (*.ico)|*.ico|Bitmap File (*.bmp)|*.bmp|PNG Image (*.png)|*.png|"
     "All files (*.*)|*.*||");
 
-QString ExportRecord(const CIconEntry& record, const QString& chosen) {
+QString ExportRecord(MessageSink& messages, const CIconEntry& record, const QString& chosen) {
     const std::string path = WithExportSuffix(ToPath(chosen));
-    return ExportImage(path, record.Bits(), ExportKindOf(path)) ? FromPath(path) : QString();
+    return ExportImage(messages, path, record.Bits(), ExportKindOf(path)) ? FromPath(path)
+                                                                          : QString();
 }
 
 }  // namespace glyph

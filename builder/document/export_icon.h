@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "core/messages.h"
+
 namespace glyph {
 
 class CIconEntry;
@@ -12,7 +14,7 @@ class CIconEntry;
 extern const QString kExportFilter;
 
 // path is completed with ".ico" when it has no extension; returns the path written to, or
-// empty when the file could not be written.
-QString ExportRecord(const CIconEntry& record, const QString& path);
+// empty when the file could not be written (and messages was told why).
+QString ExportRecord(MessageSink& messages, const CIconEntry& record, const QString& path);
 
 }  // namespace glyph

@@ -51,7 +51,8 @@ LibraryForm FormOfPaneFile(const QString& name) {
 
 }  // namespace
 
-CIclDoc::CIclDoc(SettingsStore& settings) : m_settings(settings), m_recentFiles(settings) {
+CIclDoc::CIclDoc(SettingsStore& settings, MessageSink& messages)
+    : m_settings(settings), m_messages(messages), m_recentFiles(settings) {
     m_bMouseCopy = m_settings.ReadInt(Setting::MouseCopy) != 0;
     m_bShowNumbers = true;  // "Numbers on" is never read: numbers always show
     m_bSoundOn = m_settings.ReadInt(Setting::SoundOn) != 0;
@@ -75,7 +76,7 @@ bool CIclDoc::OnNewDocument() {
 bool CIclDoc::OnOpenDocument(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        ReportFileError(kMsgCannotOpen, ToPath(path));
+        m_messages.ReportFileError(kMsgCannotOpen, ToPath(path));
         return false;
     }
     file.close();
@@ -265,7 +266,7 @@ void CIclDoc::LoadFileList(CIclView* view, bool add, bool recordRecent) {
 
     qint64 total = 0;
     for (const QString& path : paths)
-        total += IsBitmapPath(ToPath(path)) ? 1 : std::max(0, CountIcons(ToPath(path)));
+        total += IsBitmapPath(ToPath(path)) ? 1 : std::max(0, CountIcons(m_messages, ToPath(path)));
     if (total > 0) {
         // Every icon is stepped twice: once read, once listed.
         view->BeginLoadProgress(static_cast<int>(std::min<qint64>(total * 2, INT_MAX)));
@@ -300,7 +301,7 @@ void CIclDoc::OpenRecentFile(int id, CIclView* view) {
     if (path.isEmpty()) return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        ReportFileError(kMsgCannotOpen, ToPath(path));
+        m_messages.ReportFileError(kMsgCannotOpen, ToPath(path));
         return;
     }
     file.close();
@@ -418,7 +419,7 @@ void CIclDoc::ExportIcons(Pane pane) {
         const QStringList chosen = Dialogs().RunFileDialog(m_pOwner, request);
         // A cancelled icon is skipped; the next one's dialog follows.
         if (chosen.isEmpty()) continue;
-        const QString written = ExportRecord(*record, chosen.first());
+        const QString written = ExportRecord(m_messages, *record, chosen.first());
         // The next dialog opens where this one ended, with the name just chosen.
         const QFileInfo last(written.isEmpty() ? FromPath(WithExportSuffix(ToPath(chosen.first())))
                                                : written);

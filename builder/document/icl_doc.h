@@ -26,8 +26,8 @@ class CIclDoc : public QObject, public PaneHost {
     Q_OBJECT
   public:
     // Reads "Mouse copy", "Sound on" and "Icon directory" of the "Options" section of
-    // settings, which keep the recent files too.
-    explicit CIclDoc(SettingsStore& settings);
+    // settings, which keep the recent files too. Its messages and its panes' go to messages.
+    CIclDoc(SettingsStore& settings, MessageSink& messages);
     ~CIclDoc() override;
 
     // The views; each becomes its pane's view at InitPanes.
@@ -91,6 +91,7 @@ class CIclDoc : public QObject, public PaneHost {
 
     CIclView* View(Pane pane) const { return m_panes[pane].view; }
     const QString& PaneName(Pane pane) const override { return m_panes[pane].path; }
+    MessageSink& Messages() override { return m_messages; }
     bool PaneModified(Pane pane) const { return m_panes[pane].modified; }
     // The form Save writes the pane in: that of the 32-bit or 16-bit library it was read
     // from or last saved as; 16-bit for any other pane.
@@ -135,6 +136,7 @@ class CIclDoc : public QObject, public PaneHost {
     CQtDocDialogs m_qtDialogs;
     CDocDialogs* m_pDialogs = nullptr;
     SettingsStore& m_settings;
+    MessageSink& m_messages;
     CRecentFiles m_recentFiles;
 };
 

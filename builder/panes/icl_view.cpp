@@ -99,7 +99,7 @@ void CIclView::LoadFileNamedAtStart(const QString& path) {
     if (!m_pDocument || m_pDocument->PaneName(m_pane) != path || !m_records.empty()) return;
     // Read a bitmap as a bitmap, as every other load does.
     const bool isBitmap = glyph::IsBitmapPath(ToPath(path));
-    const int n = isBitmap ? 1 : CountIcons(ToPath(path));
+    const int n = isBitmap ? 1 : CountIcons(m_pDocument->Messages(), ToPath(path));
     if (n <= 0) return;
     BeginLoadProgress(n > std::numeric_limits<int>::max() / 2 ? std::numeric_limits<int>::max()
                                                               : n * 2);
@@ -137,12 +137,12 @@ int CIclView::LoadIcons(const QString& path, bool isBitmap) {
     glyph::LoadOptions options;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         options.displayDepth = screen->depth();
-    return glyph::LoadIcons(*this, ToPath(path), isBitmap, options);
+    return glyph::LoadIcons(m_pDocument->Messages(), *this, ToPath(path), isBitmap, options);
 }
 
 bool CIclView::WriteIconLibrary(const QString& path, LibraryForm form) {
     SetActivity(Activity::Saving);
-    return glyph::WriteIconLibraryAs(*this, ToPath(path), form);
+    return glyph::WriteIconLibraryAs(m_pDocument->Messages(), *this, ToPath(path), form);
 }
 
 void CIclView::RemoveAllIcons() {

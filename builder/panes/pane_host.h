@@ -1,10 +1,12 @@
 // What a pane asks of the document that holds it: the options it shows by, its file's name,
-// and where it says that its icons changed or were dropped on the other pane.
+// where it says that its icons changed or were dropped on the other pane, and where its
+// loads and saves report.
 #pragma once
 
 #include <QString>
 
 #include "builder/common/pane.h"
+#include "core/messages.h"
 
 namespace glyph {
 
@@ -19,6 +21,8 @@ class PaneHost {
     virtual void SetPaneModified(Pane pane, bool modified) = 0;
     // Icons dragged from pane from were dropped on the other pane.
     virtual void OnDropIcons(Pane from) = 0;
+    // Where the pane's loads and saves report.
+    virtual MessageSink& Messages() = 0;
 };
 
 }  // namespace glyph

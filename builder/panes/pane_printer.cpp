@@ -214,7 +214,7 @@ PrintOutcome PrintPages(QPrinter& printer, const PrintedPane& pane) {
                                                      : PrintOutcome::Printed;
 }
 
-CPanePrinter::CPanePrinter() = default;
+CPanePrinter::CPanePrinter(MessageSink& messages) : m_messages(messages) {}
 CPanePrinter::~CPanePrinter() = default;
 
 CIclView* CPanePrinter::PrintedView() const { return m_pPrinted; }
@@ -239,13 +239,13 @@ bool CPanePrinter::CheckPage() {
 void CPanePrinter::Report(PrintOutcome outcome) {
     switch (outcome) {
         case PrintOutcome::PageTooSmall:
-            ReportMessage(kMsgPageTooSmall);
+            m_messages.ReportMessage(kMsgPageTooSmall);
             break;
         case PrintOutcome::DeviceFailed: {
             QPrinter& printer = Printer();
-            ReportFileError(kMsgPrintFailed,
-                            ToPath(printer.outputFileName().isEmpty() ? printer.printerName()
-                                                                      : printer.outputFileName()));
+            m_messages.ReportFileError(kMsgPrintFailed, ToPath(printer.outputFileName().isEmpty()
+                                                                   ? printer.printerName()
+                                                                   : printer.outputFileName()));
             break;
         }
         case PrintOutcome::Printed:

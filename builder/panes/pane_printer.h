@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "builder/panes/print_layout.h"
+#include "core/messages.h"
 
 class QMainWindow;
 class QPaintDevice;
@@ -63,10 +64,10 @@ PrintOutcome PrintPages(QPrinter& printer, const PrintedPane& pane);
 
 // The program's current printer, kept for the session, and the printing commands. The
 // printer is chosen by Print Setup and by the last Print dialog; at first it is the
-// system's default printer, or a PDF file when there is none.
+// system's default printer, or a PDF file when there is none. Failures are shown on messages.
 class CPanePrinter {
   public:
-    CPanePrinter();
+    explicit CPanePrinter(MessageSink& messages);
     ~CPanePrinter();
 
     QPrinter& Printer();
@@ -85,6 +86,7 @@ class CPanePrinter {
     bool CheckPage();
     void Report(PrintOutcome outcome);
 
+    MessageSink& m_messages;
     std::unique_ptr<QPrinter> m_printer;
     QPointer<CIclView> m_pPrinted;
 };

@@ -22,16 +22,14 @@ constexpr int kRecentFiles = 4;
 }  // namespace
 
 CGlyphApp::CGlyphApp(MessageSink* messages, SettingsStore* settings)
-    : m_pMessages(messages ? messages : &m_boxes),
-      m_settings(settings ? *settings : AppSettings()) {
-    m_pPreviousSink = SetMessageSink(m_pMessages);
-}
+    : m_messages(messages ? *messages : m_boxes),
+      m_settings(settings ? *settings : AppSettings()),
+      m_printing(m_messages) {}
 
 CGlyphApp::~CGlyphApp() {
     // The frame and its panes go before the document they point to.
     m_pFrame.reset();
     m_pDoc.reset();
-    SetMessageSink(m_pPreviousSink);
 }
 
 void CGlyphApp::LoadStdProfileSettings() {
@@ -53,7 +51,7 @@ bool CGlyphApp::InitInstance(const QStringList& arguments) {
     QApplication::setWindowIcon(ProgramIcon());
     LoadStdProfileSettings();
 
-    m_pDoc = std::make_unique<CIclDoc>(m_settings);
+    m_pDoc = std::make_unique<CIclDoc>(m_settings, m_messages);
     m_pFrame = std::make_unique<CMainFrame>(m_pDoc.get(), this, m_settings);
     m_pDoc->SetOwner(m_pFrame.get());
     m_boxes.setOwner(m_pFrame.get());

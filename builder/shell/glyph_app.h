@@ -46,8 +46,7 @@ class CGlyphApp : public QObject, public AppCommands {
     void LoadStdProfileSettings();
 
     MessageBoxSink m_boxes;
-    MessageSink* m_pMessages;
-    MessageSink* m_pPreviousSink = nullptr;
+    MessageSink& m_messages;
     SettingsStore& m_settings;
     std::unique_ptr<CIclDoc> m_pDoc;
     std::unique_ptr<CMainFrame> m_pFrame;

@@ -268,7 +268,7 @@ TEST_F(DocumentTest, YesOnAnUntitledPaneOffersSaveAsAndItsCancelAbandonsTheComma
     dialogs.answers = {QMessageBox::Yes};
     dialogs.files = {{Path("saved.icl")}};
     ASSERT_TRUE(New(1));
-    EXPECT_EQ(CountIcons(Path("saved.icl").toStdString()), 5);
+    EXPECT_EQ(CountIcons(messages, Path("saved.icl").toStdString()), 5);
     EXPECT_EQ(view(1).GetItemCount(), 0);
     EXPECT_EQ(doc()->PaneName(Pane::One), "Untitled");
 }
@@ -315,7 +315,7 @@ TEST_F(DocumentTest, SaveOfAPaneFromADllGoesThroughSaveAsInTheIconDirectory) {
     EXPECT_EQ(doc()->PaneName(Pane::One), Path("icondir/copy.dll"));
     EXPECT_EQ(view(1).Header().Text(),
               "File 1: " + QDir::toNativeSeparators(Path("icondir/copy.dll")));
-    EXPECT_EQ(CountIcons(Path("icondir/copy.dll").toStdString()), 2);
+    EXPECT_EQ(CountIcons(messages, Path("icondir/copy.dll").toStdString()), 2);
     dialogs.requests.clear();
     ASSERT_TRUE(Save(1));  // a .dll name still goes through Save As
     EXPECT_EQ(dialogs.requests.size(), 1u);
@@ -333,7 +333,7 @@ TEST_F(DocumentTest, SaveOfAnIclPaneWritesItDirectlyWhateverTheCase) {
     ASSERT_TRUE(Save(2));
     EXPECT_TRUE(dialogs.requests.empty());
     EXPECT_FALSE(doc()->PaneModified(Pane::Two));
-    EXPECT_EQ(CountIcons(Path("X/A.ICL").toStdString()), 5);
+    EXPECT_EQ(CountIcons(messages, Path("X/A.ICL").toStdString()), 5);
     for (const auto& r : view(2).m_records) EXPECT_EQ(r->m_strFile, Path("X/A.ICL").toStdString());
 }
 
@@ -513,7 +513,7 @@ TEST_F(DocumentTest, SaveAsWritesTheFormOfTheChosenType) {
         dialogs.filterChoices = {step.type};
         ASSERT_TRUE(SaveAs(1, {Path(step.name)}));
         EXPECT_EQ(FormOfLibrary(Path(step.name).toStdString()), step.form);
-        EXPECT_EQ(CountIcons(Path(step.name).toStdString()), 5);
+        EXPECT_EQ(CountIcons(messages, Path(step.name).toStdString()), 5);
         EXPECT_EQ(doc()->PaneForm(Pane::One), step.form);
         EXPECT_EQ(doc()->PaneName(Pane::One), Path(step.name));
     }
@@ -523,7 +523,7 @@ TEST_F(DocumentTest, SaveAsWritesTheFormOfTheChosenType) {
     ASSERT_TRUE(AddFile(1, {Path("g1.icl")}));
     ASSERT_TRUE(Save(1));
     EXPECT_EQ(FormOfLibrary(Path("again.icl").toStdString()), LibraryForm::Pe32);
-    EXPECT_EQ(CountIcons(Path("again.icl").toStdString()), 7);
+    EXPECT_EQ(CountIcons(messages, Path("again.icl").toStdString()), 7);
     EXPECT_FALSE(doc()->PaneModified(Pane::One));
     EXPECT_TRUE(messages.entries.empty());
 }

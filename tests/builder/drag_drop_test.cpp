@@ -234,7 +234,7 @@ TEST_F(DragDropTest, AReorderingIsSavedAndEveryIconKeepsItsPicture) {
     dialogs.files.push_back({Path("reordered.icl")});
     ASSERT_TRUE(Trigger({"&File", "File &1", "Save &As..."}));
     IconVectorPane saved;
-    LoadIcons(saved, Path("reordered.icl").toStdString(), false);
+    LoadIcons(messages, saved, Path("reordered.icl").toStdString(), false);
     ASSERT_EQ(saved.m_records.size(), 10u);
     // The same images (a library may pad what it holds), in the same order.
     const std::size_t imageSize = VgaImage(1).size();

@@ -133,7 +133,7 @@ TEST_F(IclViewTest, TheSelectionWalkVisitsSelectedItemsInOrder) {
 
 TEST_F(IclViewTest, BeforeItsFirstUpdateAViewIgnoresTitlesAndFiles) {
     ASSERT_TRUE(WriteLibrary(Path("two.icl"), 2));
-    CIclDoc document(AppSettings());
+    CIclDoc document(AppSettings(), messages);
     CIclView first(&document, Pane::One);
     CIclView second(&document, Pane::Two);
     document.AddView(&first);

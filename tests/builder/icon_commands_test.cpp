@@ -63,7 +63,7 @@ class IconCommandsTest : public GuiAppTest {
     void Fill(int n, std::initializer_list<int> rows) {
         IconVectorPane pane;
         for (int i = 0; i < n; ++i) pane.m_records.push_back(MakeRecord(BuildDib(LibraryDib(i))));
-        ASSERT_TRUE(WriteIconLibrary(pane, Path("lib.icl").toStdString()));
+        ASSERT_TRUE(WriteIconLibrary(messages, pane, Path("lib.icl").toStdString()));
         dialogs.files.push_back({Path("lib.icl")});
         ASSERT_TRUE(Trigger({"&File", "File &1", "&Open...\tCtrl+O"}));
         ASSERT_EQ(view(1).GetItemCount(), n);

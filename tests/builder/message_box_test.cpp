@@ -34,10 +34,8 @@ class MessageBoxTest : public GuiAppTest {
 };
 
 TEST_F(MessageBoxTest, AReaderMessageShowsTheFileNameExactly) {
+    showBoxes = true;
     ASSERT_TRUE(Start());
-    MessageBoxSink boxes;
-    boxes.setOwner(frame());
-    MessageSink* previous = SetMessageSink(&boxes);
     for (const char* name : kHostileNames) {
         SCOPED_TRACE(name);
         const QString path = Path(QString::fromUtf8(name));
@@ -50,14 +48,13 @@ TEST_F(MessageBoxTest, AReaderMessageShowsTheFileNameExactly) {
         EXPECT_FALSE(shown.isEmpty());
         EXPECT_TRUE(shown.contains(path)) << shown.toStdString();
     }
-    SetMessageSink(previous);
 }
 
 // A file that fails in the middle of a long load: its box opens over the running operation,
 // and the progress bar shows with the stop button beside it, painted, not the button alone.
 TEST_F(MessageBoxTest, ABoxDuringALoadShowsTheProgressBarWithTheStopButton) {
+    showBoxes = true;
     ASSERT_TRUE(Start());
-    MessageSink* previous = SetMessageSink(&app->Boxes());
     ASSERT_TRUE(WriteLibrary(Path("a.icl"), 40));
     static const char kTruncated[] = "\0\0\1\0\1\0 not an icon";
     ASSERT_TRUE(WriteBytes(Path("b.ico"), QByteArray(kTruncated, sizeof kTruncated - 1)));
@@ -74,7 +71,6 @@ TEST_F(MessageBoxTest, ABoxDuringALoadShowsTheProgressBarWithTheStopButton) {
     });
     dialogs.files.push_back({Path("a.icl"), Path("b.ico"), Path("c.icl")});
     ASSERT_TRUE(Trigger({"&File", "File &1", "&Open...\tCtrl+O"}));
-    SetMessageSink(previous);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_TRUE(seen[0].stop);
     EXPECT_TRUE(seen[0].bar);

@@ -88,7 +88,7 @@ TEST_F(SaveDialogTest, SaveAsOffersALibraryNameThatSparesThePanesOwnFile) {
         EXPECT_TRUE(seen);
         const QString written = Path(QString(c.folder) + "/" + c.offered);
         EXPECT_EQ(doc()->PaneName(Pane::One), QDir(written).absolutePath());
-        EXPECT_EQ(CountIcons(written.toStdString()), view(1).GetItemCount());
+        EXPECT_EQ(CountIcons(messages, written.toStdString()), view(1).GetItemCount());
         EXPECT_EQ(FormOfLibrary(written.toStdString()), c.form);
         EXPECT_EQ(ReadBytes(path), before);  // the pane's own file is untouched
         doc()->SetDialogs(&dialogs);
@@ -157,7 +157,7 @@ TEST_F(SaveDialogTest, SaveAsRefusesANameWhoseFolderDoesNotExist) {
     ASSERT_EQ(shown.size(), std::size(refused));
     EXPECT_TRUE(shown[0].startsWith(QDir::toNativeSeparators(Path("X/missing/x.icl")) + "\n"));
     EXPECT_TRUE(shown[1].startsWith(QDir::toNativeSeparators(Path("no/such/dir/x.icl")) + "\n"));
-    EXPECT_EQ(CountIcons(Path("X/kept.icl").toStdString()), 2);
+    EXPECT_EQ(CountIcons(messages, Path("X/kept.icl").toStdString()), 2);
     EXPECT_EQ(doc()->PaneName(Pane::One), Path("X/kept.icl"));
     EXPECT_FALSE(doc()->PaneModified(Pane::One));
 }
@@ -191,7 +191,7 @@ TEST_F(SaveDialogTest, ReplacingAFileIsAskedInPlainTextAndNoKeepsTheDialogOpen) 
     const QString expected = QDir::toNativeSeparators(Path("X/" + hostile)) +
                              " already exists.\nDo you want to replace it?";
     EXPECT_EQ(asked, std::vector<QString>({expected, expected}));
-    EXPECT_EQ(CountIcons(Path("X/" + hostile).toStdString()), 1);
+    EXPECT_EQ(CountIcons(messages, Path("X/" + hostile).toStdString()), 1);
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ TEST_F(SaveQuestionTest, AFailedSaveOnYesAbandonsTheCommandThatAsked) {
     dialogs.files = {{Path("saved.icl")}};
     dialogs.answers = {QMessageBox::Yes};
     ASSERT_TRUE(Trigger({"&File", "File &1", "&New\tCtrl+N"}));
-    EXPECT_EQ(CountIcons(Path("saved.icl").toStdString()), 3);
+    EXPECT_EQ(CountIcons(messages, Path("saved.icl").toStdString()), 3);
     EXPECT_EQ(view(1).GetItemCount(), 0);
 }
 

@@ -115,7 +115,7 @@ TEST_F(TransferTest, EliminateKeepsTheFirstOfEachAndCountsOnTheStatusBar) {
     // The same image from another file is a duplicate too.
     IconVectorPane other;
     other.m_records.push_back(MakeRecord(ToBytes(a)));
-    ASSERT_TRUE(WriteIconLibrary(other, Path("other.icl").toStdString()));
+    ASSERT_TRUE(WriteIconLibrary(messages, other, Path("other.icl").toStdString()));
     dialogs.files.push_back({Path("other.icl")});
     ASSERT_TRUE(Trigger({"&File", "File &1", "A&dd File..."}));
     ASSERT_EQ(view(1).GetItemCount(), 7);

@@ -73,7 +73,7 @@ TEST_F(ExportWriters, IconFileHeaderAndImageOfThe32x32Images) {
     };
     for (const auto& c : cases) {
         const QString file = path("one.ico");
-        ASSERT_TRUE(WriteIconFile(file.toStdString(), c.image)) << c.name;
+        ASSERT_TRUE(WriteIconFile(m_messages, file.toStdString(), c.image)) << c.name;
         const ByteVector out = ReadBytes(file);
         ASSERT_EQ(out.size(), 22 + c.written) << c.name;
         const ByteVector header = {
@@ -119,7 +119,7 @@ TEST_F(ExportWriters, IconFileOfOtherImagesWritesTheImageProper) {
     };
     for (const auto& c : cases) {
         const QString file = path("other.ico");
-        ASSERT_TRUE(WriteIconFile(file.toStdString(), c.image)) << c.name;
+        ASSERT_TRUE(WriteIconFile(m_messages, file.toStdString(), c.image)) << c.name;
         const ByteVector out = ReadBytes(file);
         ASSERT_EQ(out.size(), 22 + c.written) << c.name;
         EXPECT_EQ(out[6], c.width) << c.name;
@@ -141,7 +141,7 @@ TEST_F(ExportWriters, BitmapOf32x32ImagesMergesTheMaskIntoTheLastColour) {
     for (const auto& c : cases) {
         const ByteVector image = Pattern(32, 32, c.bits);
         const QString file = path("icon.bmp");
-        ASSERT_TRUE(WriteBitmapFile(file.toStdString(), image)) << c.name;
+        ASSERT_TRUE(WriteBitmapFile(m_messages, file.toStdString(), image)) << c.name;
         const ByteVector out = ReadBytes(file);
         ASSERT_EQ(out.size(), c.fileSize) << c.name;
         EXPECT_EQ(U16(out, 0), 0x4D42) << c.name;
@@ -171,7 +171,7 @@ TEST_F(ExportWriters, BitmapOf32x32ImagesMergesTheMaskIntoTheLastColour) {
             }
         }
         // Read back as a bitmap it is an opaque icon image of 32 x 32.
-        const auto back = ReadBitmapFile(file.toStdString());
+        const auto back = ReadBitmapFile(m_messages, file.toStdString());
         ASSERT_TRUE(back) << c.name;
         EXPECT_EQ(back->size, c.bits == 4 ? 744u : 304u) << c.name;
     }
@@ -197,7 +197,7 @@ TEST_F(ExportWriters, BitmapOfOtherSizesAndDepthsIsAValidBitmapOfTheIconsSize) {
     };
     for (const auto& c : cases) {
         const QString file = path("other.bmp");
-        ASSERT_TRUE(WriteBitmapFile(file.toStdString(), c.image)) << c.name;
+        ASSERT_TRUE(WriteBitmapFile(m_messages, file.toStdString(), c.image)) << c.name;
         const ByteVector out = ReadBytes(file);
         const std::size_t stride = (static_cast<std::size_t>(c.width) * c.bits + 31) / 32 * 4;
         ASSERT_EQ(out.size(), c.pixelOffset + stride * c.height) << c.name;
@@ -211,8 +211,8 @@ TEST_F(ExportWriters, BitmapOfOtherSizesAndDepthsIsAValidBitmapOfTheIconsSize) {
 }
 
 TEST_F(ExportWriters, EmptyImagesWriteAndShowNothing) {
-    EXPECT_FALSE(WriteIconFile(path("a.ico").toStdString(), {}));
-    EXPECT_FALSE(WriteBitmapFile(path("a.bmp").toStdString(), {}));
+    EXPECT_FALSE(WriteIconFile(m_messages, path("a.ico").toStdString(), {}));
+    EXPECT_FALSE(WriteBitmapFile(m_messages, path("a.bmp").toStdString(), {}));
     EXPECT_TRUE(test::DirEntries(m_dir.path()).isEmpty());
     EXPECT_TRUE(m_messages.entries.empty());
 }
@@ -220,8 +220,8 @@ TEST_F(ExportWriters, EmptyImagesWriteAndShowNothing) {
 TEST_F(ExportWriters, FilesThatCannotBeCreatedShowTheirOwnMessages) {
     const ByteVector image = Pattern(32, 32, 4);
     const QString file = path("missing/dir/x");
-    EXPECT_FALSE(WriteIconFile((file + ".ico").toStdString(), image));
-    EXPECT_FALSE(WriteBitmapFile((file + ".bmp").toStdString(), image));
+    EXPECT_FALSE(WriteIconFile(m_messages, (file + ".ico").toStdString(), image));
+    EXPECT_FALSE(WriteBitmapFile(m_messages, (file + ".bmp").toStdString(), image));
     ASSERT_EQ(m_messages.ids(), (std::vector<int>{kMsgCannotOpen, kMsgCannotCreate}));
     EXPECT_EQ(m_messages.entries[0].second,
               ("Unable to open file " + file + ".ico.").toStdString());
@@ -230,12 +230,13 @@ TEST_F(ExportWriters, FilesThatCannotBeCreatedShowTheirOwnMessages) {
 
 TEST_F(ExportWriters, ExportingTwiceReplacesTheFirstFile) {
     const QString file = path("twice.ico");
-    ASSERT_TRUE(WriteIconFile(file.toStdString(), Pattern(48, 48, 32)));
-    ASSERT_TRUE(WriteIconFile(file.toStdString(), test::BuildDib(test::FilledDib(32, 32, 1))));
+    ASSERT_TRUE(WriteIconFile(m_messages, file.toStdString(), Pattern(48, 48, 32)));
+    ASSERT_TRUE(
+        WriteIconFile(m_messages, file.toStdString(), test::BuildDib(test::FilledDib(32, 32, 1))));
     EXPECT_EQ(ReadBytes(file).size(), 326u);
     const QString bmp = path("twice.bmp");
-    ASSERT_TRUE(WriteBitmapFile(bmp.toStdString(), Pattern(48, 48, 8)));
-    ASSERT_TRUE(WriteBitmapFile(bmp.toStdString(), Pattern(32, 32, 1)));
+    ASSERT_TRUE(WriteBitmapFile(m_messages, bmp.toStdString(), Pattern(48, 48, 8)));
+    ASSERT_TRUE(WriteBitmapFile(m_messages, bmp.toStdString(), Pattern(32, 32, 1)));
     EXPECT_EQ(ReadBytes(bmp).size(), 190u);
     EXPECT_EQ(test::DirEntries(m_dir.path()), (QStringList{"twice.bmp", "twice.ico"}));
 }
@@ -308,8 +309,8 @@ TEST_F(ExportWriters, WriteErrorsAndReadOnlyPlacesKeepTheOldFile) {
 #ifdef GLYPH_TEST_HAS_FAILING_CLOSE
                 if (c.close != Close::Works) test::MakeEveryCloseFail();
 #endif
-                if (c.icon ? WriteIconFile(file.toStdString(), big, newTarget)
-                           : WriteBitmapFile(file.toStdString(), big, newTarget))
+                if (c.icon ? WriteIconFile(messages, file.toStdString(), big, newTarget)
+                           : WriteBitmapFile(messages, file.toStdString(), big, newTarget))
                     return 10;
                 return messages.ids() == std::vector<int>{c.message} ? 0 : 11;
             },
@@ -356,7 +357,7 @@ TEST_F(ExportWriters, IcotoolListsEveryExportedIconFile) {
     if (icotool.isEmpty()) GTEST_SKIP() << "icotool (icoutils) is not installed";
     for (const auto& c : PeerCases()) {
         const QString file = path("peer.ico");
-        ASSERT_TRUE(WriteIconFile(file.toStdString(), c.image)) << c.name;
+        ASSERT_TRUE(WriteIconFile(m_messages, file.toStdString(), c.image)) << c.name;
         const auto info = platform::ReadIconImageInfo(c.image);
         ASSERT_TRUE(info) << c.name;
         const auto result = test::RunTool(icotool, {"-l", file});
@@ -398,7 +399,7 @@ TEST_F(ExportWriters, PilDecodesExportsToOurPixels) {
         ASSERT_TRUE(info) << c.name;
 
         // The icon file: every pixel, alpha included.
-        ASSERT_TRUE(WriteIconFile(path("peer.ico").toStdString(), c.image)) << c.name;
+        ASSERT_TRUE(WriteIconFile(m_messages, path("peer.ico").toStdString(), c.image)) << c.name;
         const QImage ico = DecodeWithPil(python, path("peer.ico"));
         ASSERT_EQ(ico.size(), ours.size()) << c.name;
         for (int y = 0; y < ours.height(); ++y)
@@ -412,7 +413,7 @@ TEST_F(ExportWriters, PilDecodesExportsToOurPixels) {
 
         // The bitmap: opaque pixels as ours; transparent ones of a palette image show the
         // palette's last colour.
-        ASSERT_TRUE(WriteBitmapFile(path("peer.bmp").toStdString(), c.image)) << c.name;
+        ASSERT_TRUE(WriteBitmapFile(m_messages, path("peer.bmp").toStdString(), c.image)) << c.name;
         const QImage bmp = DecodeWithPil(python, path("peer.bmp"));
         ASSERT_EQ(bmp.size(), ours.size()) << c.name;
         const bool palette = !info->isPng && info->bitCount <= 8;
@@ -465,7 +466,7 @@ TEST_F(ExportWriters, BitmapHeadersAreValidWhateverTheIconCarries) {
     const QString python = test::PythonWithPil();
     for (const auto& c : cases) {
         const QString file = path("valid.bmp");
-        ASSERT_TRUE(WriteBitmapFile(file.toStdString(), c.image)) << c.name;
+        ASSERT_TRUE(WriteBitmapFile(m_messages, file.toStdString(), c.image)) << c.name;
         const ByteVector out = ReadBytes(file);
         const std::uint16_t bits = U16(out, 14 + 14);
         EXPECT_EQ(U16(out, 14 + 12), 1) << c.name;
@@ -489,7 +490,7 @@ TEST_F(ExportWriters, AnImageThatIsNoBitmapSaysSoAndWritesNothing) {
     for (const ByteVector& image : {rle, junk}) {
         m_messages.clear();
         const QString file = path("no.bmp");
-        EXPECT_FALSE(WriteBitmapFile(file.toStdString(), image));
+        EXPECT_FALSE(WriteBitmapFile(m_messages, file.toStdString(), image));
         EXPECT_EQ(m_messages.ids(), std::vector<int>{kMsgCannotConvert});
         EXPECT_EQ(m_messages.entries.at(0).second, ("The icon cannot be exported to " + file +
                                                     ".  Its image cannot be written as a bitmap.")

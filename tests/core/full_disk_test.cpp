@@ -21,17 +21,17 @@ using test::SmallDisk;
 
 struct Writer {
     const char* name;
-    std::function<bool(const QString&)> write;
+    std::function<bool(MessageSink&, const QString&)> write;
 };
 
 std::vector<Writer> Writers() {
     const ByteVector icon16 = test::BuildDib(test::FilledDib(32, 32, 4, 0x12, 0x0F));
     const ByteVector big = test::BuildDib(test::FilledDib(128, 128, 32, 0x34, 0x0F));  // 82 KiB
     auto library = [icon16](std::size_t count, LibraryForm form = LibraryForm::Ne16) {
-        return [icon16, count, form](const QString& path) {
+        return [icon16, count, form](MessageSink& messages, const QString& path) {
             IconVectorPane pane;
             test::FillPane(pane, std::vector<ByteVector>(count, icon16));
-            return WriteIconLibraryAs(pane, path.toStdString(), form);
+            return WriteIconLibraryAs(messages, pane, path.toStdString(), form);
         };
     };
     return {
@@ -40,11 +40,21 @@ std::vector<Writer> Writers() {
         {"32-bit library of one icon", library(1, LibraryForm::Pe32)},
         {"32-bit library of 150 icons", library(150, LibraryForm::Pe32)},
         {"icon file",
-         [icon16](const QString& p) { return WriteIconFile(p.toStdString(), icon16); }},
+         [icon16](MessageSink& messages, const QString& p) {
+             return WriteIconFile(messages, p.toStdString(), icon16);
+         }},
         {"large icon file",
-         [big](const QString& p) { return WriteIconFile(p.toStdString(), big); }},
-        {"bitmap", [icon16](const QString& p) { return WriteBitmapFile(p.toStdString(), icon16); }},
-        {"large bitmap", [big](const QString& p) { return WriteBitmapFile(p.toStdString(), big); }},
+         [big](MessageSink& messages, const QString& p) {
+             return WriteIconFile(messages, p.toStdString(), big);
+         }},
+        {"bitmap",
+         [icon16](MessageSink& messages, const QString& p) {
+             return WriteBitmapFile(messages, p.toStdString(), icon16);
+         }},
+        {"large bitmap",
+         [big](MessageSink& messages, const QString& p) {
+             return WriteBitmapFile(messages, p.toStdString(), big);
+         }},
     };
 }
 
@@ -57,7 +67,7 @@ TEST(WritersOnAFullDisk, Report138AndKeepThePreviousFile) {
             SmallDisk disk;
             if (!disk.mount(1024 * 1024)) GTEST_SKIP() << disk.whyNot().toStdString();
             test::RecordingMessages messages;
-            ASSERT_TRUE(w.write(disk.filePath("out"))) << w.name;
+            ASSERT_TRUE(w.write(messages, disk.filePath("out"))) << w.name;
             size = test::ReadBytes(disk.filePath("out")).size();
         }
         const std::uint64_t pages = SmallDisk::Pages(size);
@@ -70,7 +80,7 @@ TEST(WritersOnAFullDisk, Report138AndKeepThePreviousFile) {
             ASSERT_TRUE(test::WriteBytes(target, old));
             ASSERT_TRUE(disk.leaveFree(free * SmallDisk::kPage));
             test::RecordingMessages messages;
-            EXPECT_FALSE(w.write(target)) << name;
+            EXPECT_FALSE(w.write(messages, target)) << name;
             EXPECT_EQ(messages.ids(), std::vector<int>{kMsgWriteFailed}) << name;
             if (!messages.entries.empty()) {
                 EXPECT_EQ(messages.entries[0].second,

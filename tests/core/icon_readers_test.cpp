@@ -61,7 +61,7 @@ TEST_F(Readers, IconFileChoosesTheFirstOfTheHighestColourCount) {
     };
     for (const auto& c : cases) {
         const QString path = write(QStringLiteral("choice.ico"), IcoFile(c.entries));
-        const auto block = ReadIconFile(path.toStdString());
+        const auto block = ReadIconFile(m_messages, path.toStdString());
         ASSERT_TRUE(block) << c.name;
         EXPECT_EQ(bytesOf(block), c.entries[c.winner].image) << c.name;
     }
@@ -72,7 +72,7 @@ TEST_F(Readers, IconImageOfSixtyFourKilobytesAndMoreIsReadWhole) {
     const Bytes image = BuildDib(FilledDib(128, 128, 32));  // 40 + 65536 + 2048
     ASSERT_GT(image.size(), 65536u);
     const QString path = write(QStringLiteral("big.ico"), IcoFile({{128, 128, 0, 32, image}}));
-    EXPECT_EQ(bytesOf(ReadIconFile(path.toStdString())), image);
+    EXPECT_EQ(bytesOf(ReadIconFile(m_messages, path.toStdString())), image);
 }
 
 TEST_F(Readers, BadIconFilesAreNotValidIconFiles) {
@@ -96,7 +96,7 @@ TEST_F(Readers, BadIconFilesAreNotValidIconFiles) {
     for (const auto& [name, bytes] : cases) {
         m_messages.clear();
         const QString path = write(QStringLiteral("bad.ico"), bytes);
-        EXPECT_FALSE(ReadIconFile(path.toStdString())) << name;
+        EXPECT_FALSE(ReadIconFile(m_messages, path.toStdString())) << name;
         ASSERT_EQ(m_messages.entries.size(), 1u) << name;
         EXPECT_EQ(m_messages.entries[0].second,
                   QStringLiteral("File %1 is not a vaild icon file.").arg(path).toStdString())
@@ -112,7 +112,8 @@ TEST_F(Readers, BitmapBecomesAnOpaqueIconImage) {
     for (const Case c : {Case{4, 630, 744}, Case{1, 190, 304}}) {
         const Bytes file = BmpFile(BitmapDib(32, 32, c.bits));
         ASSERT_EQ(file.size(), c.fileSize);
-        const auto block = ReadBitmapFile(write(QStringLiteral("b.bmp"), file).toStdString());
+        const auto block =
+            ReadBitmapFile(m_messages, write(QStringLiteral("b.bmp"), file).toStdString());
         ASSERT_TRUE(block);
         const Bytes image = bytesOf(block);
         ASSERT_EQ(image.size(), c.imageSize);
@@ -134,7 +135,7 @@ TEST_F(Readers, BitmapTakesPixelsFromThePixelDataOffset) {
     platform::SetU32(file, 2, static_cast<std::uint32_t>(file.size()));
     platform::SetU32(file, 10, 70);
     const Bytes image =
-        bytesOf(ReadBitmapFile(write(QStringLiteral("gap.bmp"), file).toStdString()));
+        bytesOf(ReadBitmapFile(m_messages, write(QStringLiteral("gap.bmp"), file).toStdString()));
     ASSERT_EQ(image.size(), 304u);
     EXPECT_TRUE(
         std::all_of(image.begin() + 48, image.begin() + 176, [](auto b) { return b == 0x77; }));
@@ -145,8 +146,8 @@ TEST_F(Readers, BitmapTakesPixelsFromThePixelDataOffset) {
 TEST_F(Readers, BitmapsWithLongerInfoHeadersGiveTheSameRecord) {
     for (int bits : {1, 4}) {
         const Bytes header40 = BmpFile(BitmapDib(32, 32, bits, 0x6B));
-        const Bytes want =
-            bytesOf(ReadBitmapFile(write(QStringLiteral("header40.bmp"), header40).toStdString()));
+        const Bytes want = bytesOf(ReadBitmapFile(
+            m_messages, write(QStringLiteral("header40.bmp"), header40).toStdString()));
         ASSERT_FALSE(want.empty());
         for (std::uint32_t infoSize : {108u, 124u}) {
             Bytes file = header40;
@@ -154,8 +155,8 @@ TEST_F(Readers, BitmapsWithLongerInfoHeadersGiveTheSameRecord) {
             platform::SetU32(file, 14, infoSize);
             platform::SetU32(file, 2, static_cast<std::uint32_t>(file.size()));
             platform::SetU32(file, 10, 14 + infoSize + 4 * (1u << bits));
-            const Bytes image =
-                bytesOf(ReadBitmapFile(write(QStringLiteral("long.bmp"), file).toStdString()));
+            const Bytes image = bytesOf(
+                ReadBitmapFile(m_messages, write(QStringLiteral("long.bmp"), file).toStdString()));
             EXPECT_EQ(image, want) << bits << " bits, " << infoSize;
         }
     }
@@ -172,7 +173,7 @@ TEST_F(Readers, BitmapsWithLongerInfoHeadersGiveTheSameRecord) {
     const Bytes file = test::ReadBytes(made);
     ASSERT_GE(file.size(), 18u);
     EXPECT_GT(platform::ByteReader(file).u32(14).value_or(0), 40u);  // a longer header
-    const Bytes image = bytesOf(ReadBitmapFile(made.toStdString()));
+    const Bytes image = bytesOf(ReadBitmapFile(m_messages, made.toStdString()));
     ASSERT_EQ(image.size(), 744u) << m_messages.entries.size();
     EXPECT_EQ(platform::ByteReader(image).u32(0), 40u);
     // Our decoder shows ImageMagick's pixels as Qt reads them from its file.
@@ -217,7 +218,7 @@ TEST_F(Readers, BadBitmapsGiveTheirMessages) {
     for (const auto& [name, bytes, id] : cases) {
         m_messages.clear();
         const QString path = write(QStringLiteral("bad.bmp"), bytes);
-        EXPECT_FALSE(ReadBitmapFile(path.toStdString())) << name;
+        EXPECT_FALSE(ReadBitmapFile(m_messages, path.toStdString())) << name;
         ASSERT_EQ(m_messages.ids(), std::vector<int>{id}) << name;
         EXPECT_TRUE(m_messages.entries[0].second.find(path.toStdString()) != std::string::npos)
             << name;
@@ -230,17 +231,20 @@ TEST_F(Readers, ChoosesTheReaderByNameAnywhereInTheLowerCasedPath) {
     ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("Old.Icons")));
     const QString app =
         write(QStringLiteral("Old.Icons/App.exe"), Bytes{'M', 'Z', 0, 0, 0, 0, 0, 0});
-    EXPECT_FALSE(ReadIconImage(app.toStdString(), 0));
+    EXPECT_FALSE(ReadIconImage(m_messages, app.toStdString(), 0));
     EXPECT_EQ(m_messages.ids(), std::vector<int>{kMsgNotIconFile});
 
     m_messages.clear();
-    EXPECT_TRUE(ReadIconImage(write(QStringLiteral("UPPER.ICO"), ico).toStdString(), 0));
-    EXPECT_TRUE(ReadIconImage(write(QStringLiteral("x.ico.bak"), ico).toStdString(), 3));
+    EXPECT_TRUE(
+        ReadIconImage(m_messages, write(QStringLiteral("UPPER.ICO"), ico).toStdString(), 0));
+    EXPECT_TRUE(
+        ReadIconImage(m_messages, write(QStringLiteral("x.ico.bak"), ico).toStdString(), 3));
     EXPECT_TRUE(ReadIconImage(
-        write(QStringLiteral("Pic.BMP"), BmpFile(BitmapDib(32, 32, 4))).toStdString(), 0));
+        m_messages, write(QStringLiteral("Pic.BMP"), BmpFile(BitmapDib(32, 32, 4))).toStdString(),
+        0));
     EXPECT_TRUE(m_messages.entries.empty());
 
-    EXPECT_FALSE(ReadIconImage(write(QStringLiteral("a.ico"), ico).toStdString(), -1));
+    EXPECT_FALSE(ReadIconImage(m_messages, write(QStringLiteral("a.ico"), ico).toStdString(), -1));
     EXPECT_EQ(m_messages.ids(), std::vector<int>{kMsgBadIconIndex});
     EXPECT_EQ(m_messages.entries[0].second, "An invalid icon index (<0) has been passed in.  (01)");
 }
@@ -253,7 +257,7 @@ TEST_F(Readers, UnopenablePathsSayUnableToOpen) {
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("sub.ico")));
     for (const QString& path : cases) {
         m_messages.clear();
-        EXPECT_FALSE(ReadIconImage(path.toStdString(), 0));
+        EXPECT_FALSE(ReadIconImage(m_messages, path.toStdString(), 0));
         ASSERT_EQ(m_messages.ids(), std::vector<int>{kMsgCannotOpen});
         EXPECT_EQ(m_messages.entries[0].second,
                   QStringLiteral("Unable to open file %1.").arg(path).toStdString());
@@ -274,7 +278,7 @@ TEST_F(Readers, SurviveTruncationAndCorruption) {
         const QString path = m_dir.filePath(name);
         auto check = [&](const Bytes& b) {
             ASSERT_TRUE(test::WriteBytes(path, b));
-            const auto block = ReadIconImage(path.toStdString(), 0);
+            const auto block = ReadIconImage(m_messages, path.toStdString(), 0);
             if (block) {
                 EXPECT_LE(block->size, std::max<std::size_t>(b.size() + 128, 1024));
             }

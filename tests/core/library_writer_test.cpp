@@ -92,7 +92,7 @@ class LibraryWriter : public ::testing::Test {
     ByteVector write(const std::vector<ByteVector>& images, const QString& name = "out.icl") {
         m_pane.Records().clear();
         test::FillPane(m_pane, images);
-        EXPECT_TRUE(WriteIconLibrary(m_pane, path(name).toStdString()));
+        EXPECT_TRUE(WriteIconLibrary(m_messages, m_pane, path(name).toStdString()));
         return ReadBytes(path(name));
     }
 
@@ -221,7 +221,7 @@ TEST_F(LibraryWriter, RecordsTakeTheLibraryAsOriginAndProgressStepsPerBlock) {
     m_pane.Records()[1]->m_strFile = "elsewhere.ico";
     m_pane.Records()[1]->m_nIndex = 7;
     const QString out = path("origin.icl");
-    ASSERT_TRUE(WriteIconLibrary(m_pane, out.toStdString()));
+    ASSERT_TRUE(WriteIconLibrary(m_messages, m_pane, out.toStdString()));
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(m_pane.Records()[k]->m_strFile, out.toStdString());
         EXPECT_EQ(m_pane.Records()[k]->m_nIndex, k);
@@ -243,7 +243,8 @@ TEST_F(LibraryWriter, SavingAnOpenedLibraryAgainGivesTheSameBytes) {
     QString file = path("first.icl");
     for (int round = 0; round < 3; ++round) {
         IconVectorPane pane;
-        ASSERT_EQ(LoadIcons(pane, file.toStdString(), false), static_cast<int>(images.size()));
+        ASSERT_EQ(LoadIcons(m_messages, pane, file.toStdString(), false),
+                  static_cast<int>(images.size()));
         for (std::size_t k = 0; k < images.size(); ++k) {
             // The reader's rule stays: the image with its block's padding.
             const auto bits = pane.Records()[k]->Bits();
@@ -251,7 +252,7 @@ TEST_F(LibraryWriter, SavingAnOpenedLibraryAgainGivesTheSameBytes) {
             EXPECT_TRUE(std::equal(images[k].begin(), images[k].end(), bits.begin()));
         }
         file = path(QString("round%1.icl").arg(round));
-        ASSERT_TRUE(WriteIconLibrary(pane, file.toStdString()));
+        ASSERT_TRUE(WriteIconLibrary(m_messages, pane, file.toStdString()));
         EXPECT_EQ(ReadBytes(file), first) << "round " << round;
     }
 }
@@ -291,7 +292,8 @@ TEST_F(LibraryWriter, LargeLibrariesTakeTheSmallestShiftThatFits) {
         }
         EXPECT_EQ(bytes.size(), images.back().offset + images.back().length) << c.name;
         // Read back as Glyphary reads a library: the last icon with its block's padding.
-        const auto last = ReadModuleIcon(file.toStdString(), static_cast<int>(c.images.size() - 1));
+        const auto last =
+            ReadModuleIcon(m_messages, file.toStdString(), static_cast<int>(c.images.size() - 1));
         ASSERT_TRUE(last) << c.name;
         EXPECT_EQ(last->size, images.back().length) << c.name;
         EXPECT_TRUE(std::equal(c.images.back().begin(), c.images.back().end(), last->bits.get()))
@@ -303,7 +305,7 @@ TEST_F(LibraryWriter, TooManyIconsAreRefusedBeforeAnythingIsWritten) {
     const QString file = path("full.icl");
     ASSERT_TRUE(test::WriteBytes(file, ByteVector{1, 2, 3}));
     test::FillPane(m_pane, std::vector<ByteVector>(2728, BuildDib(FilledDib(32, 32, 1))));
-    EXPECT_FALSE(WriteIconLibrary(m_pane, file.toStdString()));
+    EXPECT_FALSE(WriteIconLibrary(m_messages, m_pane, file.toStdString()));
     // The 32-bit form holds them, and the message says so.
     EXPECT_EQ(m_messages.ids(), std::vector<int>{kMsgLibraryNeeds32Bit});
     EXPECT_TRUE(m_messages.entries[0].second.find(file.toStdString()) != std::string::npos);
@@ -315,14 +317,14 @@ TEST_F(LibraryWriter, TooManyIconsAreRefusedBeforeAnythingIsWritten) {
     // One fewer fits: its resident name table offset is the last that 16 bits hold.
     m_pane.Records().pop_back();
     m_messages.clear();
-    ASSERT_TRUE(WriteIconLibrary(m_pane, file.toStdString()));
+    ASSERT_TRUE(WriteIconLibrary(m_messages, m_pane, file.toStdString()));
     EXPECT_EQ(U16(ReadBytes(file), 0x80 + 0x26), 0x56 + 24 * 2727);
     EXPECT_TRUE(m_messages.entries.empty());
 }
 
 TEST_F(LibraryWriter, MissingDirectoryShows136AndChangesNothing) {
     test::FillPane(m_pane, {Icon16()});
-    EXPECT_FALSE(WriteIconLibrary(m_pane, path("no/such/dir/x.icl").toStdString()));
+    EXPECT_FALSE(WriteIconLibrary(m_messages, m_pane, path("no/such/dir/x.icl").toStdString()));
     EXPECT_EQ(m_messages.ids(), std::vector<int>{kMsgCannotCreate});
     EXPECT_EQ(m_messages.entries[0].second, MessageText(kMsgCannotCreate));
     EXPECT_TRUE(m_pane.Records()[0]->m_strFile.empty());
@@ -353,7 +355,7 @@ class FailedSave : public LibraryWriter {
                 test::RecordingMessages messages;
                 IconVectorPane pane;
                 test::FillPane(pane, std::vector<ByteVector>(40, Icon16()));
-                if (WriteIconLibrary(pane, file.toStdString())) return 10;
+                if (WriteIconLibrary(messages, pane, file.toStdString())) return 10;
                 if (messages.ids() != std::vector<int>{expectedMessage}) return 11;
                 if (expectedMessage == kMsgWriteFailed &&
                     messages.entries[0].second.find(file.toStdString()) == std::string::npos)
@@ -432,7 +434,7 @@ TEST_F(FullDisk, WriteErrorShows138AndKeepsTheOldFile) {
     test::RecordingMessages messages;
     IconVectorPane pane;
     test::FillPane(pane, std::vector<ByteVector>(200, Icon16()));  // about 150 KiB
-    EXPECT_FALSE(WriteIconLibrary(pane, file.toStdString()));
+    EXPECT_FALSE(WriteIconLibrary(messages, pane, file.toStdString()));
     EXPECT_EQ(messages.ids(), std::vector<int>{kMsgWriteFailed});
     EXPECT_EQ(ReadBytes(file), old);
     EXPECT_EQ(test::DirEntries(m_dir.path()), QStringList{"old.icl"});

@@ -21,6 +21,7 @@ class LoadBounds : public testing::Test {
     }
     QTemporaryDir m_dir;
     IconVectorPane m_pane;
+    test::RecordingMessages m_messages;
 };
 
 // A budget takes up to its limit exactly, in one take or several, and nothing past it: a
@@ -75,7 +76,7 @@ TEST_F(LoadBounds, PicturesDecodedPerFileAreBoundedBySize) {
     bool stopped = true;
     LoadOptions options;
     options.stoppedByBudget = &stopped;
-    ASSERT_EQ(LoadIcons(m_pane, path.toStdString(), false, options), 3000);
+    ASSERT_EQ(LoadIcons(m_messages, m_pane, path.toStdString(), false, options), 3000);
     EXPECT_FALSE(stopped);
     int shown = 0;
     for (const auto& r : m_pane.m_records) {
@@ -91,7 +92,7 @@ TEST_F(LoadBounds, PicturesDecodedPerFileAreBoundedBySize) {
     // A library of a few such pictures decodes every one.
     IconVectorPane ordinary;
     const QString small = write("small.dll", test::PeGroupsNamingOneImage(10, png, 0));
-    ASSERT_EQ(LoadIcons(ordinary, small.toStdString(), false), 10);
+    ASSERT_EQ(LoadIcons(m_messages, ordinary, small.toStdString(), false), 10);
     for (const auto& r : ordinary.m_records) EXPECT_FALSE(r->GetIcon().isNull());
 }
 
@@ -100,8 +101,8 @@ TEST_F(LoadBounds, PicturesDecodedPerFileAreBoundedBySize) {
 TEST_F(LoadBounds, WhichPicturesDecodeDoesNotDependOnPaintOrder) {
     const QString path = write("order.dll", test::PeGroupsNamingOneImage(400, test::HugePng(), 0));
     IconVectorPane forwards, backwards;
-    ASSERT_EQ(LoadIcons(forwards, path.toStdString(), false), 400);
-    ASSERT_EQ(LoadIcons(backwards, path.toStdString(), false), 400);
+    ASSERT_EQ(LoadIcons(m_messages, forwards, path.toStdString(), false), 400);
+    ASSERT_EQ(LoadIcons(m_messages, backwards, path.toStdString(), false), 400);
     std::vector<bool> shownForwards(400), shownBackwards(400);
     for (std::size_t i = 0; i < 400; ++i)
         shownForwards[i] = !forwards.m_records[i]->GetIcon().isNull();
@@ -119,7 +120,7 @@ TEST_F(LoadBounds, SixteenBitGroupReadsCountAgainstTheBudget) {
     bool stopped = false;
     LoadOptions options;
     options.stoppedByBudget = &stopped;
-    const int made = LoadIcons(m_pane, path.toStdString(), false, options);
+    const int made = LoadIcons(m_messages, m_pane, path.toStdString(), false, options);
     EXPECT_TRUE(stopped);
     EXPECT_GT(made, 0);
     EXPECT_LT(made, 200);
@@ -130,7 +131,7 @@ TEST_F(LoadBounds, RecordsOfTinyImagesHoldNoPicture) {
     const QString path =
         write("tiny.dll",
               test::PeGroupsNamingOneImage(20000, test::BuildDib(test::SeededDib(1, 1, 32, 3)), 1));
-    ASSERT_EQ(LoadIcons(m_pane, path.toStdString(), false), 20000);
+    ASSERT_EQ(LoadIcons(m_messages, m_pane, path.toStdString(), false), 20000);
     for (const auto& r : m_pane.m_records) ASSERT_FALSE(r->IsIconMade());
 }
 
@@ -138,7 +139,7 @@ TEST_F(LoadBounds, RecordsOfTinyImagesHoldNoPicture) {
 TEST_F(LoadBounds, GroupsNamingAClaimingPngDecodeNothing) {
     const QString path =
         write("claim.dll", test::PeGroupsNamingOneImage(20, test::ClaimingPng(), 1));
-    ASSERT_EQ(LoadIcons(m_pane, path.toStdString(), false), 20);
+    ASSERT_EQ(LoadIcons(m_messages, m_pane, path.toStdString(), false), 20);
     for (const auto& r : m_pane.m_records) EXPECT_TRUE(r->GetIcon().isNull());
 }
 

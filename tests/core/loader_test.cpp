@@ -33,9 +33,9 @@ class Loader : public test::FileTest {
 TEST_F(Loader, IconFilesAndBitmapsGiveOneRecordWithTheirOrigin) {
     const QString ico = write(QStringLiteral("a.ico"), test::IcoFile({test::FilledDib(32, 32, 4)}));
     const QString bmp = write(QStringLiteral("b.bmp"), test::BmpFile(test::BitmapDib(32, 32, 1)));
-    EXPECT_EQ(CountIcons(ico.toStdString()), 1);
-    EXPECT_EQ(LoadIcons(m_pane, ico.toStdString(), false), 1);
-    EXPECT_EQ(LoadIcons(m_pane, bmp.toStdString(), true), 1);
+    EXPECT_EQ(CountIcons(m_messages, ico.toStdString()), 1);
+    EXPECT_EQ(LoadIcons(m_messages, m_pane, ico.toStdString(), false), 1);
+    EXPECT_EQ(LoadIcons(m_messages, m_pane, bmp.toStdString(), true), 1);
     ASSERT_EQ(m_pane.m_records.size(), 2u);
     EXPECT_EQ(m_pane.m_records[0]->m_strFile, ico.toStdString());
     EXPECT_EQ(m_pane.m_records[0]->m_nIndex, 0);
@@ -62,19 +62,19 @@ TEST_F(Loader, NonAsciiNamesAreReadWrittenAndReportedAsGiven) {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(ico).absolutePath()));
         ASSERT_TRUE(test::WriteBytes(ico, test::IcoFile({test::FilledDib(32, 32, 4)})));
         const std::string path = ico.toStdString();
-        EXPECT_EQ(LoadIcons(m_pane, path, false), 1);
+        EXPECT_EQ(LoadIcons(m_messages, m_pane, path, false), 1);
         ASSERT_EQ(m_pane.m_records.size(), 1u);
         EXPECT_EQ(m_pane.m_records[0]->m_strFile, path);
 
         // Without ".ico" in it: a name holding ".ico" is read as an icon file.
         const std::string stem = path.substr(0, path.size() - 4);
         const std::string library = stem + ".icl";
-        ASSERT_TRUE(WriteIconLibrary(m_pane, library));
+        ASSERT_TRUE(WriteIconLibrary(m_messages, m_pane, library));
         EXPECT_TRUE(QFile::exists(QString::fromStdString(library)));
         IconVectorPane back;
-        EXPECT_EQ(LoadIcons(back, library, false), 1);
+        EXPECT_EQ(LoadIcons(m_messages, back, library, false), 1);
 
-        EXPECT_EQ(CountIcons(stem + ".dll"), 0);
+        EXPECT_EQ(CountIcons(m_messages, stem + ".dll"), 0);
         ASSERT_EQ(m_messages.entries.size(), 1u);
         EXPECT_EQ(m_messages.entries[0].second, "Unable to open file " + stem + ".dll.");
     }
@@ -87,15 +87,15 @@ TEST_F(Loader, StopDuringTheSecondOfThreeFilesEmptiesThePane) {
     m_pane.onStep = [](IconVectorPane& pane) {
         if (pane.m_steps == 2) pane.m_bCancel = true;
     };
-    EXPECT_EQ(LoadIcons(m_pane, files[0].toStdString(), false), 1);
-    EXPECT_EQ(LoadIcons(m_pane, files[1].toStdString(), false), 0);
+    EXPECT_EQ(LoadIcons(m_messages, m_pane, files[0].toStdString(), false), 1);
+    EXPECT_EQ(LoadIcons(m_messages, m_pane, files[1].toStdString(), false), 0);
     EXPECT_TRUE(m_pane.m_records.empty());
 }
 
 TEST_F(Loader, DirectoryIsCountedZeroWithOneMessage) {
     const QString sub = m_dir.filePath(QStringLiteral("sub"));
     ASSERT_TRUE(QDir().mkdir(sub));
-    EXPECT_EQ(CountIcons(sub.toStdString()), 0);
+    EXPECT_EQ(CountIcons(m_messages, sub.toStdString()), 0);
     ASSERT_EQ(m_messages.entries.size(), 1u);
     EXPECT_EQ(m_messages.entries[0].second,
               QStringLiteral("Unable to open file %1.").arg(sub).toStdString());
@@ -108,29 +108,47 @@ TEST_F(Loader, PipesAndDevicesAreRefusedWithoutBeingOpened) {
     ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
     for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
         m_messages.clear();
-        EXPECT_EQ(CountIcons(path.toStdString()), 0);
-        EXPECT_EQ(LoadIcons(m_pane, path.toStdString(), false), 0);
+        EXPECT_EQ(CountIcons(m_messages, path.toStdString()), 0);
+        EXPECT_EQ(LoadIcons(m_messages, m_pane, path.toStdString(), false), 0);
         EXPECT_EQ(m_messages.ids(), (std::vector<int>{kMsgCannotOpen, kMsgCannotOpen}))
             << path.toStdString();
     }
     m_messages.clear();
-    EXPECT_FALSE(ReadIconImage(m_dir.filePath(QStringLiteral("pipe.dll")).toStdString(), 0));
+    EXPECT_FALSE(
+        ReadIconImage(m_messages, m_dir.filePath(QStringLiteral("pipe.dll")).toStdString(), 0));
     EXPECT_EQ(m_messages.ids(), std::vector<int>{kMsgCannotOpen});
 }
 #endif
 
 TEST_F(Loader, UnopenableFileIsReportedOncePerCount) {
     const QString missing = m_dir.filePath(QStringLiteral("gone.dll"));
-    EXPECT_EQ(CountIcons(missing.toStdString()), 0);                // the run's counting pass
-    EXPECT_EQ(LoadIcons(m_pane, missing.toStdString(), false), 0);  // and the loader's own count
+    // The run's counting pass, and the loader's own count.
+    EXPECT_EQ(CountIcons(m_messages, missing.toStdString()), 0);
+    EXPECT_EQ(LoadIcons(m_messages, m_pane, missing.toStdString(), false), 0);
     EXPECT_EQ(m_messages.ids(), (std::vector<int>{kMsgCannotOpen, kMsgCannotOpen}));
     EXPECT_TRUE(m_pane.m_records.empty());
+}
+
+// Two runs side by side, as two programs or two commands: each load's messages reach the
+// sink it was handed and no other.
+TEST_F(Loader, MessagesGoToTheSinkTheLoadWasHanded) {
+    const std::string missing = m_dir.filePath(QStringLiteral("gone.ico")).toStdString();
+    const std::string bad = write(QStringLiteral("bad.ico"), Bytes(40, 'x')).toStdString();
+    test::RecordingMessages first, second;
+    IconVectorPane other;
+    EXPECT_EQ(LoadIcons(first, m_pane, missing, false), 0);
+    EXPECT_EQ(LoadIcons(second, other, bad, false), 0);
+    EXPECT_EQ(first.ids(), std::vector<int>{kMsgCannotOpen});
+    EXPECT_EQ(second.ids(), std::vector<int>{kMsgNotIconFile});
+    EXPECT_TRUE(m_messages.entries.empty());
 }
 
 TEST_F(Loader, UnknownFilesGiveNothingAndSayNothing) {
     for (const auto& [name, bytes] : std::vector<std::pair<const char*, Bytes>>{
              {"empty.dat", {}}, {"text.txt", Bytes(100, 'x')}, {"mz.exe", Bytes{'M', 'Z'}}}) {
-        EXPECT_EQ(LoadIcons(m_pane, write(QLatin1String(name), bytes).toStdString(), false), 0)
+        EXPECT_EQ(
+            LoadIcons(m_messages, m_pane, write(QLatin1String(name), bytes).toStdString(), false),
+            0)
             << name;
     }
     EXPECT_TRUE(m_pane.m_records.empty());

@@ -29,7 +29,7 @@ TEST(Messages, EveryTextLetterForLetterWithTheFileName) {
     test::RecordingMessages messages;
     for (const auto& c : cases) {
         messages.clear();
-        ReportFileError(c.id, "C:\\a.bmp");
+        messages.ReportFileError(c.id, "C:\\a.bmp");
         ASSERT_EQ(messages.entries.size(), 1u) << c.id;
         EXPECT_EQ(messages.entries[0].first, c.id);
         EXPECT_EQ(messages.entries[0].second, c.expected);
@@ -38,8 +38,8 @@ TEST(Messages, EveryTextLetterForLetterWithTheFileName) {
 
 TEST(Messages, ByNumberWithoutFileNameAndUnknownIds) {
     test::RecordingMessages messages;
-    ReportMessage(kMsgCannotCreate);
-    ReportMessage(kMsgBadIconIndex);
+    messages.ReportMessage(kMsgCannotCreate);
+    messages.ReportMessage(kMsgBadIconIndex);
     ASSERT_EQ(messages.entries.size(), 2u);
     EXPECT_EQ(messages.entries[0].second, MessageText(136));
     EXPECT_EQ(messages.entries[1].second, MessageText(132));
@@ -61,17 +61,10 @@ TEST(Messages, FileNameIsShownExactlyEvenWithPercentSigns) {
     test::RecordingMessages messages;
     for (const auto& c : cases) {
         messages.clear();
-        ReportFileError(kMsgCannotOpen, c.file);
+        messages.ReportFileError(kMsgCannotOpen, c.file);
         ASSERT_EQ(messages.entries.size(), 1u) << c.file;
         EXPECT_EQ(messages.entries[0].second, c.expected);
     }
-}
-
-TEST(Messages, NoSinkDropsQuietly) {
-    MessageSink* previous = SetMessageSink(nullptr);
-    ReportFileError(kMsgCannotOpen, "x");
-    ReportMessage(kMsgOutOfMemory);
-    SetMessageSink(previous);
 }
 
 }  // namespace

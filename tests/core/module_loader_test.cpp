@@ -64,8 +64,8 @@ TEST_F(ModuleLoader, GroupsBeforeOrAfterImagesGiveTheSameRecords) {
         const auto module =
             groupsFirst ? BuildNeModule({groups, images}) : BuildNeModule({images, groups});
         const QString path = write(groupsFirst ? "g.icl" : "i.icl", module.bytes);
-        EXPECT_EQ(CountModuleIcons(path.toStdString()), 2);
-        EXPECT_EQ(LoadIcons(m_pane, path.toStdString(), false), 2) << groupsFirst;
+        EXPECT_EQ(CountModuleIcons(m_messages, path.toStdString()), 2);
+        EXPECT_EQ(LoadIcons(m_messages, m_pane, path.toStdString(), false), 2) << groupsFirst;
         ASSERT_EQ(m_pane.m_records.size(), 2u);
         EXPECT_EQ(Prefix(*m_pane.m_records[0], a.size()), a);
         EXPECT_EQ(Prefix(*m_pane.m_records[1], b.size()), b);
@@ -98,7 +98,7 @@ TEST_F(ModuleLoader, ColourRuleFollowsTheDisplay) {
     for (const auto& c : cases) {
         const QString path = write(
             "c.icl", BuildNeModule({{kGroups, {{0x8001, IconGroupBytes(c.group)}}}, images}).bytes);
-        auto block = ReadModuleIcon(path.toStdString(), 0, c.depth);
+        auto block = ReadModuleIcon(m_messages, path.toStdString(), 0, c.depth);
         ASSERT_TRUE(block) << c.name;
         EXPECT_EQ(Bytes(block->bits.get(), block->bits.get() + c.expected->size()), *c.expected)
             << c.name;
@@ -112,7 +112,7 @@ TEST_F(ModuleLoader, MissingImageSkipsItsIndexButKeepsTheNumbering) {
                                          {0x8002, IconGroupBytes({GroupEntry(32, 4, 1)})}}},
                                        {kImages, {{0x8001, a}}}});
     const QString path = write("m.icl", module.bytes);
-    EXPECT_EQ(LoadIcons(m_pane, path.toStdString(), false), 1);
+    EXPECT_EQ(LoadIcons(m_messages, m_pane, path.toStdString(), false), 1);
     ASSERT_EQ(m_pane.m_records.size(), 1u);
     EXPECT_EQ(m_pane.m_records[0]->m_nIndex, 1);
     EXPECT_TRUE(m_messages.entries.empty());
@@ -128,7 +128,7 @@ TEST_F(ModuleLoader, ImagesOfSixtyFourKilobytesAndPngImagesAreKept) {
                                          {0x8002, IconGroupBytes({GroupEntry(0, 32, 2)})}}},
                                        {kImages, {{0x8001, big}, {0x8002, png}}}});
     const QString path = write("big.icl", module.bytes);
-    ASSERT_EQ(LoadIcons(m_pane, path.toStdString(), false), 2);
+    ASSERT_EQ(LoadIcons(m_messages, m_pane, path.toStdString(), false), 2);
     EXPECT_EQ(Prefix(*m_pane.m_records[0], big.size()), big);
     EXPECT_EQ(Prefix(*m_pane.m_records[1], png.size()), png);
 }
@@ -140,9 +140,9 @@ TEST_F(ModuleLoader, LibraryWrittenByUsReadsBackWithItsPadding) {
                                  BuildDib(SeededDib(32, 32, 4, 3))};
     test::FillPane(source, images);
     const QString path = m_dir.filePath(QStringLiteral("three.icl"));
-    ASSERT_TRUE(WriteIconLibrary(source, path.toStdString()));
-    EXPECT_EQ(CountIcons(path.toStdString()), 3);
-    ASSERT_EQ(LoadIcons(m_pane, path.toStdString(), false), 3);
+    ASSERT_TRUE(WriteIconLibrary(m_messages, source, path.toStdString()));
+    EXPECT_EQ(CountIcons(m_messages, path.toStdString()), 3);
+    ASSERT_EQ(LoadIcons(m_messages, m_pane, path.toStdString(), false), 3);
     for (std::size_t k = 0; k < 3; ++k) {
         const auto& r = *m_pane.m_records[k];
         EXPECT_EQ(r.m_nIndex, static_cast<int>(k));
@@ -169,14 +169,14 @@ TEST_F(ModuleLoader, AReplacedLibraryIsReadAfreshWhateverItsSizeAndTime) {
     ASSERT_EQ(a.size(), b.size());
     const QString path = write("swap.icl", a);
     const QDateTime stamp = QFileInfo(path).lastModified();
-    ASSERT_EQ(LoadIcons(m_pane, path.toStdString(), false), 2);
+    ASSERT_EQ(LoadIcons(m_messages, m_pane, path.toStdString(), false), 2);
     ASSERT_TRUE(test::WriteBytes(path, b));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
     file.close();
     IconVectorPane again;
-    ASSERT_EQ(LoadIcons(again, path.toStdString(), false), 2);
+    ASSERT_EQ(LoadIcons(m_messages, again, path.toStdString(), false), 2);
     EXPECT_EQ(Prefix(*again.m_records[0], mono.size()), mono);
     EXPECT_EQ(Prefix(*again.m_records[1], colour.size()), colour);
 }
@@ -193,7 +193,7 @@ TEST_F(ModuleLoader, GroupsSharingOneLargeImageCostBoundedMemory) {
     options.alignShift = 9;
     const auto module = BuildNeModule({{kGroups, groups}, {kImages, {{0x8001, image}}}}, options);
     const QString path = write("shared.icl", module.bytes);
-    const int made = LoadIcons(m_pane, path.toStdString(), false);
+    const int made = LoadIcons(m_messages, m_pane, path.toStdString(), false);
     EXPECT_GT(made, 0);
     EXPECT_LT(made, 1000);
     std::uint64_t total = 0;
@@ -211,9 +211,9 @@ TEST_F(ModuleLoader, NotAModuleOrNoResourcesGivesNothingSilently) {
     for (const auto& bytes : {BuildNeModule({groups}, noTable).bytes,
                               BuildNeModule({groups}, wrongSig).bytes, Bytes(10, 0)}) {
         const QString path = write("n.dll", bytes);
-        EXPECT_EQ(CountModuleIcons(path.toStdString()), 0);
-        EXPECT_FALSE(ReadModuleIcon(path.toStdString(), 0));
-        EXPECT_EQ(LoadIcons(m_pane, path.toStdString(), false), 0);
+        EXPECT_EQ(CountModuleIcons(m_messages, path.toStdString()), 0);
+        EXPECT_FALSE(ReadModuleIcon(m_messages, path.toStdString(), 0));
+        EXPECT_EQ(LoadIcons(m_messages, m_pane, path.toStdString(), false), 0);
     }
     EXPECT_TRUE(m_messages.entries.empty());
 }
@@ -232,7 +232,7 @@ TEST_F(ModuleLoader, SurvivesTruncationAndCorruption) {
     auto load = [&](const Bytes& b) {
         ASSERT_TRUE(test::WriteBytes(path, b));
         IconVectorPane pane;
-        LoadIcons(pane, path.toStdString(), false);
+        LoadIcons(m_messages, pane, path.toStdString(), false);
         for (const auto& r : pane.m_records) EXPECT_LE(r->m_nSize, b.size());
     };
     for (std::size_t n = 0; n < module.bytes.size(); n += 3)
@@ -258,8 +258,8 @@ class PeLoader : public ModuleLoader {
 TEST_F(PeLoader, FiveGroupsGiveFiveRecordsInDirectoryOrder) {
     const QString dll = Fixture("icons32.dll");
     m_pane.m_bCancel = true;  // not looked at on this road
-    EXPECT_EQ(CountIcons(dll.toStdString()), 5);
-    ASSERT_EQ(LoadIcons(m_pane, dll.toStdString(), false), 5);
+    EXPECT_EQ(CountIcons(m_messages, dll.toStdString()), 5);
+    ASSERT_EQ(LoadIcons(m_messages, m_pane, dll.toStdString(), false), 5);
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(m_pane.m_records[k]->m_nIndex, k);
         EXPECT_EQ(m_pane.m_records[k]->m_strFile, dll.toStdString());
@@ -271,13 +271,13 @@ TEST_F(PeLoader, FiveGroupsGiveFiveRecordsInDirectoryOrder) {
 }
 
 TEST_F(PeLoader, LibraryWithoutGroupsGivesNothingSilently) {
-    EXPECT_EQ(LoadIcons(m_pane, Fixture("noicons.dll").toStdString(), false), 0);
+    EXPECT_EQ(LoadIcons(m_messages, m_pane, Fixture("noicons.dll").toStdString(), false), 0);
     EXPECT_TRUE(m_pane.m_records.empty());
     EXPECT_TRUE(m_messages.entries.empty());
 }
 
 TEST_F(PeLoader, SixtyFourBitModuleWithPngImage) {
-    ASSERT_EQ(LoadIcons(m_pane, Fixture("icons64.dll").toStdString(), false), 2);
+    ASSERT_EQ(LoadIcons(m_messages, m_pane, Fixture("icons64.dll").toStdString(), false), 2);
     for (const auto& r : m_pane.m_records) EXPECT_FALSE(r->GetIcon().isNull());
 }
 
@@ -295,7 +295,7 @@ TEST_F(PeLoader, APaneTakingEachRecordAsItComesSeesThemAll) {
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         IconVectorPane kept;
-        LoadIcons(kept, file.toStdString(), false);
+        LoadIcons(m_messages, kept, file.toStdString(), false);
         ASSERT_FALSE(kept.m_records.empty());
 
         IconVectorPane taking;
@@ -305,7 +305,7 @@ TEST_F(PeLoader, APaneTakingEachRecordAsItComesSeesThemAll) {
             taken.push_back(std::move(p.m_records.back()));
             p.m_records.clear();
         };
-        EXPECT_EQ(LoadIcons(taking, file.toStdString(), false),
+        EXPECT_EQ(LoadIcons(m_messages, taking, file.toStdString(), false),
                   static_cast<int>(kept.m_records.size()));
         ASSERT_EQ(taken.size(), kept.m_records.size());
         for (std::size_t i = 0; i < taken.size(); ++i) {
@@ -326,15 +326,15 @@ TEST_F(PeLoader, AGroupWhoseImageALibraryCannotHoldIsPassedOver) {
                                                    {test::IcoEntry(notAnImage, 32, 32, 4)},
                                                    {test::IcoEntry(c, 32, 32, 1)}})));
     const QString dll = write("three.dll", module);
-    ASSERT_EQ(LoadIcons(m_pane, dll.toStdString(), false), 2);
+    ASSERT_EQ(LoadIcons(m_messages, m_pane, dll.toStdString(), false), 2);
     EXPECT_EQ(m_pane.m_records[0]->m_nIndex, 0);
     EXPECT_EQ(m_pane.m_records[1]->m_nIndex, 2);
     EXPECT_EQ(Prefix(*m_pane.m_records[1], c.size()), c);
 
     const QString library = m_dir.filePath("three.icl");
-    ASSERT_TRUE(WriteIconLibrary(m_pane, library.toStdString()));
+    ASSERT_TRUE(WriteIconLibrary(m_messages, m_pane, library.toStdString()));
     IconVectorPane back;
-    ASSERT_EQ(LoadIcons(back, library.toStdString(), false), 2);
+    ASSERT_EQ(LoadIcons(m_messages, back, library.toStdString(), false), 2);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(Prefix(*back.m_records[i], m_pane.m_records[i]->m_nSize),
                   Prefix(*m_pane.m_records[i], m_pane.m_records[i]->m_nSize));
@@ -349,7 +349,7 @@ TEST_F(PeLoader, RecordsEqualWhatWrestoolExtracts) {
     for (const char* name : {"icons32.dll", "icons64.dll"}) {
         IconVectorPane pane;
         const QString dll = Fixture(name);
-        LoadIcons(pane, dll.toStdString(), false);
+        LoadIcons(m_messages, pane, dll.toStdString(), false);
         QProcess list;
         list.start(wrestool, {QStringLiteral("-l"), QStringLiteral("--type=14"), dll});
         ASSERT_TRUE(list.waitForFinished());

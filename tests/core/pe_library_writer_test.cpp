@@ -55,7 +55,7 @@ class PeLibraryWriter : public ::testing::Test {
     ByteVector write(const std::vector<ByteVector>& images, const QString& name = "out.icl") {
         m_pane.Records().clear();
         test::FillPane(m_pane, images);
-        EXPECT_TRUE(WritePeIconLibrary(m_pane, path(name).toStdString()));
+        EXPECT_TRUE(WritePeIconLibrary(m_messages, m_pane, path(name).toStdString()));
         return ReadBytes(path(name));
     }
 
@@ -71,22 +71,25 @@ TEST_F(PeLibraryWriter, RoundTripsThroughBothFormsKeepTheRecords) {
     const auto images = MixedImages();
     test::FillPane(m_pane, images);
     const QString ne = path("first.icl"), pe1 = path("second.icl"), pe2 = path("third.icl");
-    ASSERT_TRUE(WriteIconLibrary(m_pane, ne.toStdString()));
+    ASSERT_TRUE(WriteIconLibrary(m_messages, m_pane, ne.toStdString()));
 
     IconVectorPane fromNe, fromPe;
-    ASSERT_EQ(LoadIcons(fromNe, ne.toStdString(), false), static_cast<int>(images.size()));
-    ASSERT_TRUE(WritePeIconLibrary(fromNe, pe1.toStdString()));
-    ASSERT_EQ(LoadIcons(fromPe, pe1.toStdString(), false), static_cast<int>(images.size()));
+    ASSERT_EQ(LoadIcons(m_messages, fromNe, ne.toStdString(), false),
+              static_cast<int>(images.size()));
+    ASSERT_TRUE(WritePeIconLibrary(m_messages, fromNe, pe1.toStdString()));
+    ASSERT_EQ(LoadIcons(m_messages, fromPe, pe1.toStdString(), false),
+              static_cast<int>(images.size()));
     for (std::size_t k = 0; k < images.size(); ++k) {
         // Without the 16-bit block's padding: exactly the image.
         EXPECT_EQ(Bytes(*fromPe.Records()[k]), images[k]) << k;
         EXPECT_EQ(fromPe.Records()[k]->m_strFile, pe1.toStdString());
         EXPECT_EQ(fromPe.Records()[k]->m_nIndex, static_cast<int>(k));
     }
-    ASSERT_TRUE(WritePeIconLibrary(fromPe, pe2.toStdString()));
+    ASSERT_TRUE(WritePeIconLibrary(m_messages, fromPe, pe2.toStdString()));
     EXPECT_EQ(ReadBytes(pe2), ReadBytes(pe1));
     IconVectorPane again;
-    ASSERT_EQ(LoadIcons(again, pe2.toStdString(), false), static_cast<int>(images.size()));
+    ASSERT_EQ(LoadIcons(m_messages, again, pe2.toStdString(), false),
+              static_cast<int>(images.size()));
     for (std::size_t k = 0; k < images.size(); ++k)
         EXPECT_EQ(Bytes(*again.Records()[k]), images[k]) << k;
 
@@ -116,11 +119,11 @@ TEST_F(PeLibraryWriter, TenThousandIconsAreWrittenAndReadBack) {
     EXPECT_EQ(m_pane.m_total, 20000);
     EXPECT_EQ(m_pane.m_steps, 20000);
     IconVectorPane back;
-    ASSERT_EQ(LoadIcons(back, path("many.icl").toStdString(), false), 10000);
+    ASSERT_EQ(LoadIcons(m_messages, back, path("many.icl").toStdString(), false), 10000);
     for (std::size_t k = 0; k < images.size(); ++k)
         ASSERT_EQ(Bytes(*back.Records()[k]), images[k]) << k;
     // Past the 16-bit form's limit, which says the 32-bit form holds them.
-    EXPECT_FALSE(WriteIconLibrary(back, path("many16.icl").toStdString()));
+    EXPECT_FALSE(WriteIconLibrary(m_messages, back, path("many16.icl").toStdString()));
     ASSERT_EQ(m_messages.ids(), std::vector<int>{kMsgLibraryNeeds32Bit});
     EXPECT_NE(m_messages.entries[0].second.find("32-bit"), std::string::npos);
     EXPECT_FALSE(QFile::exists(path("many16.icl")));
@@ -132,7 +135,7 @@ TEST_F(PeLibraryWriter, RecordsTakeTheLibraryAsOriginAndTheFormIsKnownAgain) {
         EXPECT_EQ(m_pane.Records()[k]->m_strFile, path("origin.icl").toStdString());
         EXPECT_EQ(m_pane.Records()[k]->m_nIndex, k);
     }
-    ASSERT_TRUE(WriteIconLibrary(m_pane, path("ne.icl").toStdString()));
+    ASSERT_TRUE(WriteIconLibrary(m_messages, m_pane, path("ne.icl").toStdString()));
     const struct {
         const char* name;
         LibraryForm form;
@@ -151,12 +154,12 @@ TEST_F(PeLibraryWriter, FailuresLeaveThePreviousFileAndTheRecords) {
     ASSERT_TRUE(test::WriteBytes(file, old));
     // More icons than a directory's 16-bit counts and identifiers hold.
     test::FillPane(m_pane, std::vector<ByteVector>(65536, BuildDib(FilledDib(1, 1, 1))));
-    EXPECT_FALSE(WritePeIconLibrary(m_pane, file.toStdString()));
+    EXPECT_FALSE(WritePeIconLibrary(m_messages, m_pane, file.toStdString()));
     EXPECT_EQ(m_messages.ids(), std::vector<int>{kMsgLibraryTooLarge});
     EXPECT_EQ(m_pane.m_total, 0);
     // Neither form holds them, and the 16-bit writer says so.
     m_messages.clear();
-    EXPECT_FALSE(WriteIconLibrary(m_pane, file.toStdString()));
+    EXPECT_FALSE(WriteIconLibrary(m_messages, m_pane, file.toStdString()));
     EXPECT_EQ(m_messages.ids(), std::vector<int>{kMsgLibraryTooLarge});
     EXPECT_EQ(ReadBytes(file), old);
     EXPECT_EQ(m_pane.Records()[0]->m_nIndex, -1);
@@ -164,11 +167,11 @@ TEST_F(PeLibraryWriter, FailuresLeaveThePreviousFileAndTheRecords) {
     // One fewer fits.
     m_pane.Records().pop_back();
     m_messages.clear();
-    ASSERT_TRUE(WritePeIconLibrary(m_pane, file.toStdString()));
+    ASSERT_TRUE(WritePeIconLibrary(m_messages, m_pane, file.toStdString()));
     EXPECT_TRUE(m_messages.entries.empty());
 
     m_messages.clear();
-    EXPECT_FALSE(WritePeIconLibrary(m_pane, path("no/such/dir/x.icl").toStdString()));
+    EXPECT_FALSE(WritePeIconLibrary(m_messages, m_pane, path("no/such/dir/x.icl").toStdString()));
     EXPECT_EQ(m_messages.ids(), std::vector<int>{kMsgCannotCreate});
     EXPECT_EQ(test::DirEntries(m_dir.path()), QStringList{"old.icl"});
 }

@@ -31,7 +31,7 @@ TEST_F(ShortBlock, OneIconLibraryLessItsPaddingOrMore) {
     IconVectorPane source;
     test::FillPane(source, {image});
     const QString whole = m_dir.filePath("whole.icl");
-    ASSERT_TRUE(WriteIconLibrary(source, whole.toStdString()));
+    ASSERT_TRUE(WriteIconLibrary(m_messages, source, whole.toStdString()));
     const ByteVector file = test::ReadBytes(whole);
     ASSERT_EQ(file.size(), 1056u);
     struct Case {
@@ -43,8 +43,8 @@ TEST_F(ShortBlock, OneIconLibraryLessItsPaddingOrMore) {
         m_messages.clear();
         const QString path = write("short.icl", ByteVector(file.begin(), file.end() - c.cut));
         IconVectorPane pane;
-        EXPECT_EQ(LoadIcons(pane, path.toStdString(), false), c.read ? 1 : 0) << c.cut;
-        EXPECT_EQ(CountIcons(path.toStdString()), 1) << c.cut;
+        EXPECT_EQ(LoadIcons(m_messages, pane, path.toStdString(), false), c.read ? 1 : 0) << c.cut;
+        EXPECT_EQ(CountIcons(m_messages, path.toStdString()), 1) << c.cut;
         EXPECT_EQ(platform::ExtractIcon(path.toStdString(), 0).isNull(), !c.read) << c.cut;
         if (c.read) {
             ASSERT_EQ(pane.Records().size(), 1u);
@@ -61,7 +61,7 @@ TEST_F(ShortBlock, OneIconLibraryLessItsPaddingOrMore) {
             }
         }
         m_messages.clear();
-        const auto one = ReadModuleIcon(path.toStdString(), 0);
+        const auto one = ReadModuleIcon(m_messages, path.toStdString(), 0);
         EXPECT_EQ(one.has_value(), c.read) << c.cut;
         EXPECT_EQ(m_messages.entries.size(), c.read ? 0u : 1u) << c.cut;
     }
@@ -91,7 +91,7 @@ TEST_F(ShortBlock, ShiftNineLibraryReadsTheSecondIconWithoutItsLastPadding) {
     bytes.resize(bytes.size() - 200);
     const QString path = write("shift9.icl", bytes);
     IconVectorPane pane;
-    ASSERT_EQ(LoadIcons(pane, path.toStdString(), false), 2);
+    ASSERT_EQ(LoadIcons(m_messages, pane, path.toStdString(), false), 2);
     const auto second = pane.Records()[1]->Bits();
     EXPECT_TRUE(std::equal(b.begin(), b.end(), second.begin()));
     EXPECT_FALSE(platform::ExtractIcon(path.toStdString(), 1).isNull());

@@ -92,13 +92,13 @@ class Glyphtool : public ::testing::Test {
     ByteVector expectedLibrary(const QStringList& names, bool dedupe) {
         IconVectorPane pane;
         for (const QString& name : names)
-            LoadIcons(pane, path(name).toStdString(), name.contains(".bmp"));
+            LoadIcons(m_messages, pane, path(name).toStdString(), name.contains(".bmp"));
         if (dedupe) {
             const auto duplicates = FindDuplicates(pane.Records());
             for (auto it = duplicates.rbegin(); it != duplicates.rend(); ++it)
                 pane.Records().erase(pane.Records().begin() + static_cast<std::ptrdiff_t>(*it));
         }
-        EXPECT_TRUE(WriteIconLibrary(pane, path("expected.icl").toStdString()));
+        EXPECT_TRUE(WriteIconLibrary(m_messages, pane, path("expected.icl").toStdString()));
         return ReadBytes(path("expected.icl"));
     }
 
@@ -132,7 +132,8 @@ TEST_F(Glyphtool, HelpVersionAndUsageErrors) {
         {{"list", "--shiny", "A.ico"}, "unknown option --shiny"},
         {{"build", "--format", "png", "-o", "x.icl", "A.ico"}, "build --format needs ne or pe"},
         {{"export", "--all", "--format", "pe", "-o", ".", "A.ico"}, "--format needs ico, png"},
-        {{"list", "--format", "ne", "A.ico"}, "--format is only for build, export --all and extract"},
+        {{"list", "--format", "ne", "A.ico"},
+         "--format is only for build, export --all and extract"},
         {{"export", path("A.ico"), "0", path("x.ico")}, "INDEX must be a position from 1 on"},
     };
     for (const auto& c : cases) {
@@ -511,7 +512,7 @@ TEST_F(Glyphtool, BuildWritesEitherForm) {
         EXPECT_EQ(run.out, "3 icons written to " + out + "\n");
         EXPECT_EQ(FormOfLibrary(out.toStdString()), c.form);
         IconVectorPane pane;
-        ASSERT_EQ(LoadIcons(pane, out.toStdString(), false), 3);
+        ASSERT_EQ(LoadIcons(m_messages, pane, out.toStdString(), false), 3);
         for (const auto& [k, image] : {std::pair{0, &m_a}, std::pair{1, &m_c}})
             EXPECT_TRUE(std::equal(image->begin(), image->end(), pane.Records()[k]->Bits().begin()))
                 << k;

@@ -42,7 +42,7 @@ class GlyphtoolSaves : public ::testing::Test {
         for (int i = 0; i < 150; ++i)
             pane.Records().push_back(test::MakeRecord(
                 test::BuildDib(test::FilledDib(32, 32, 4, static_cast<std::uint8_t>(i), 0x0F))));
-        ASSERT_TRUE(WriteIconLibrary(pane, source("lib.icl").toStdString()));
+        ASSERT_TRUE(WriteIconLibrary(messages, pane, source("lib.icl").toStdString()));
         // A large image, so that the exports span several buffers.
         ByteVector big = test::BuildDib(test::FilledDib(128, 128, 32, 0, 0));
         for (std::size_t i = 40; i < big.size(); ++i)
@@ -234,7 +234,7 @@ TEST(GlyphtoolShortBlock, ACutImageIsReportedAndFails) {
     test::FillPane(pane, {test::BuildDib(test::FilledDib(32, 32, 4, 1, 0x0F)),
                           test::BuildDib(test::FilledDib(32, 32, 4, 2, 0x0F))});
     const QString whole = dir.filePath("whole.icl");
-    ASSERT_TRUE(WriteIconLibrary(pane, whole.toStdString()));
+    ASSERT_TRUE(WriteIconLibrary(messages, pane, whole.toStdString()));
     const ByteVector bytes = test::ReadBytes(whole);
     for (std::size_t cut : {8u, 9u}) {
         const QString path = dir.filePath(QString("cut%1.icl").arg(cut));

@@ -105,7 +105,7 @@ class GuiAppTest : public ::testing::Test {
 
     // Starts Glyphary with the given command line (after the program's name).
     bool Start(const QStringList& arguments = {}) {
-        app = std::make_unique<CGlyphApp>(&messages);
+        app = std::make_unique<CGlyphApp>(showBoxes ? nullptr : &messages);
         if (!app->InitInstance(arguments)) return false;
         app->Doc()->SetDialogs(&dialogs);
         QApplication::setActiveWindow(frame());
@@ -175,6 +175,8 @@ class GuiAppTest : public ::testing::Test {
 
     QTemporaryDir m_dir;
     RecordingMessages messages;
+    // Start gives the program its own message boxes instead of the recording.
+    bool showBoxes = false;
     ScriptedDialogs dialogs;
     int beeps = 0;                         // sounds played
     std::vector<std::string> soundEvents;  // the desktop events they asked for

@@ -39,7 +39,7 @@ class PaneTest : public GuiAppTest {
         for (const QByteArray& image : images)
             library.m_records.push_back(MakeRecord(ToBytes(image)));
         const QString path = Path(QStringLiteral("images%1.icl").arg(pane));
-        ASSERT_TRUE(WriteIconLibrary(library, path.toStdString()));
+        ASSERT_TRUE(WriteIconLibrary(messages, library, path.toStdString()));
         doc()->SetPaneModified(PaneNo(pane), false);
         doc()->OnDropFile(path, &view(pane));
         ASSERT_EQ(view(pane).GetItemCount(), static_cast<int>(images.size()));

@@ -1,5 +1,5 @@
-// A message sink that records (id, text) instead of showing a box; installed for the
-// lifetime of the object.
+// A message sink that records (id, text) instead of showing a box; a test hands it to the
+// code under test.
 #pragma once
 
 #include <string>
@@ -12,8 +12,6 @@ namespace glyph::test {
 
 class RecordingMessages : public MessageSink {
   public:
-    RecordingMessages() { m_previous = SetMessageSink(this); }
-    ~RecordingMessages() override { SetMessageSink(m_previous); }
     void show(int id, const std::string& text) override { entries.emplace_back(id, text); }
 
     std::vector<int> ids() const {
@@ -24,9 +22,6 @@ class RecordingMessages : public MessageSink {
     void clear() { entries.clear(); }
 
     std::vector<std::pair<int, std::string>> entries;
-
-  private:
-    MessageSink* m_previous = nullptr;
 };
 
 }  // namespace glyph::test

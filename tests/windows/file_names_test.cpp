@@ -11,6 +11,7 @@
 #include "platform/input_file.h"
 #include "platform/safe_save.h"
 #include "support/dib_builder.h"
+#include "support/recording_messages.h"
 
 namespace glyph {
 namespace {
@@ -62,6 +63,7 @@ class WindowsFiles : public ::testing::Test {
     }
 
     std::wstring m_dir;
+    test::RecordingMessages m_messages;
 };
 
 TEST_F(WindowsFiles, NamesBeyondTheCodePageAreWrittenAndReadUnderTheirOwnName) {
@@ -73,11 +75,11 @@ TEST_F(WindowsFiles, NamesBeyondTheCodePageAreWrittenAndReadUnderTheirOwnName) {
     };
     for (const char* name : names) {
         const std::string path = Utf8(m_dir) + "\\" + name;
-        ASSERT_TRUE(WriteIconFile(path, image)) << name;
+        ASSERT_TRUE(WriteIconFile(m_messages, path, image)) << name;
         // Windows finds it under the wide form of the UTF-8 name, not under a code page's.
         const DWORD attributes = GetFileAttributesW((m_dir + L"\\" + Wide(name)).c_str());
         EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES) << name;
-        const auto block = ReadIconFile(path);
+        const auto block = ReadIconFile(m_messages, path);
         ASSERT_TRUE(block.has_value()) << name;
         EXPECT_EQ(std::vector<std::uint8_t>(block->bits.get(), block->bits.get() + block->size),
                   image)
@@ -115,15 +117,15 @@ TEST_F(WindowsFiles, ASaveReplacesTheFileAndLeavesNoTemporaryFile) {
 
 TEST_F(WindowsFiles, AFileHeldOpenWithoutSharingIsReportedNotReadAsEmpty) {
     const std::string path = Utf8(m_dir) + "\\held.ico";
-    ASSERT_TRUE(WriteIconFile(path, test::BuildDib(test::FilledDib(32, 32, 4))));
+    ASSERT_TRUE(WriteIconFile(m_messages, path, test::BuildDib(test::FilledDib(32, 32, 4))));
     const HANDLE held = CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     platform::Bytes read;
     EXPECT_FALSE(platform::ReadWholeFile(path, read));
-    EXPECT_FALSE(ReadIconFile(path).has_value());
+    EXPECT_FALSE(ReadIconFile(m_messages, path).has_value());
     CloseHandle(held);
-    EXPECT_TRUE(ReadIconFile(path).has_value());
+    EXPECT_TRUE(ReadIconFile(m_messages, path).has_value());
 }
 
 }  // namespace

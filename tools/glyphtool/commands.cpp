@@ -82,12 +82,13 @@ void ReportPictureBudgetStop(const std::string& file) {
 
 // Loads one file's icons into the pane, choosing images for the display depth of the
 // options; says so when its reading was cut short.
-bool Load(IconVectorPane& pane, const std::string& file, const Options& options) {
+bool Load(glyph::MessageSink& messages, IconVectorPane& pane, const std::string& file,
+          const Options& options) {
     glyph::LoadOptions load;
     load.displayDepth = options.depth;
     bool stopped = false;
     load.stoppedByBudget = &stopped;
-    glyph::LoadIcons(pane, file, glyph::IsBitmapPath(file), load);
+    glyph::LoadIcons(messages, pane, file, glyph::IsBitmapPath(file), load);
     if (stopped) ReportBudgetStop(file);
     return !stopped;
 }
@@ -149,26 +150,22 @@ void AppendImageLines(std::string& lines, const std::vector<ListedImage>& images
 // that failed for lack of room is reported once for the whole run instead.
 class HeldMessages : public glyph::MessageSink {
   public:
-    HeldMessages() { m_next = glyph::SetMessageSink(this); }
-    ~HeldMessages() override {
-        release();
-        glyph::SetMessageSink(m_next);
-    }
+    explicit HeldMessages(glyph::MessageSink& next) : m_next(next) {}
+    ~HeldMessages() override { release(); }
     HeldMessages(const HeldMessages&) = delete;
     HeldMessages& operator=(const HeldMessages&) = delete;
 
     void show(int id, const std::string& text) override {
         if (m_holding)
             m_held.emplace_back(id, text);
-        else if (m_next)
-            m_next->show(id, text);
+        else
+            m_next.show(id, text);
     }
     // From here on messages wait for release or drop.
     void hold() { m_holding = true; }
     void release() {
         m_holding = false;
-        for (const auto& [id, text] : m_held)
-            if (m_next) m_next->show(id, text);
+        for (const auto& [id, text] : m_held) m_next.show(id, text);
         m_held.clear();
     }
     void drop() {
@@ -177,7 +174,7 @@ class HeldMessages : public glyph::MessageSink {
     }
 
   private:
-    glyph::MessageSink* m_next = nullptr;
+    glyph::MessageSink& m_next;
     bool m_holding = false;
     std::vector<std::pair<int, std::string>> m_held;
 };
@@ -311,7 +308,7 @@ int RunList(const Options& options) {
             p.Records().clear();
         };
         lines.clear();
-        stoppedAny = !Load(pane, file, options) || stoppedAny;
+        stoppedAny = !Load(messages, pane, file, options) || stoppedAny;
         // One write per file: its lines come before the messages of the next.
         Write(stdout, lines);
     }
@@ -327,7 +324,7 @@ int RunBuild(const Options& options) {
     // The files are read in the user's collation order.
     std::setlocale(LC_COLLATE, "");
     for (const std::string& file : glyph::PendingOrder(std::move(files)))
-        stoppedAny = !Load(pane, file, options) || stoppedAny;
+        stoppedAny = !Load(messages, pane, file, options) || stoppedAny;
     if (pane.Records().empty()) {
         // Glyphary offers no Save for an empty pane: an empty library helps nobody.
         Print(stderr,
@@ -342,7 +339,7 @@ int RunBuild(const Options& options) {
     }
     const bool failedBefore = messages.count() > 0 || stoppedAny;
     const auto form = options.format == "pe" ? glyph::LibraryForm::Pe32 : glyph::LibraryForm::Ne16;
-    if (!glyph::WriteIconLibraryAs(pane, options.output, form)) return kExitFileFailed;
+    if (!glyph::WriteIconLibraryAs(messages, pane, options.output, form)) return kExitFileFailed;
     Print(stdout, Number(pane.Records().size()) + " icons written to " + options.output);
     return failedBefore ? kExitFileFailed : kExitOk;
 }
@@ -388,21 +385,21 @@ int RunExportAll(const Options& options) {
     bool ok = ExpandFolders(options.operands, files);
     long long written = 0;
     ProgressLine progress;
-    HeldMessages held;
+    HeldMessages held(messages);
     // Files there already are replaced together: each is whole on disk before it is moved
     // over its target, without a sync of its own.
     platform::SaveBatch batch;
     // What the batch could not replace keeps its old bytes and is named.
-    const auto commitBatch = [&batch] {
+    const auto commitBatch = [&batch, &held] {
         const bool committed = batch.commit();
         for (const std::string& target : batch.failed())
-            glyph::ReportFileError(glyph::kMsgWriteFailed, target);
+            held.ReportFileError(glyph::kMsgWriteFailed, target);
         return committed;
     };
     for (std::size_t f = 0; f < files.size(); ++f) {
         const std::string& file = files[f];
         IconVectorPane pane;
-        const bool whole = Load(pane, file, options);
+        const bool whole = Load(held, pane, file, options);
         ok = ok && whole;
         const std::string stem = PathInFolder(options.output, FileNameOf(file) + "-");
         const auto& records = pane.Records();
@@ -421,7 +418,7 @@ int RunExportAll(const Options& options) {
             // New files of a whole export are not synced one by one; a file there already
             // is still replaced only once the new one is on disk.
             held.hold();
-            if (glyph::ExportImage(out, record.Bits(), kind, platform::NewTarget::Direct,
+            if (glyph::ExportImage(held, out, record.Bits(), kind, platform::NewTarget::Direct,
                                    &batch)) {
                 ++written;
                 held.release();
@@ -430,7 +427,7 @@ int RunExportAll(const Options& options) {
                 held.drop();
                 long long left = static_cast<long long>(records.size() - r);
                 for (std::size_t g = f + 1; g < files.size(); ++g)
-                    left += std::max(0, glyph::CountIcons(files[g]));
+                    left += std::max(0, glyph::CountIcons(held, files[g]));
                 Print(stderr, "glyphtool: no room left in " + options.output + "; " + Number(left) +
                                   (left == 1 ? " icon was" : " icons were") + " not written");
                 // What was written before is whole and still goes in place.
@@ -469,7 +466,7 @@ int RunExport(const Options& options) {
     load.onlyIndex = index - 1;
     bool stopped = false;
     load.stoppedByBudget = &stopped;
-    glyph::LoadIcons(pane, file, glyph::IsBitmapPath(file), load);
+    glyph::LoadIcons(messages, pane, file, glyph::IsBitmapPath(file), load);
     const auto found = std::find_if(pane.Records().begin(), pane.Records().end(),
                                     [index](const auto& r) { return r->m_nIndex == index - 1; });
     if (found == pane.Records().end()) {
@@ -478,7 +475,7 @@ int RunExport(const Options& options) {
         return kExitFileFailed;
     }
     // The rule of Glyphary's export dialog, by the name's extension.
-    const bool ok = glyph::ExportImage(out, (*found)->Bits(), glyph::ExportKindOf(out));
+    const bool ok = glyph::ExportImage(messages, out, (*found)->Bits(), glyph::ExportKindOf(out));
     return ok && messages.count() == 0 ? kExitOk : kExitFileFailed;
 }
 

@@ -63,6 +63,7 @@ std::string GroupShown(const IconGroups& groups, std::size_t index) {
 }
 
 struct FileRun {
+    glyph::MessageSink& messages;
     const Options& options;
     const std::string& file;
     IconGroups& groups;
@@ -90,7 +91,8 @@ void ExtractIco(FileRun& run, const platform::ImageSet& set, const std::string& 
         run.ok = false;
         return;
     }
-    if (!glyph::WriteExportBytes(out, ico.bytes, platform::NewTarget::Direct)) run.ok = false;
+    if (!glyph::WriteExportBytes(run.messages, out, ico.bytes, platform::NewTarget::Direct))
+        run.ok = false;
 }
 
 void ExtractPng(FileRun& run, const platform::ImageSet& set, const std::string& shown,
@@ -116,10 +118,11 @@ void ExtractPng(FileRun& run, const platform::ImageSet& set, const std::string& 
         run.ok = false;
         return;
     }
-    if (!glyph::WriteExportBytes(out, png, platform::NewTarget::Direct)) run.ok = false;
+    if (!glyph::WriteExportBytes(run.messages, out, png, platform::NewTarget::Direct))
+        run.ok = false;
 }
 
-bool ExtractFile(const Options& options, const std::string& file) {
+bool ExtractFile(glyph::MessageSink& messages, const Options& options, const std::string& file) {
     IconGroups groups;
     if (!groups.open(file, options.format != "png")) {
         Say("unable to open " + file);
@@ -139,7 +142,11 @@ bool ExtractFile(const Options& options, const std::string& file) {
         return false;
     }
 
-    FileRun run{options, file, groups, glyph::ReadBudget(groups.fileSize()),
+    FileRun run{messages,
+                options,
+                file,
+                groups,
+                glyph::ReadBudget(groups.fileSize()),
                 glyph::ReadBudget::forPictures(groups.fileSize())};
     const std::string stem = PathInFolder(options.output, FileNameOf(file) + "-");
     const std::string suffix = options.format == "png" ? ".png" : ".ico";
@@ -179,7 +186,7 @@ int RunExtract(const Options& options) {
     }
     std::vector<std::string> files;
     bool ok = ExpandFolders(options.operands, files);
-    for (const std::string& file : files) ok = ExtractFile(options, file) && ok;
+    for (const std::string& file : files) ok = ExtractFile(messages, options, file) && ok;
     return ok && messages.count() == 0 ? kExitOk : kExitFileFailed;
 }
 

@@ -1,5 +1,5 @@
 // Shows Glyphary's numbered messages as lines on standard error and counts them, so that
-// a command can tell whether any file failed.
+// a command can tell whether any file failed. Each command owns one for its run.
 #pragma once
 
 #include <cstdio>
@@ -11,8 +11,7 @@ namespace glyphtool {
 
 class StderrMessages : public glyph::MessageSink {
   public:
-    StderrMessages() { m_previous = glyph::SetMessageSink(this); }
-    ~StderrMessages() override { glyph::SetMessageSink(m_previous); }
+    StderrMessages() = default;
     StderrMessages(const StderrMessages&) = delete;
     StderrMessages& operator=(const StderrMessages&) = delete;
 
@@ -23,7 +22,6 @@ class StderrMessages : public glyph::MessageSink {
     int count() const { return m_count; }
 
   private:
-    glyph::MessageSink* m_previous = nullptr;
     int m_count = 0;
 };
 
