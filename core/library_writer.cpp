@@ -200,14 +200,19 @@ bool WriteIconLibrary(MessageSink& messages, IconPane& pane, const std::string& 
         ok = file.write(bits) && file.writeZeros(layout->imageLengths[k] - bits.size());
         pane.StepProgress();
     }
-    ok = ok && file.commit();
+    return FinishLibrarySave(messages, pane, file, ok, path);
+}
+
+bool FinishLibrarySave(MessageSink& messages, IconPane& pane, platform::SafeSave& file,
+                       bool written, const std::string& path) {
+    const bool ok = written && file.commit();
     if (!ok) file.cancel();
     pane.EndProgress();
     if (!ok) {
         messages.ReportFileError(kMsgWriteFailed, path);
         return false;
     }
-
+    IconRecords& records = pane.Records();
     for (std::size_t k = 0; k < records.size(); ++k) {
         if (!records[k]) continue;
         records[k]->m_strFile = path;

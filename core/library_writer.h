@@ -6,6 +6,7 @@
 
 #include "core/icon_pane.h"
 #include "core/messages.h"
+#include "platform/safe_save.h"
 
 namespace glyph {
 
@@ -13,5 +14,11 @@ namespace glyph {
 // On any failure the previous file at path is left as it was and a message is shown on
 // messages.
 bool WriteIconLibrary(MessageSink& messages, IconPane& pane, const std::string& path);
+
+// The end of writing a library of either form into file: committed when everything was
+// written, else dropped; the progress ended; a failure shown; on success every record has
+// the library at path as its origin, at its place. Returns whether the library was saved.
+bool FinishLibrarySave(MessageSink& messages, IconPane& pane, platform::SafeSave& file,
+                       bool written, const std::string& path);
 
 }  // namespace glyph

@@ -293,20 +293,7 @@ bool WritePeIconLibrary(MessageSink& messages, IconPane& pane, const std::string
         pane.StepProgress();
     }
     ok = ok && file.write(groups);
-    ok = ok && file.commit();
-    if (!ok) file.cancel();
-    pane.EndProgress();
-    if (!ok) {
-        messages.ReportFileError(kMsgWriteFailed, path);
-        return false;
-    }
-
-    for (std::size_t k = 0; k < n; ++k) {
-        if (!records[k]) continue;
-        records[k]->m_strFile = path;
-        records[k]->m_nIndex = static_cast<int>(k);
-    }
-    return true;
+    return FinishLibrarySave(messages, pane, file, ok, path);
 }
 
 bool WriteIconLibraryAs(MessageSink& messages, IconPane& pane, const std::string& path,
