@@ -53,8 +53,6 @@ struct Layout {
     std::vector<std::uint64_t> imageLengths;  // image and padding
 };
 
-
-
 std::uint64_t SizeOf(const std::unique_ptr<CIconEntry>& record) {
     return ImageBitsOf(record.get()).size();
 }

@@ -57,8 +57,6 @@ constexpr std::uint8_t kDosStub[] = {0x0E, 0x1F, 0xBA, 0x0E, 0x00, 0xB4, 0x09,
                                      0xCD, 0x21, 0xB8, 0x01, 0x4C, 0xCD, 0x21};
 constexpr char kDosText[] = "This program cannot be run in DOS mode.\r\r\n$";
 
-
-
 // Where every part of the section goes, as offsets in the section. The data follows the
 // tree in the tree's order, the images' before the groups': readers that walk the tree take
 // the last leaf's end for the end of the section.
@@ -86,7 +84,8 @@ std::optional<Layout> PlanLayout(const IconRecords& records) {
     layout.groupTypeDir = layout.iconTypeDir + kDirectoryBytes + n * kDirEntryBytes;
     layout.languageDirs = layout.groupTypeDir + kDirectoryBytes + n * kDirEntryBytes;
     layout.dataEntries = layout.languageDirs + 2 * n * (kDirectoryBytes + kDirEntryBytes);
-    std::uint64_t at = platform::RoundUp(layout.dataEntries + 2 * n * kDataEntryBytes, kDataAlignment);
+    std::uint64_t at =
+        platform::RoundUp(layout.dataEntries + 2 * n * kDataEntryBytes, kDataAlignment);
     layout.imageData.reserve(n);
     layout.imageSizes.reserve(n);
     for (const auto& record : records) {
