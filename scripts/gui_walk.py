@@ -308,16 +308,21 @@ class Walk:
             bg, _, _, right, _ = menu_box(img, px, py)
             dismiss()
             self.say("menu %d: %d items" % (m + 1, len(rows)))
-            for i, row in enumerate(rows):
+            def opened(app, i, row, pause):
+                # A fresh program, its icons selected, menu m open on item i. The second
+                # submenu (File 2, Edit 2) acts on pane 2.
                 app.end()
                 app = self.start(fill2=True)
-                # The second submenu (File 2, Edit 2) acts on pane 2.
                 click(*app.icon(2 if i == 1 else 1))
                 xdo("key", "ctrl+a")
                 click((t0 + t1) // 2, bar_y)
                 time.sleep(0.3)
                 glide(px + 40, row)
-                time.sleep(0.5)
+                time.sleep(pause)
+                return app
+
+            for i, row in enumerate(rows):
+                app = opened(app, i, row, 0.5)
                 img = shot()
                 sub_bg, l, t, r, b = menu_box(img, right + 8, row)
                 if sub_bg == bg and r - l > 80 and b - t > 40:
@@ -326,14 +331,7 @@ class Walk:
                     dismiss(2)
                     self.say("menu %d item %d: a submenu of %d items" % (m + 1, i + 1, len(sub)))
                     for k, srow in enumerate(sub):
-                        app.end()
-                        app = self.start(fill2=True)
-                        click(*app.icon(2 if i == 1 else 1))
-                        xdo("key", "ctrl+a")
-                        click((t0 + t1) // 2, bar_y)
-                        time.sleep(0.3)
-                        glide(px + 40, row)
-                        time.sleep(0.4)
+                        app = opened(app, i, row, 0.4)
                         glide(right + 40, row)
                         glide(right + 40, srow)
                         xdo("click", 1)

@@ -21,9 +21,7 @@ class ContextMenuTest : public PaneTest {
   public:
     void SetUp() override {
         PaneTest::SetUp();
-        ASSERT_TRUE(Start());
-        frame()->resize(900, 700);
-        Settle();
+        ASSERT_TRUE(StartShown());
     }
 
     // What was true when the command's work began.

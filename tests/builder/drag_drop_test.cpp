@@ -18,9 +18,7 @@ class DragDropTest : public PaneTest {
   public:
     void SetUp() override {
         PaneTest::SetUp();
-        ASSERT_TRUE(Start());
-        frame()->resize(900, 700);
-        Settle();
+        ASSERT_TRUE(StartShown());
     }
     // Sizes pane 1 so that its list shows rows of `columns` icons.
     void SetColumns(int columns) {

@@ -43,9 +43,7 @@ TEST_F(PaneScaleTest, TenThousandIconsLoadScrollAndSelect) {
     }
     Report("write four 2500-icon libraries (ms)", clock.elapsed(), "ms");
 
-    ASSERT_TRUE(Start());
-    frame()->resize(900, 700);
-    Settle();
+    ASSERT_TRUE(StartShown());
     const long before = ResidentKiB();
     clock.restart();
     dialogs.files.push_back(libraries);

@@ -127,6 +127,13 @@ class GuiAppTest : public ::testing::Test {
     }
 
     // Lets posted work (the start-up load, dropped files) run.
+    // Starts the program with its window at a size that shows both panes' rows whole.
+    bool StartShown() {
+        if (!Start()) return false;
+        frame()->resize(900, 700);
+        Settle();
+        return true;
+    }
     static void Settle() {
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     }
