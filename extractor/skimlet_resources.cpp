@@ -22,6 +22,16 @@ QIcon ProgramIcon() {
     return icon;
 }
 
+QIcon FolderPicture(bool open) {
+    InitResources();
+    const QString stem = open ? QStringLiteral(":/skimlet/icons/folder_open")
+                              : QStringLiteral(":/skimlet/icons/folder_closed");
+    QIcon icon;
+    icon.addFile(stem + QStringLiteral(".png"), QSize(16, 16));
+    icon.addFile(stem + QStringLiteral("@2x.png"), QSize(32, 32));
+    return icon;
+}
+
 QString HelpPageUrl(const QString& page) {
     InitResources();
     return QStringLiteral("qrc:/skimlet/help/") + page;

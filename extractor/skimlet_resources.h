@@ -8,6 +8,10 @@ namespace skimlet {
 
 // The program icon at every size it comes in.
 QIcon ProgramIcon();
+// The folder list's open or closed folder, 16 x 16 and drawn at twice the size for screens
+// of twice the density: the program's own, which look the same everywhere and cost no search
+// through the desktop's icon themes.
+QIcon FolderPicture(bool open);
 // The URL of a bundled help page ("skimlet.html", optionally with "#anchor").
 QString HelpPageUrl(const QString& page);
 

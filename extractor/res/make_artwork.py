@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""Draws Skimlet's program icon: a small window holding a row of icons, one of them
-selected, with a magnifying glass over the row. Drawn once large and scaled down to
-16 to 256 pixels (the larger ones serve screens of twice the density), which gives clean
-edges.
+"""Draws Skimlet's pictures: the program icon, a small window holding a row of icons, one
+of them selected, with a magnifying glass over the row, drawn once large and scaled down to
+16 to 256 pixels (the larger ones serve screens of twice the density); and the folder list's
+open and closed folders, 16 x 16 and twice that (name@2x.png). Drawing large and scaling
+down gives clean edges.
 
 Run it from anywhere; it writes the PNGs into the icons/ folder beside this script.
 """
@@ -62,11 +63,43 @@ def master():
     return img
 
 
+FOLDER = (242, 196, 84, 255)
+FOLDER_BACK = (214, 162, 58, 255)
+FOLDER_INK = (128, 88, 24, 255)
+
+
+def folder(opened):
+    """A manila folder on a 16-unit grid: closed, or open with its front leaning forward."""
+    img = Image.new("RGBA", (N, N), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+
+    def f(v):
+        return int(round(v * N / 16))
+
+    line = max(1, f(0.9))
+    # The back with its tab.
+    d.polygon([(f(1), f(3)), (f(6), f(3)), (f(7.5), f(4.5)), (f(15), f(4.5)), (f(15), f(13.5)),
+               (f(1), f(13.5))], fill=FOLDER_BACK if opened else FOLDER, outline=FOLDER_INK,
+              width=line)
+    if opened:
+        # A sheet inside, then the front leaning out over it.
+        d.rectangle([f(3), f(5.5), f(13), f(10)], fill=PAPER, outline=FRAME, width=line)
+        d.polygon([(f(3.5), f(7)), (f(15.5), f(7)), (f(13), f(13.5)), (f(1), f(13.5))],
+                  fill=FOLDER, outline=FOLDER_INK, width=line)
+    else:
+        d.line([(f(1), f(6)), (f(15), f(6))], fill=FOLDER_INK, width=line)
+    return img
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     big = master()
     for size in (16, 32, 48, 64, 96, 128, 256):
         big.resize((size, size), Image.LANCZOS).save(os.path.join(OUT, f"skimlet_{size}.png"))
+    for name, opened in (("folder_open", True), ("folder_closed", False)):
+        art = folder(opened)
+        art.resize((16, 16), Image.LANCZOS).save(os.path.join(OUT, f"{name}.png"))
+        art.resize((32, 32), Image.LANCZOS).save(os.path.join(OUT, f"{name}@2x.png"))
 
 
 if __name__ == "__main__":
