@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <array>
+#include <cmath>
 #include <memory>
 
 namespace glyph {
@@ -21,14 +22,20 @@ class LazyPictureEngine final : public QIconEngine {
               Files{{stem + QStringLiteral(".png"), stem + QStringLiteral("@2x.png")}, {}})),
           m_size(size) {}
 
+    // Sizes in device-independent pixels: those of the drawing at the normal density.
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
-        return Fitted(SizeOf(Choose(size)), size);
+        return Fitted(m_size, size);
     }
 
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
-        const int which = Choose(size);
-        QPixmap& loaded = m_files->pixmaps[static_cast<std::size_t>(which)];
-        if (loaded.isNull()) loaded.load(m_files->names[static_cast<std::size_t>(which)]);
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    // `size` in device pixels, for a screen of `scale` device pixels to a pixel.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override {
+        const std::size_t which = Choose(scale);
+        QPixmap& loaded = m_files->pixmaps[which];
+        if (loaded.isNull()) loaded.load(m_files->names[which]);
         if (loaded.isNull()) return {};
         const QSize fitted = Fitted(loaded.size(), size);
         if (mode == QIcon::Normal && fitted == loaded.size()) return loaded;
@@ -57,7 +64,7 @@ class LazyPictureEngine final : public QIconEngine {
                QIcon::State state) override {
         const QPaintDevice* device = painter->device();
         const qreal ratio = device ? device->devicePixelRatio() : qApp->devicePixelRatio();
-        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+        painter->drawPixmap(rect, scaledPixmap(rect.size() * ratio, mode, state, ratio));
     }
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {m_size, m_size * 2}; }
@@ -71,10 +78,9 @@ class LazyPictureEngine final : public QIconEngine {
         std::array<QPixmap, 2> pixmaps;  // read at their first use
     };
 
-    QSize SizeOf(int which) const { return which == 0 ? m_size : m_size * 2; }
-    // The smaller drawing when it covers the area asked for, else the larger.
-    int Choose(const QSize& size) const {
-        return m_size.width() * m_size.height() >= size.width() * size.height() ? 0 : 1;
+    // The drawing whose density is nearer the screen's, the normal one when as near.
+    static std::size_t Choose(qreal scale) {
+        return std::abs(2 - scale) < std::abs(1 - scale) ? 1 : 0;
     }
     static QSize Fitted(QSize actual, const QSize& bound) {
         if (actual.width() > bound.width() || actual.height() > bound.height())
