@@ -5,7 +5,12 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #if defined(_WIN32)
 #ifndef WIN32_LEAN_AND_MEAN
@@ -18,6 +23,7 @@
 #else
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -238,6 +244,8 @@ bool SafeSave::commit() {
 
 // Each save of a batch is committed on its own here: the system offers no way to flush
 // many files at once that is cheaper than flushing each.
+class SaveBatch::Helpers {};
+SaveBatch::SaveBatch(std::size_t groupSize) : m_groupSize(groupSize ? groupSize : 1) {}
 SaveBatch::~SaveBatch() = default;
 void SaveBatch::drop(Waiting&) {}
 bool SaveBatch::add(Waiting) { return true; }
@@ -359,9 +367,172 @@ static bool SyncData(int fd) {
 #endif
 }
 
+// The batch's threads: one that syncs and moves the groups in turn while the next group is
+// written, and several that let go of the files replaced. The last close of a replaced file
+// is where the system frees its blocks, and where the disk is told of every block freed that
+// waits for the disk once per file; on several threads those waits overlap each other and
+// the rest of the export, where inside the move they would come one after another (the
+// folder stays locked while a move frees the file it replaces).
+class SaveBatch::Helpers {
+  public:
+    explicit Helpers(SaveBatch& batch) : m_batch(batch) {}
+    ~Helpers() {
+        finishReplacing();
+        finishReleasing();
+    }
+
+    // Hands the group to the replacing thread, waiting while another group waits for it;
+    // false when no thread can be had, and the caller replaces the group itself.
+    bool replace(std::vector<Waiting>& group) {
+        std::unique_lock<std::mutex> hold(m_lock);
+        if (!m_replacer.joinable() && !m_replacerFailed) {
+            try {
+                m_replacer = std::thread([this] { replaceGroups(); });
+            } catch (const std::system_error&) {
+                m_replacerFailed = true;
+            }
+        }
+        if (!m_replacer.joinable()) return false;
+        m_groupTaken.wait(hold, [this] { return m_groups.empty(); });
+        m_groups.push_back(std::move(group));
+        m_groupReady.notify_one();
+        return true;
+    }
+
+    // Lets go of the open file replaced, on a thread of its own when one can be had; waits
+    // while too many wait, so that the open files stay few.
+    void release(int fd) {
+        std::unique_lock<std::mutex> hold(m_lock);
+        if (m_releasers.empty() && !m_releasersFailed) {
+            try {
+                while (m_releasers.size() < kReleasers)
+                    m_releasers.emplace_back([this] { releaseFiles(); });
+            } catch (const std::system_error&) {
+                m_releasersFailed = m_releasers.empty();
+            }
+        }
+        if (m_releasers.empty()) {
+            hold.unlock();
+            letGo(fd);
+            return;
+        }
+        m_fileTaken.wait(hold, [this] { return m_files.size() < 2 * m_batch.m_groupSize; });
+        m_files.push_back(fd);
+        m_fileReady.notify_one();
+    }
+
+    // Returns once every group handed over is replaced; the replacing thread ends.
+    void finishReplacing() {
+        finish(m_replacingEnds, m_groupReady, [this] {
+            if (m_replacer.joinable()) m_replacer.join();
+        });
+    }
+    // Returns once every file handed over is let go; the releasing threads end.
+    void finishReleasing() {
+        finish(m_releasingEnds, m_fileReady, [this] {
+            for (std::thread& t : m_releasers) t.join();
+            m_releasers.clear();
+        });
+    }
+
+    void seam(Seam s) {
+        std::lock_guard<std::mutex> hold(m_seamLock);
+        if (m_batch.onSeam) m_batch.onSeam(s, m_batch.seamContext);
+    }
+
+    void fail(const std::string& target) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_batch.m_failed.push_back(target);
+    }
+
+  private:
+    // Enough to keep a disk that is told of freed blocks busy; more only take turns at the
+    // file system's locks.
+    static constexpr std::size_t kReleasers = 8;
+
+    template <typename Join>
+    void finish(bool& ends, std::condition_variable& ready, Join join) {
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            ends = true;
+        }
+        ready.notify_all();
+        join();
+        std::lock_guard<std::mutex> hold(m_lock);
+        ends = false;
+    }
+
+    void replaceGroups() {
+        std::unique_lock<std::mutex> hold(m_lock);
+        for (;;) {
+            m_groupReady.wait(hold, [this] { return m_replacingEnds || !m_groups.empty(); });
+            if (m_groups.empty()) return;
+            std::vector<Waiting> group = std::move(m_groups.front());
+            m_groups.pop_front();
+            m_groupTaken.notify_one();
+            hold.unlock();
+            m_batch.replace(group);
+            hold.lock();
+        }
+    }
+
+    void releaseFiles() {
+        std::unique_lock<std::mutex> hold(m_lock);
+        for (;;) {
+            m_fileReady.wait(hold, [this] { return m_releasingEnds || !m_files.empty(); });
+            if (m_files.empty()) return;
+            const int fd = m_files.front();
+            m_files.pop_front();
+            m_fileTaken.notify_one();
+            hold.unlock();
+            letGo(fd);
+            hold.lock();
+        }
+    }
+
+    void letGo(int fd) {
+        ::close(fd);
+        seam(Seam::Released);
+    }
+
+    SaveBatch& m_batch;
+    std::mutex m_lock;
+    std::mutex m_seamLock;
+    std::condition_variable m_groupReady;  // for the replacing thread
+    std::condition_variable m_groupTaken;  // for the writer of the groups
+    std::condition_variable m_fileReady;   // for the releasing threads
+    std::condition_variable m_fileTaken;   // for the replacing thread
+    std::deque<std::vector<Waiting> > m_groups;
+    std::deque<int> m_files;
+    std::thread m_replacer;
+    std::vector<std::thread> m_releasers;
+    bool m_replacerFailed = false;
+    bool m_releasersFailed = false;
+    bool m_replacingEnds = false;
+    bool m_releasingEnds = false;
+};
+
+// At most three groups are open at once (one written, one waiting, one moved) and two groups'
+// worth of replaced files wait to be let go: together no more than half of the files the
+// process may open, so that its own files can still be opened.
+static std::size_t GroupSizeFor(std::size_t asked) {
+    if (asked) return asked;
+    struct rlimit limit {};
+    const rlim_t open = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 1024;
+    return static_cast<std::size_t>(std::clamp<rlim_t>(open / 10, 8, 256));
+}
+
+SaveBatch::SaveBatch(std::size_t groupSize)
+    : m_groupSize(GroupSizeFor(groupSize)), m_helpers(std::make_unique<Helpers>(*this)) {}
+
 SaveBatch::~SaveBatch() {
     for (Waiting& w : m_waiting) drop(w);
+    m_helpers->finishReplacing();
+    m_helpers->finishReleasing();
 }
+
+void SaveBatch::seam(Seam s) { m_helpers->seam(s); }
+void SaveBatch::fail(const std::string& target) { m_helpers->fail(target); }
 
 void SaveBatch::drop(Waiting& w) {
     if (w.fd >= 0) ::close(w.fd);
@@ -372,21 +543,22 @@ void SaveBatch::drop(Waiting& w) {
 
 bool SaveBatch::add(Waiting waiting) {
     m_waiting.push_back(std::move(waiting));
-    if (m_waiting.size() >= m_groupSize) commit();
+    if (m_waiting.size() >= m_groupSize) handOver();
     return true;
 }
 
-bool SaveBatch::commit() {
+void SaveBatch::handOver() {
     std::vector<Waiting> group;
     group.swap(m_waiting);
-#ifdef SYNC_FILE_RANGE_WRITE
-    // Writeback of every file starts before any is waited for: the disk gets them all at
-    // once, and the file system's commits then cover many files each.
-    for (const Waiting& w : group) ::sync_file_range(w.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
+    if (!group.empty() && !m_helpers->replace(group)) replace(group);
+}
+
+void SaveBatch::replace(std::vector<Waiting>& group) {
+    if (group.empty()) return;
     seam(Seam::Written);
-    // One sync of each file system holding files of the group; where that fails or cannot be
-    // had, a sync of each file, which also tells which of them failed.
+    // One sync of each file system holding files of the group, which writes them all out at
+    // once; where that fails or cannot be had, a sync of each file, which also tells which of
+    // them failed.
     std::vector<std::uint64_t> synced;
 #if defined(__linux__)
     for (const Waiting& w : group) {
@@ -402,11 +574,10 @@ bool SaveBatch::commit() {
         if (std::find(synced.begin(), synced.end(), w.device) != synced.end()) continue;
         if (!SyncData(w.fd)) {
             drop(w);
-            m_failed.push_back(w.target);
+            fail(w.target);
         }
     }
     seam(Seam::Durable);
-    std::vector<std::string> folders;
     for (Waiting& w : group) {
         if (w.fd < 0) continue;
         bool ok = true;
@@ -418,27 +589,37 @@ bool SaveBatch::commit() {
 #endif
         ok = ::close(w.fd) == 0 && ok;
         w.fd = -1;
+        // Held open, the file replaced is freed when it is let go, not inside the move.
+        const int old = ok ? ::open(w.target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
         ok = ok && ::rename(w.temp.c_str(), w.target.c_str()) == 0;
         if (ok) {
             w.temp.clear();
             std::string folder = FolderOf(w.target);
-            if (std::find(folders.begin(), folders.end(), folder) == folders.end())
-                folders.push_back(std::move(folder));
+            if (std::find(m_folders.begin(), m_folders.end(), folder) == m_folders.end())
+                m_folders.push_back(std::move(folder));
         } else {
             drop(w);
-            m_failed.push_back(w.target);
+            fail(w.target);
         }
         seam(Seam::Replaced);
+        if (old >= 0) m_helpers->release(old);
     }
+}
+
+bool SaveBatch::commit() {
+    handOver();
+    m_helpers->finishReplacing();
     // The moves on disk before the commit returns. Each target already holds its new bytes
     // whole, and its old ones until then, so a folder that cannot sync loses nothing.
-    for (const std::string& folder : folders) {
+    for (const std::string& folder : m_folders) {
         const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) continue;
         SyncToDisk(fd);
         ::close(fd);
     }
+    m_folders.clear();
     seam(Seam::FoldersSynced);
+    m_helpers->finishReleasing();
     return m_failed.empty();
 }
 
