@@ -274,9 +274,14 @@ bool SafeSave::openDirect() {
 }
 
 bool SafeSave::openBeside() {
-    m_target = FollowLinks(m_path);
+    // The name itself first: most are no link, and need no second look.
     struct stat st {};
-    const bool exists = ::stat(m_target.c_str(), &st) == 0;
+    bool exists = ::lstat(m_path.c_str(), &st) == 0;
+    m_target = m_path;
+    if (exists && S_ISLNK(st.st_mode)) {
+        m_target = FollowLinks(m_path);
+        exists = ::stat(m_target.c_str(), &st) == 0;
+    }
     if (exists && (!S_ISREG(st.st_mode) || ::access(m_target.c_str(), W_OK) != 0)) return false;
     m_device = exists ? static_cast<std::uint64_t>(st.st_dev) : 0;
     m_targetSize = exists ? static_cast<std::int64_t>(st.st_size) : -1;
@@ -580,8 +585,12 @@ void SaveBatch::replace(std::vector<Waiting>& group) {
     seam(Seam::Durable);
     for (Waiting& w : group) {
         if (w.fd < 0) continue;
+        // Held open, the file replaced is freed when it is let go, not inside the move.
+        const int old = ::open(w.target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         bool ok = true;
 #ifdef O_TMPFILE
+        // Named only right before its move: a crash in between is what can leave a file of
+        // ours beside its target (whole, under the target's name and a suffix).
         if (w.temp.empty()) {
             w.temp = NameUnnamedFile(w.fd, w.target);
             ok = !w.temp.empty();
@@ -589,8 +598,6 @@ void SaveBatch::replace(std::vector<Waiting>& group) {
 #endif
         ok = ::close(w.fd) == 0 && ok;
         w.fd = -1;
-        // Held open, the file replaced is freed when it is let go, not inside the move.
-        const int old = ok ? ::open(w.target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
         ok = ok && ::rename(w.temp.c_str(), w.target.c_str()) == 0;
         if (ok) {
             w.temp.clear();
