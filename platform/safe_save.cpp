@@ -409,12 +409,15 @@ class SaveBatch::Helpers {
     // while too many wait, so that the open files stay few.
     void release(int fd) {
         std::unique_lock<std::mutex> hold(m_lock);
-        if (m_releasers.empty() && !m_releasersFailed) {
+        // One thread more whenever those there fall behind: where letting go is quick one
+        // keeps up, and more would only take turns with the moves at the file system's locks;
+        // where each waits for the disk, several wait at once.
+        if (m_releasers.size() < kReleasers && !m_releasersFailed &&
+            m_files.size() >= kFilesBehind * m_releasers.size()) {
             try {
-                while (m_releasers.size() < kReleasers)
-                    m_releasers.emplace_back([this] { releaseFiles(); });
+                m_releasers.emplace_back([this] { releaseFiles(); });
             } catch (const std::system_error&) {
-                m_releasersFailed = m_releasers.empty();
+                m_releasersFailed = true;
             }
         }
         if (m_releasers.empty()) {
@@ -452,9 +455,9 @@ class SaveBatch::Helpers {
     }
 
   private:
-    // Enough to keep a disk that is told of freed blocks busy; more only take turns at the
-    // file system's locks.
+    // Enough to keep a disk that is told of freed blocks busy.
     static constexpr std::size_t kReleasers = 8;
+    static constexpr std::size_t kFilesBehind = 8;
 
     template <typename Join>
     void finish(bool& ends, std::condition_variable& ready, Join join) {
