@@ -373,12 +373,12 @@ static bool SyncData(int fd) {
 #endif
 }
 
-// The batch's threads: one that syncs and moves the groups in turn while the next group is
-// written, and several that let go of the files replaced. The last close of a replaced file
-// is where the system frees its blocks, and where the disk is told of every block freed that
-// waits for the disk once per file; on several threads those waits overlap each other and
-// the rest of the export, where inside the move they would come one after another (the
-// folder stays locked while a move frees the file it replaces).
+// The batch's threads: one that syncs each group while the group before it is moved in place
+// by another, and the next one written, and several that let go of the files replaced. The
+// last close of a replaced file is where the system frees its blocks, and where the disk is
+// told of every block freed that waits for the disk once per file; on threads of their own
+// those waits overlap each other and the rest of the export, where inside the move they would
+// come one after another (the folder stays locked while a move frees the file it replaces).
 class SaveBatch::Helpers {
   public:
     explicit Helpers(SaveBatch& batch) : m_batch(batch) {}
@@ -387,21 +387,22 @@ class SaveBatch::Helpers {
         finishReleasing();
     }
 
-    // Hands the group to the replacing thread, waiting while another group waits for it;
-    // false when no thread can be had, and the caller replaces the group itself.
+    // Hands the group to the syncing thread, waiting while another group waits for it; false
+    // when no thread can be had, and the caller replaces the group itself.
     bool replace(std::vector<Waiting>& group) {
         std::unique_lock<std::mutex> hold(m_lock);
-        if (!m_replacer.joinable() && !m_replacerFailed) {
+        if (!m_syncer.joinable() && !m_threadsFailed) {
             try {
-                m_replacer = std::thread([this] { replaceGroups(); });
+                m_syncer = std::thread([this] { syncGroups(); });
+                m_mover = std::thread([this] { moveGroups(); });
             } catch (const std::system_error&) {
-                m_replacerFailed = true;
+                m_threadsFailed = true;  // a syncer without a mover moves the groups itself
             }
         }
-        if (!m_replacer.joinable()) return false;
-        m_groupTaken.wait(hold, [this] { return m_groups.empty(); });
-        m_groups.push_back(std::move(group));
-        m_groupReady.notify_one();
+        if (!m_syncer.joinable()) return false;
+        m_toSync.taken.wait(hold, [this] { return m_toSync.groups.empty(); });
+        m_toSync.groups.push_back(std::move(group));
+        m_toSync.ready.notify_one();
         return true;
     }
 
@@ -430,18 +431,22 @@ class SaveBatch::Helpers {
         m_fileReady.notify_one();
     }
 
-    // Returns once every group handed over is replaced; the replacing thread ends.
+    // Returns once every group handed over is replaced; the syncing and moving threads end.
     void finishReplacing() {
-        finish(m_replacingEnds, m_groupReady, [this] {
-            if (m_replacer.joinable()) m_replacer.join();
-        });
+        finish(m_toSync.ends, m_toSync.ready, m_syncer);
+        finish(m_toMove.ends, m_toMove.ready, m_mover);
     }
     // Returns once every file handed over is let go; the releasing threads end.
     void finishReleasing() {
-        finish(m_releasingEnds, m_fileReady, [this] {
-            for (std::thread& t : m_releasers) t.join();
-            m_releasers.clear();
-        });
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_releasingEnds = true;
+        }
+        m_fileReady.notify_all();
+        for (std::thread& t : m_releasers) t.join();
+        m_releasers.clear();
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_releasingEnds = false;
     }
 
     void seam(Seam s) {
@@ -459,28 +464,60 @@ class SaveBatch::Helpers {
     static constexpr std::size_t kReleasers = 8;
     static constexpr std::size_t kFilesBehind = 8;
 
-    template <typename Join>
-    void finish(bool& ends, std::condition_variable& ready, Join join) {
+    // Groups on their way to a thread: at most one waits.
+    struct Lane {
+        std::deque<std::vector<Waiting> > groups;
+        std::condition_variable ready;  // for the thread taking them
+        std::condition_variable taken;  // for the one handing them over
+        bool ends = false;
+    };
+
+    void finish(bool& ends, std::condition_variable& ready, std::thread& thread) {
         {
             std::lock_guard<std::mutex> hold(m_lock);
             ends = true;
         }
         ready.notify_all();
-        join();
+        if (thread.joinable()) thread.join();
         std::lock_guard<std::mutex> hold(m_lock);
         ends = false;
     }
 
-    void replaceGroups() {
+    // The next group of the lane, or false once the lane ends and is empty.
+    bool take(Lane& lane, std::unique_lock<std::mutex>& hold, std::vector<Waiting>& group) {
+        lane.ready.wait(hold, [&lane] { return lane.ends || !lane.groups.empty(); });
+        if (lane.groups.empty()) return false;
+        group = std::move(lane.groups.front());
+        lane.groups.pop_front();
+        lane.taken.notify_one();
+        return true;
+    }
+
+    void syncGroups() {
         std::unique_lock<std::mutex> hold(m_lock);
-        for (;;) {
-            m_groupReady.wait(hold, [this] { return m_replacingEnds || !m_groups.empty(); });
-            if (m_groups.empty()) return;
-            std::vector<Waiting> group = std::move(m_groups.front());
-            m_groups.pop_front();
-            m_groupTaken.notify_one();
+        std::vector<Waiting> group;
+        while (take(m_toSync, hold, group)) {
             hold.unlock();
-            m_batch.replace(group);
+            m_batch.sync(group);
+            hold.lock();
+            if (!m_mover.joinable()) {
+                hold.unlock();
+                m_batch.move(group);
+                hold.lock();
+                continue;
+            }
+            m_toMove.taken.wait(hold, [this] { return m_toMove.groups.empty(); });
+            m_toMove.groups.push_back(std::move(group));
+            m_toMove.ready.notify_one();
+        }
+    }
+
+    void moveGroups() {
+        std::unique_lock<std::mutex> hold(m_lock);
+        std::vector<Waiting> group;
+        while (take(m_toMove, hold, group)) {
+            hold.unlock();
+            m_batch.move(group);
             hold.lock();
         }
     }
@@ -507,28 +544,28 @@ class SaveBatch::Helpers {
     SaveBatch& m_batch;
     std::mutex m_lock;
     std::mutex m_seamLock;
-    std::condition_variable m_groupReady;  // for the replacing thread
-    std::condition_variable m_groupTaken;  // for the writer of the groups
-    std::condition_variable m_fileReady;   // for the releasing threads
-    std::condition_variable m_fileTaken;   // for the replacing thread
-    std::deque<std::vector<Waiting> > m_groups;
+    Lane m_toSync;
+    Lane m_toMove;
+    std::condition_variable m_fileReady;  // for the releasing threads
+    std::condition_variable m_fileTaken;  // for the moving thread
     std::deque<int> m_files;
-    std::thread m_replacer;
+    std::thread m_syncer;
+    std::thread m_mover;
     std::vector<std::thread> m_releasers;
-    bool m_replacerFailed = false;
+    bool m_threadsFailed = false;
     bool m_releasersFailed = false;
-    bool m_replacingEnds = false;
     bool m_releasingEnds = false;
 };
 
-// At most three groups are open at once (one written, one waiting, one moved) and two groups'
-// worth of replaced files wait to be let go: together no more than half of the files the
-// process may open, so that its own files can still be opened.
+// At most five groups are open at once (one written, one synced and one moved, and one
+// waiting for each of those two) and two groups' worth of replaced files wait to be let go:
+// together no more than half of the files the process may open, so that its own files can
+// still be opened.
 static std::size_t GroupSizeFor(std::size_t asked) {
     if (asked) return asked;
     struct rlimit limit {};
     const rlim_t open = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 1024;
-    return static_cast<std::size_t>(std::clamp<rlim_t>(open / 10, 8, 256));
+    return static_cast<std::size_t>(std::clamp<rlim_t>(open / 16, 4, 256));
 }
 
 SaveBatch::SaveBatch(std::size_t groupSize)
@@ -563,6 +600,11 @@ void SaveBatch::handOver() {
 }
 
 void SaveBatch::replace(std::vector<Waiting>& group) {
+    sync(group);
+    move(group);
+}
+
+void SaveBatch::sync(std::vector<Waiting>& group) {
     if (group.empty()) return;
     seam(Seam::Written);
     // One sync of each file system holding files of the group, which writes them all out at
@@ -587,6 +629,9 @@ void SaveBatch::replace(std::vector<Waiting>& group) {
         }
     }
     seam(Seam::Durable);
+}
+
+void SaveBatch::move(std::vector<Waiting>& group) {
     for (Waiting& w : group) {
         if (w.fd < 0) continue;
         // Held open, the file replaced is freed when it is let go, not inside the move.

@@ -85,13 +85,16 @@ class SafeSave {
 // either its old bytes or its new ones, whole. Every new file is written in full under no
 // name of its own; the files wait in groups (so that the open files stay few), and each
 // group is made durable together (each file system synced once, where a sync per file would
-// wait for the disk once per file) before any file of it is moved over its target. Groups are
-// synced and moved on a thread of the batch's own while the next group is written, and the
-// files replaced are let go on several more: freeing a file's blocks can wait for the disk
-// (on a file system that tells the disk of every block freed), and a move that freed them
-// itself would wait once per file, in turn. The commit then syncs the folders, so that the
-// moves are on disk when it returns. A target that already holds exactly the new bytes is
-// left as it is: there is nothing to replace, and its blocks need not be let go and taken anew.
+// wait for the disk once per file) before any file of it is moved over its target. A group is
+// synced on a thread of the batch's own while the group before it is moved on another and the
+// next one is written, and the files replaced are let go on several more: freeing a file's
+// blocks can wait for the disk (on a file system that tells the disk of every block freed),
+// and a move that freed them itself would wait once per file, in turn. The commit then syncs
+// the folders, so that the moves are on disk when it returns. A crash leaves no file of ours
+// beside a target but the one, if any, named for its move at that moment (whole, under the
+// target's name and a suffix): the others have no name. A target that already holds exactly
+// the new bytes is left as it is: there is nothing to replace, and its blocks need not be let
+// go and taken anew.
 class SaveBatch {
   public:
     // The points of a commit where a crash leaves different things on disk.
@@ -133,6 +136,8 @@ class SaveBatch {
     void handOver();
     // Makes the group durable and moves each of its files over its target.
     void replace(std::vector<Waiting>& group);
+    void sync(std::vector<Waiting>& group);
+    void move(std::vector<Waiting>& group);
     void seam(Seam s);
     void fail(const std::string& target);
     void drop(Waiting& w);

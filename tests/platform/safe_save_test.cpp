@@ -469,23 +469,26 @@ TEST(SaveBatch, KilledAtAnySeamLeavesEachTargetOldOrNew) {
         Seam seam;
         int at;  // the seam's how-many-th passing, from 1
         int leastNew, mostNew;
+        // Whether the kill comes from another thread while files are moved, and may find one
+        // named for its move, not yet moved.
+        bool whileMoving;
     };
     constexpr int kFiles = 5;
     const Case cases[] = {
-        {"written, not yet on disk", 8, Seam::Written, 1, 0, 0},
-        {"on disk, none moved", 8, Seam::Durable, 1, 0, 0},
-        {"two moved", 8, Seam::Replaced, 2, 2, 2},
-        {"all moved", 8, Seam::Replaced, kFiles, kFiles, kFiles},
+        {"written, not yet on disk", 8, Seam::Written, 1, 0, 0, false},
+        {"on disk, none moved", 8, Seam::Durable, 1, 0, 0, false},
+        {"two moved", 8, Seam::Replaced, 2, 2, 2, false},
+        {"all moved", 8, Seam::Replaced, kFiles, kFiles, kFiles, false},
         // Files are let go while the later ones are still moved.
-        {"the first file replaced let go", 8, Seam::Released, 1, 1, kFiles},
-        {"every file replaced let go", 8, Seam::Released, kFiles, kFiles, kFiles},
-        {"folders synced", 8, Seam::FoldersSynced, 1, kFiles, kFiles},
-        // Groups of two: the first is moved while the second is written.
-        {"second group written", 2, Seam::Written, 2, 2, 2},
-        {"second group on disk", 2, Seam::Durable, 2, 2, 2},
-        {"one of the second group moved", 2, Seam::Replaced, 3, 3, 3},
-        {"the first group let go", 2, Seam::Released, 2, 2, kFiles},
-        {"groups of two, folders synced", 2, Seam::FoldersSynced, 1, kFiles, kFiles},
+        {"the first file replaced let go", 8, Seam::Released, 1, 1, kFiles, true},
+        {"every file replaced let go", 8, Seam::Released, kFiles, kFiles, kFiles, false},
+        {"folders synced", 8, Seam::FoldersSynced, 1, kFiles, kFiles, false},
+        // Groups of two: one is synced while the one before it is moved, and the next written.
+        {"second group written", 2, Seam::Written, 2, 0, 2, true},
+        {"second group on disk", 2, Seam::Durable, 2, 0, 2, true},
+        {"one of the second group moved", 2, Seam::Replaced, 3, 3, 3, true},
+        {"the first group let go", 2, Seam::Released, 2, 2, kFiles, true},
+        {"groups of two, folders synced", 2, Seam::FoldersSynced, 1, kFiles, kFiles, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -526,14 +529,12 @@ TEST(SaveBatch, KilledAtAnySeamLeavesEachTargetOldOrNew) {
         EXPECT_GE(fresh, c.leastNew);
         EXPECT_LE(fresh, c.mostNew);
         // Files waiting have no name: a kill leaves nothing beside the targets, except that
-        // one coming while the moves go on (from a thread letting go) can fall between the
-        // naming of a new file and its move, and leave it under its name beside its target,
-        // whole.
+        // one coming from another thread while the moves go on can fall between the naming
+        // of a new file and its move, and leave it under its name beside its target, whole.
         QStringList beside = Entries(dir.path());
         for (int i = 0; i < kFiles; ++i)
             EXPECT_TRUE(beside.removeOne(QStringLiteral("f%1.ico").arg(i))) << i;
-        EXPECT_LE(beside.size(), c.seam == Seam::Released ? 1 : 0)
-            << beside.join(' ').toStdString();
+        EXPECT_LE(beside.size(), c.whileMoving ? 1 : 0) << beside.join(' ').toStdString();
         for (const QString& name : beside) {
             const int i = name.mid(1, 1).toInt();
             EXPECT_TRUE(name.startsWith(QStringLiteral("f%1.ico.").arg(i))) << name.toStdString();
