@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Glyphary and Skimlet from exec to their window mapped, beside a minimal Qt Widgets program
 # that shows one window (bench/startup/minimal_window.cpp), on a private Xvfb display; the
-# three take turns run by run, medians of RUNS, with the ratios. Each program runs with a
+# programs take turns run by run, medians of RUNS, with the ratios. A second peer, a window
+# with one line of text and a list (bench/startup/text_and_list_window.cpp), shows what of
+# the rest is the toolkit's own first text and first item view; the last column is the ratio
+# to it. Each program runs with a
 # temporary HOME and XDG folders: the user's own settings and desktop files are not touched.
 #   bench/startup.sh            RUNS=21 by default
 set -euo pipefail
@@ -25,6 +28,8 @@ project(minimal_window CXX)
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 add_executable(minimal_window "$top/bench/startup/minimal_window.cpp")
 target_link_libraries(minimal_window PRIVATE Qt6::Widgets)
+add_executable(text_and_list_window "$top/bench/startup/text_and_list_window.cpp")
+target_link_libraries(text_and_list_window PRIVATE Qt6::Widgets)
 CM
 cmake -S . -B minimal -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build minimal >/dev/null
@@ -40,8 +45,12 @@ chmod 700 runtime
 export DISPLAY="$display" HOME="$work/home" XDG_CONFIG_HOME="$work/config" \
   XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
 unset QT_QPA_PLATFORM
-read -r floor glyphary skimlet <<< "$(echo $(./map_timer "$runs" ./minimal/minimal_window \
-  "$build/builder/glyphary" "$build/extractor/skimlet"))"
+read -r floor text glyphary skimlet <<< "$(echo $(./map_timer "$runs" ./minimal/minimal_window \
+  ./minimal/text_and_list_window "$build/builder/glyphary" "$build/extractor/skimlet"))"
+ratio() { echo "$1 / $2" | bc -l; }
 printf 'minimal Qt window %7.2f ms\n' "$floor"
-printf 'Glyphary          %7.2f ms  (x%.2f)\n' "$glyphary" "$(echo "$glyphary / $floor" | bc -l)"
-printf 'Skimlet           %7.2f ms  (x%.2f)\n' "$skimlet" "$(echo "$skimlet / $floor" | bc -l)"
+printf 'text and list     %7.2f ms  (x%.2f)\n' "$text" "$(ratio "$text" "$floor")"
+printf 'Glyphary          %7.2f ms  (x%.2f; x%.2f of text and list)\n' "$glyphary" \
+  "$(ratio "$glyphary" "$floor")" "$(ratio "$glyphary" "$text")"
+printf 'Skimlet           %7.2f ms  (x%.2f; x%.2f of text and list)\n' "$skimlet" \
+  "$(ratio "$skimlet" "$floor")" "$(ratio "$skimlet" "$text")"

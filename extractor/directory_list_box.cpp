@@ -4,8 +4,9 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QStyle>
 #include <QStyledItemDelegate>
+
+#include "extractor/skimlet_resources.h"
 
 namespace skimlet {
 namespace {
@@ -35,7 +36,8 @@ QString Clean(const QString& path) { return QDir::fromNativeSeparators(QDir::cle
 
 }  // namespace
 
-TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent) {
+TDirectoryListBox::TDirectoryListBox(QWidget* parent)
+    : QListWidget(parent), m_open(FolderPicture(true)), m_closed(FolderPicture(false)) {
     setObjectName(QStringLiteral("DirectoryListBox1"));
     setItemDelegate(new IndentDelegate(this));
     // Items are as wide as their own indented names, so deep folders widen the list's
@@ -61,8 +63,6 @@ void TDirectoryListBox::Refresh() { Fill(); }
 
 void TDirectoryListBox::Fill() {
     clear();
-    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     QString root = RootOf ? RootOf(m_strDirectory) : QStringLiteral("/");
     if (!m_strDirectory.startsWith(root)) root = QStringLiteral("/");
 
@@ -79,7 +79,7 @@ void TDirectoryListBox::Fill() {
     for (const QString& step : steps) {
         QString text = level == 0 ? step : QFileInfo(step).fileName();
         if (level == 0 && text.size() > 1 && text.endsWith(u'/')) text.chop(1);
-        auto* item = new QListWidgetItem(open, text, this);
+        auto* item = new QListWidgetItem(m_open, text, this);
         item->setData(PathRole, step);
         item->setData(LevelRole, level++);
         item->setData(OpenRole, true);
@@ -90,7 +90,7 @@ void TDirectoryListBox::Fill() {
     const QStringList subfolders =
         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : subfolders) {
-        auto* item = new QListWidgetItem(closed, name, this);
+        auto* item = new QListWidgetItem(m_closed, name, this);
         item->setData(PathRole, dir.filePath(name));
         item->setData(LevelRole, level);
         item->setData(OpenRole, false);

@@ -3,6 +3,7 @@
 // A double click or Enter on an item opens it.
 #pragma once
 
+#include <QIcon>
 #include <QListWidget>
 #include <functional>
 
@@ -32,6 +33,7 @@ class TDirectoryListBox : public QListWidget {
     void OpenItem(QListWidgetItem* item);
 
     QString m_strDirectory;
+    const QIcon m_open, m_closed;  // the folders on the way down, and those below
 };
 
 }  // namespace skimlet

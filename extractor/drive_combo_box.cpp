@@ -1,25 +1,12 @@
 #include "extractor/drive_combo_box.h"
 
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QTimer>
+
+#include "extractor/skimlet_resources.h"
 
 namespace skimlet {
 namespace {
-
-QIcon DriveIcon(const QStyle* style, VolumeKind kind) {
-    switch (kind) {
-        case VolumeKind::Network:
-            return style->standardIcon(QStyle::SP_DriveNetIcon);
-        case VolumeKind::Optical:
-            return style->standardIcon(QStyle::SP_DriveCDIcon);
-        case VolumeKind::Removable:
-            return style->standardIcon(QStyle::SP_DriveFDIcon);
-        case VolumeKind::Fixed:
-            break;
-    }
-    return style->standardIcon(QStyle::SP_DriveHDIcon);
-}
 
 QString DriveText(const Volume& v) {
     QString root = v.root;
@@ -78,9 +65,15 @@ void TDriveComboBox::Refresh() {
     m_volumes = MountedVolumes();
     m_listed = true;
     clear();
-    for (const Volume& v : m_volumes) addItem(DriveIcon(style(), v.kind), DriveText(v), v.root);
+    for (const Volume& v : m_volumes) addItem(Picture(v.kind), DriveText(v), v.root);
     const int keep = findData(chosen);
     setCurrentIndex(keep >= 0 ? keep : 0);
+}
+
+const QIcon& TDriveComboBox::Picture(VolumeKind kind) {
+    QIcon& picture = m_pictures[static_cast<std::size_t>(kind)];
+    if (picture.isNull()) picture = DrivePicture(kind);
+    return picture;
 }
 
 void TDriveComboBox::showPopup() {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QComboBox>
+#include <QIcon>
+#include <array>
 #include <vector>
 
 #include "extractor/volumes.h"
@@ -36,9 +38,11 @@ class TDriveComboBox : public QComboBox {
 
   private:
     void EnsureListed();
+    const QIcon& Picture(VolumeKind kind);  // read at its first use, then kept
     std::vector<Volume> m_volumes;
     bool m_listed = false;
-    QString m_pendingPath;  // asked for by ShowDriveOf before the list was made
+    QString m_pendingPath;            // asked for by ShowDriveOf before the list was made
+    std::array<QIcon, 4> m_pictures;  // by VolumeKind
 };
 
 }  // namespace skimlet

@@ -79,7 +79,9 @@ TForm1::TForm1(const QString& settingsFile, QWidget* parent)
     : TCaptionForm(parent), m_strSettingsFile(settingsFile) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Skimlet"));
-    setWindowIcon(ProgramIcon());
+    // The icon, read at every size and handed to the window manager whole, once the window
+    // has shown.
+    QTimer::singleShot(0, this, [this] { setWindowIcon(ProgramIcon()); });
     // A small sans serif of the width the layout was drawn for, where one is installed.
     QFont font = QApplication::font();
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),

@@ -22,6 +22,37 @@ QIcon ProgramIcon() {
     return icon;
 }
 
+namespace {
+
+QIcon SmallPicture(const QString& name) {
+    InitResources();
+    const QString stem = QStringLiteral(":/skimlet/icons/") + name;
+    QIcon icon;
+    icon.addFile(stem + QStringLiteral(".png"), QSize(16, 16));
+    icon.addFile(stem + QStringLiteral("@2x.png"), QSize(32, 32));
+    return icon;
+}
+
+}  // namespace
+
+QIcon FolderPicture(bool open) {
+    return SmallPicture(open ? QStringLiteral("folder_open") : QStringLiteral("folder_closed"));
+}
+
+QIcon DrivePicture(VolumeKind kind) {
+    switch (kind) {
+        case VolumeKind::Network:
+            return SmallPicture(QStringLiteral("drive_network"));
+        case VolumeKind::Optical:
+            return SmallPicture(QStringLiteral("drive_optical"));
+        case VolumeKind::Removable:
+            return SmallPicture(QStringLiteral("drive_removable"));
+        case VolumeKind::Fixed:
+            break;
+    }
+    return SmallPicture(QStringLiteral("drive_fixed"));
+}
+
 QString HelpPageUrl(const QString& page) {
     InitResources();
     return QStringLiteral("qrc:/skimlet/help/") + page;

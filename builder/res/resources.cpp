@@ -2,18 +2,18 @@
 
 #include <QFile>
 
+#include "builder/res/lazy_picture.h"
+
 // The resource file lives in a static library: make sure it is registered before use.
 static void InitGlyphResources() { Q_INIT_RESOURCE(glyphary); }
 
 namespace glyph {
 namespace {
 
-// A picture and its drawing at twice the size, which Qt takes on screens of twice the density.
-QIcon Picture(const QString& stem) {
-    QIcon icon(stem + QStringLiteral(".png"));
-    icon.addFile(stem + QStringLiteral("@2x.png"));
-    return icon;
-}
+// The sizes the artwork script draws the pictures at (and twice that, for screens of twice
+// the density).
+constexpr QSize kToolbarPicture(28, 27);
+constexpr QSize kResourcePicture(32, 32);
 
 }  // namespace
 
@@ -37,9 +37,9 @@ QIcon ResourceIcon(int id) {
         case kIdrMainFrame:
             return ProgramIcon();
         case kIdiStop:
-            return Picture(QStringLiteral(":/glyphary/icons/stop_134"));
+            return LazyPicture(QStringLiteral(":/glyphary/icons/stop_134"), kResourcePicture);
         case kIdiSeveralIcons:
-            return Picture(QStringLiteral(":/glyphary/icons/several_142"));
+            return LazyPicture(QStringLiteral(":/glyphary/icons/several_142"), kResourcePicture);
         default:
             return {};
     }
@@ -48,7 +48,8 @@ QIcon ResourceIcon(int id) {
 QIcon CommandPicture(int commandId) {
     InitResources();
     const QString stem = QStringLiteral(":/glyphary/icons/tb_%1").arg(commandId);
-    return QFile::exists(stem + QStringLiteral(".png")) ? Picture(stem) : QIcon();
+    return QFile::exists(stem + QStringLiteral(".png")) ? LazyPicture(stem, kToolbarPicture)
+                                                        : QIcon();
 }
 
 QString HelpPageUrl(const QString& page) {

@@ -48,7 +48,6 @@ bool CGlyphApp::InitInstance(const QStringList& arguments) {
     QCoreApplication::setOrganizationName(QStringLiteral("Tallowmere"));
     QCoreApplication::setApplicationName(LoadString(kIdsAppTitle));
     InitResources();
-    QApplication::setWindowIcon(ProgramIcon());
     LoadStdProfileSettings();
 
     m_pDoc = std::make_unique<CIclDoc>(m_settings, m_messages);
@@ -77,10 +76,13 @@ bool CGlyphApp::InitInstance(const QStringList& arguments) {
     m_pFrame->show();
     m_pFrame->setAcceptDrops(true);
     m_pFrame->setWindowTitle(LoadString(kIdsAppTitle));
-    // The file type is the desktop's business, not the window's: registered once the window
-    // has shown.
-    QTimer::singleShot(0, this,
-                       [] { RegisterIclFileType(QCoreApplication::applicationFilePath()); });
+    // Once the window has shown: the program icon, which every window takes, is read at all
+    // its sizes and handed to the window manager whole, which is no part of the first frame;
+    // the file type is the desktop's business, not the window's.
+    QTimer::singleShot(0, this, [] {
+        QApplication::setWindowIcon(ProgramIcon());
+        RegisterIclFileType(QCoreApplication::applicationFilePath());
+    });
 
     // Logging off asks the save questions (when the session lets us) and keeps the layout.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {

@@ -53,10 +53,13 @@ CMainFrame::CMainFrame(CIclDoc* doc, AppCommands* app, SettingsStore& settings, 
 
     setObjectName(QStringLiteral("mainFrame"));
     resize(kInitialWidth, kInitialHeight);
-    setWindowIcon(ProgramIcon());
-    setWindowTitle(LoadString(kIdsAppTitle));
+    setWindowTitle(LoadString(kIdsAppTitle));  // the icon: every window's, set at start-up
 
     m_pCommands = new CCommandSet({doc, this, app}, this);
+    // The menus belong in the frame, under its title. Asked before the menu bar exists, this
+    // also spares start-up the desktop's global-menu service, which Qt would reach over the
+    // session bus before the window shows.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     m_pCommands->BuildMenuBar(menuBar());
     m_pCommands->AddShortcutsTo(this);
     CreatePanes();

@@ -1,8 +1,10 @@
 #!/usr/bin/python3
-"""Draws Skimlet's program icon: a small window holding a row of icons, one of them
-selected, with a magnifying glass over the row. Drawn once large and scaled down to
-16 to 256 pixels (the larger ones serve screens of twice the density), which gives clean
-edges.
+"""Draws Skimlet's pictures: the program icon, a small window holding a row of icons, one
+of them selected, with a magnifying glass over the row, drawn once large and scaled down to
+16 to 256 pixels (the larger ones serve screens of twice the density); the folder list's
+open and closed folders and the drive list's kinds of drive (fixed, removable, optical,
+network), each 16 x 16 and twice that (name@2x.png). Drawing large and scaling down gives
+clean edges.
 
 Run it from anywhere; it writes the PNGs into the icons/ folder beside this script.
 """
@@ -62,11 +64,86 @@ def master():
     return img
 
 
+FOLDER = (242, 196, 84, 255)
+FOLDER_BACK = (214, 162, 58, 255)
+FOLDER_INK = (128, 88, 24, 255)
+
+
+def folder(opened):
+    """A manila folder on a 16-unit grid: closed, or open with its front leaning forward."""
+    img = Image.new("RGBA", (N, N), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+
+    def f(v):
+        return int(round(v * N / 16))
+
+    line = max(1, f(0.9))
+    # The back with its tab.
+    d.polygon([(f(1), f(3)), (f(6), f(3)), (f(7.5), f(4.5)), (f(15), f(4.5)), (f(15), f(13.5)),
+               (f(1), f(13.5))], fill=FOLDER_BACK if opened else FOLDER, outline=FOLDER_INK,
+              width=line)
+    if opened:
+        # A sheet inside, then the front leaning out over it.
+        d.rectangle([f(3), f(5.5), f(13), f(10)], fill=PAPER, outline=FRAME, width=line)
+        d.polygon([(f(3.5), f(7)), (f(15.5), f(7)), (f(13), f(13.5)), (f(1), f(13.5))],
+                  fill=FOLDER, outline=FOLDER_INK, width=line)
+    else:
+        d.line([(f(1), f(6)), (f(15), f(6))], fill=FOLDER_INK, width=line)
+    return img
+
+
+METAL = (196, 200, 208, 255)
+METAL_DARK = (120, 126, 138, 255)
+LED = (60, 190, 90, 255)
+
+
+def drive(kind):
+    """A drive on a 16-unit grid: a disk box, a removable stick, a disc or a networked box."""
+    img = Image.new("RGBA", (N, N), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+
+    def f(v):
+        return int(round(v * N / 16))
+
+    line = max(1, f(0.9))
+    if kind == "optical":
+        d.ellipse([f(1), f(1), f(15), f(15)], fill=(218, 224, 236, 255), outline=METAL_DARK,
+                  width=line)
+        d.arc([f(3), f(3), f(13), f(13)], start=200, end=280, fill=PAPER, width=line)
+        d.ellipse([f(6), f(6), f(10), f(10)], fill=PAPER, outline=METAL_DARK, width=line)
+        return img
+    if kind == "removable":
+        d.rectangle([f(5), f(1), f(11), f(5)], fill=METAL, outline=METAL_DARK, width=line)
+        d.rounded_rectangle([f(3), f(4.5), f(13), f(15)], radius=f(1.5), fill=BLUE,
+                            outline=INK, width=line)
+        d.rectangle([f(6), f(2), f(7), f(3)], fill=INK)
+        d.rectangle([f(9), f(2), f(10), f(3)], fill=INK)
+        return img
+    top = 2 if kind == "network" else 4.5
+    bottom = 10 if kind == "network" else 12.5
+    d.rounded_rectangle([f(1), f(top), f(15), f(bottom)], radius=f(1.5), fill=METAL,
+                        outline=METAL_DARK, width=line)
+    d.line([(f(3), f(bottom - 3)), (f(9), f(bottom - 3))], fill=METAL_DARK, width=line)
+    d.ellipse([f(11), f(bottom - 4), f(13), f(bottom - 2)], fill=LED)
+    if kind == "network":
+        d.line([(f(8), f(bottom)), (f(8), f(13.5))], fill=INK, width=line)
+        d.line([(f(2), f(13.5)), (f(14), f(13.5))], fill=INK, width=line)
+    return img
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     big = master()
     for size in (16, 32, 48, 64, 96, 128, 256):
         big.resize((size, size), Image.LANCZOS).save(os.path.join(OUT, f"skimlet_{size}.png"))
+    for name, opened in (("folder_open", True), ("folder_closed", False)):
+        art = folder(opened)
+        art.resize((16, 16), Image.LANCZOS).save(os.path.join(OUT, f"{name}.png"))
+        art.resize((32, 32), Image.LANCZOS).save(os.path.join(OUT, f"{name}@2x.png"))
+    for kind in ("fixed", "removable", "optical", "network"):
+        art = drive(kind)
+        art.resize((16, 16), Image.LANCZOS).save(os.path.join(OUT, f"drive_{kind}.png"))
+        art.resize((32, 32), Image.LANCZOS).save(os.path.join(OUT, f"drive_{kind}@2x.png"))
 
 
 if __name__ == "__main__":

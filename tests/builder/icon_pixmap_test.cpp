@@ -46,4 +46,25 @@ TEST(IconPixmapTest, PicturesHaveDrawingsForTwiceTheDensity) {
         EXPECT_TRUE(glyph::ProgramIcon().availableSizes().contains(QSize(side, side))) << side;
 }
 
+// The pictures, read only when first drawn, look as Qt's own icons of the same files do: in
+// every mode, at each density, drawn smaller or asked for larger.
+TEST(IconPixmapTest, PicturesLookAsQtsOwnIconsOfTheSameFiles) {
+    const QString stem = QStringLiteral(":/glyphary/icons/tb_32777");
+    QIcon qts(stem + QStringLiteral(".png"));
+    qts.addFile(stem + QStringLiteral("@2x.png"));
+    const QIcon lazy = glyph::CommandPicture(32777);
+    ASSERT_FALSE(lazy.isNull());
+    EXPECT_EQ(lazy.availableSizes(), qts.availableSizes());
+    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
+        for (qreal ratio : {1.0, 1.5, 2.0})
+            for (QSize size : {QSize(28, 27), QSize(16, 16), QSize(64, 64)}) {
+                SCOPED_TRACE(testing::Message() << mode << " " << ratio << " " << size.width());
+                const QPixmap want = qts.pixmap(size, ratio, mode);
+                const QPixmap got = lazy.pixmap(size, ratio, mode);
+                EXPECT_EQ(got.devicePixelRatio(), want.devicePixelRatio());
+                EXPECT_EQ(got.toImage(), want.toImage());
+                EXPECT_EQ(lazy.actualSize(size, mode), qts.actualSize(size, mode));
+            }
+}
+
 }  // namespace

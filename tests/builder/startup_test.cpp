@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -115,6 +116,14 @@ TEST_F(StartupTest, AFileThatCannotBeOpenedEndsTheProgram) {
                   {{kMsgCannotOpen,
                     ("Unable to open file " + Path("missing.icl") + ".").toStdString()}}));
     EXPECT_EQ(app->Frame(), nullptr);
+}
+
+// In the frame under its title, where the user and the tests click them, never moved to a
+// desktop's global menu.
+TEST_F(StartupTest, TheMenusStayInTheWindow) {
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(frame()->menuBar()->isNativeMenuBar());
+    EXPECT_TRUE(frame()->menuBar()->isVisible());
 }
 
 TEST_F(StartupTest, TheOptionsAreReadOnceAndNumbersAlwaysShow) {

@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
+
+#include "extractor/skimlet_resources.h"
 
 namespace {
 
@@ -56,3 +59,19 @@ TEST(DriveComboBox, ThePathsOwnVolumeGivesTheRootTheListGives) {
 }
 
 }  // namespace
+
+// Every kind of drive has a picture of its own, drawn for screens of twice the density too.
+TEST(DriveComboBox, EachKindOfDriveHasItsOwnPicture) {
+    using skimlet::VolumeKind;
+    QList<QImage> seen;
+    for (VolumeKind kind :
+         {VolumeKind::Fixed, VolumeKind::Removable, VolumeKind::Optical, VolumeKind::Network}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const QIcon picture = skimlet::DrivePicture(kind);
+        EXPECT_EQ(picture.pixmap(QSize(16, 16), 2.0).size(), QSize(32, 32));
+        const QImage small = picture.pixmap(QSize(16, 16), 1.0).toImage();
+        ASSERT_EQ(small.size(), QSize(16, 16));
+        EXPECT_FALSE(seen.contains(small));
+        seen << small;
+    }
+}

@@ -278,6 +278,14 @@ TEST_F(MainForm, FilterAndDirectoryChangesHideTheGrid) {
     EXPECT_FALSE(files.front()->data(TDirectoryListBox::OpenRole).toBool());
     EXPECT_TRUE(dirs->item(0)->data(TDirectoryListBox::OpenRole).toBool());
     EXPECT_EQ(dirs->item(0)->data(TDirectoryListBox::LevelRole).toInt(), 0);
+    // Open folders on the way down, closed ones below, each drawn for twice the density too.
+    for (qreal ratio : {1.0, 2.0}) {
+        const QImage open = dirs->item(0)->icon().pixmap(QSize(16, 16), ratio).toImage();
+        const QImage closed = files.front()->icon().pixmap(QSize(16, 16), ratio).toImage();
+        EXPECT_EQ(open.size(), QSize(16, 16) * ratio);
+        EXPECT_EQ(closed.size(), QSize(16, 16) * ratio);
+        EXPECT_NE(open, closed) << ratio;
+    }
     const QRect r = dirs->visualItemRect(files.front());
     QTest::mouseClick(dirs->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_EQ(dirs->Directory(), m_dir.path()) << "a single click only selects";
