@@ -13,12 +13,12 @@ constexpr std::uint32_t kPixelsPerMetre = 3937;
 constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::uint8_t kTruecolourAlpha = 6;
 constexpr std::uint8_t kIndexed = 3;
-// Rows are stored unfiltered and compressed by libdeflate at its fastest level, which is
-// twice as fast as zlib's and about as small. Icons are small, with flat areas, runs of
-// transparency and repeated palette patterns that the compressor finds as they are;
-// filtering them first made the output larger, and trying every filter per row cost a
-// quarter of the time. The higher levels buy a tenth of the size for one and a half times
-// the time.
+// Rows are stored unfiltered and compressed by libdeflate at its fastest level: one and a
+// half to three times as fast as zlib's fastest, at much the same size. Icons are small,
+// with flat areas, runs of transparency and repeated palette patterns that the compressor
+// finds as they are; filtering them first made the output larger, and trying every filter
+// per row cost a quarter of the time. The higher levels save from a few per cent to a third
+// of the size for one and a half times the time.
 constexpr std::uint8_t kNoFilter = 0;
 constexpr int kLevel = 1;
 
