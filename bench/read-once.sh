@@ -46,7 +46,7 @@ def traced(args, inputs):
         quoted = re.findall(r'"([^"]*)"', params)
         if name in ("openat", "open"):
             if any(q in names for q in quoted) and result >= 0:
-                fds[result] = True
+                fds[result] = quoted[0]
         elif name == "close":
             fds.pop(int(first), None)
         elif name in ("stat", "lstat", "statx", "newfstatat", "fstat"):
@@ -61,7 +61,8 @@ def traced(args, inputs):
             offset = int(params.rsplit(",", 1)[1])
             total += result
             reads += 1
-            pages.update(range(offset // PAGE, (offset + result - 1) // PAGE + 1))
+            pages.update((fds[int(first)], p)
+                         for p in range(offset // PAGE, (offset + result - 1) // PAGE + 1))
     distinct = len(pages) * PAGE
     return total, distinct, reads, stats / max(1, len(inputs))
 
@@ -98,8 +99,9 @@ if dlls:
         f.write("\n".join(dlls))
     total, distinct, reads, stats = traced([g, "list"] + dlls, dlls)
     size = sum(os.path.getsize(d) for d in dlls)
-    print("list of all %d DLLs in one call: %d bytes read in %d reads (%.4f of their %d bytes),"
-          " %.2f stat calls per input" % (len(dlls), total, reads, total / size, size, stats))
+    print("list of all %d DLLs in one call: %d bytes read in %d reads (%.4f of their %d bytes;"
+          " x%.3f of the distinct bytes needed), %.2f stat calls per input"
+          % (len(dlls), total, reads, total / size, size, total / distinct, stats))
     for name, cmd in (("listall.sh", g + " list"), ("catall.sh", "cat")):
         with open(name, "w") as f:
             f.write("#!/bin/sh\nexec %s $(cat %s/dlls.txt)\n" % (cmd, os.getcwd()))

@@ -112,6 +112,8 @@ int LoadIcons(MessageSink& messages, IconPane& pane, const std::string& path, bo
               const LoadOptions& options) {
     LoadContext load(messages, pane, path, options);
     load.opened = load.file.open(path);
+    if (options.isFolder) *options.isFolder = load.file.isFolder();
+    if (options.isFolder && *options.isFolder) return 0;
     load.budget = ReadBudget(load.file.size());
     load.pictures = ReadBudget::forPictures(load.file.size());
     auto finish = [&](int result) {

@@ -19,6 +19,9 @@ struct LoadOptions {
     bool* stoppedByBudget = nullptr;
     // Images are chosen as for a display of this many bits per pixel.
     int displayDepth = platform::kDefaultDisplayDepth;
+    // When given, a path that names a folder appends and reports nothing and sets this: the
+    // caller reads the folder's files instead, without looking at the name again.
+    bool* isFolder = nullptr;
 };
 
 // Appends the icons of path to the pane's records; returns how many were appended. A PE

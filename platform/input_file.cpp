@@ -43,6 +43,7 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
 #endif
     m_size = other.m_size;
     other.m_size = 0;
+    m_folder = other.m_folder;
     m_pages = std::move(other.m_pages);
     other.m_pages.clear();
     m_pageData = std::move(other.m_pageData);
@@ -81,8 +82,11 @@ bool InputFile::open(const std::string& path) {
     if (name.empty()) return false;
     // Directories are not files to read icons from; they are refused before opening.
     const DWORD attributes = GetFileAttributesW(name.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        m_folder = true;
         return false;
+    }
     HANDLE file = CreateFileW(name.c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -135,6 +139,7 @@ void InputFile::close() {
     if (m_handle) CloseHandle(static_cast<HANDLE>(m_handle));
     m_handle = nullptr;
     m_size = 0;
+    m_folder = false;
     m_pages.clear();
     m_pageData.reset();
     m_buffered = false;
@@ -165,6 +170,7 @@ bool InputFile::open(const std::string& path) {
     const int fd = OpenReading(name);
     struct stat info {};
     if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        m_folder = S_ISDIR(info.st_mode);
         ::close(fd);
         return false;
     }
@@ -219,6 +225,7 @@ void InputFile::close() {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
     m_size = 0;
+    m_folder = false;
     m_pages.clear();
     m_pageData.reset();
     m_buffered = false;

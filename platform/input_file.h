@@ -26,6 +26,9 @@ class InputFile {
     // UTF-8.
     bool open(const std::string& path);
     bool isOpen() const;
+    // Whether the last open failed because the name is a folder: the caller can read the
+    // folder's files without looking at the name again.
+    bool isFolder() const { return m_folder; }
     std::uint64_t size() const { return m_size; }
 
     // Reads exactly length bytes at offset into out; false when the range is not all there.
@@ -51,6 +54,7 @@ class InputFile {
     int m_fd = -1;
 #endif
     std::uint64_t m_size = 0;
+    bool m_folder = false;
     static constexpr std::uint64_t kPageBytes = 4096;
     // Sets of a few slots each: a range's pages fall in successive sets, and with no more
     // than two of its pages in a set the ones it holds are never taken for the others.

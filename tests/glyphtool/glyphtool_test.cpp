@@ -559,12 +559,13 @@ TEST_F(Glyphtool, AFolderStandsForItsFiles) {
     ASSERT_TRUE(QFile::copy(path("two.icl"), path("icons/sub/two.icl")));
     const QString folder = path("icons");
 
-    const ToolRun list = glyphtool({"list", folder});
+    // In its place among files named before and after it.
+    const ToolRun list = glyphtool({"list", path("b.ico"), folder, path("C.ico")});
     ASSERT_EQ(list.exitCode, 0) << list.err.toStdString();
     QStringList listed;
     for (const QString& line : list.out.split('\n', Qt::SkipEmptyParts))
-        listed << QFileInfo(line.section('\t', 0, 0)).fileName();
-    EXPECT_EQ(listed, QStringList({"A.ico", "b.ico", "C.ico"}));
+        listed << QDir(m_dir.path()).relativeFilePath(line.section('\t', 0, 0));
+    EXPECT_EQ(listed, QStringList({"b.ico", "icons/A.ico", "icons/b.ico", "icons/C.ico", "C.ico"}));
 
     // With a trailing separator, and mixed with a file outside it.
     const ToolRun build =
@@ -574,10 +575,10 @@ TEST_F(Glyphtool, AFolderStandsForItsFiles) {
               expectedLibrary({"icons/A.ico", "icons/b.ico", "icons/C.ico", "two.icl"}, false));
 
     ASSERT_TRUE(QDir().mkpath(path("all")));
-    const ToolRun all = glyphtool({"export", "--all", "-o", path("all"), folder});
+    const ToolRun all = glyphtool({"export", "--all", "-o", path("all"), folder, path("two.icl")});
     ASSERT_EQ(all.exitCode, 0) << all.err.toStdString();
     EXPECT_EQ(test::DirEntries(path("all")),
-              QStringList({"A.ico-1.ico", "C.ico-1.ico", "b.ico-1.ico"}));
+              QStringList({"A.ico-1.ico", "C.ico-1.ico", "b.ico-1.ico", "two.icl-1.ico"}));
 
     ASSERT_TRUE(QDir().mkpath(path("groups")));
     const ToolRun extract = glyphtool({"extract", "-o", path("groups"), folder});

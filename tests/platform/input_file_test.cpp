@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <set>
 
@@ -131,6 +132,32 @@ TEST(InputFile, BufferedReadsOfAFileCutShortFail) {
     Bytes got;
     EXPECT_TRUE(file.readAt(0, 1000, got));
     EXPECT_FALSE(file.readAt(50 * 1024, 10, got));
+}
+
+// A failed open tells a folder from everything else that cannot be read, and the next open
+// of the same object starts afresh.
+TEST(InputFile, AFailedOpenSaysWhetherTheNameIsAFolder) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.bin"));
+    ASSERT_TRUE(WriteBytes(file, Pattern(10)));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const struct {
+        QString path;
+        bool opens;
+        bool folder;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("sub")), false, true},
+        {file, true, false},
+        {dir.filePath(QStringLiteral("sub")) + QStringLiteral("/"), false, true},
+        {dir.filePath(QStringLiteral("missing")), false, false},
+        {file + QStringLiteral("/x"), false, false},
+        {dir.filePath(QStringLiteral("sub")), false, true},
+    };
+    InputFile input;  // one object throughout: nothing carries over from the last open
+    for (const auto& c : cases) {
+        EXPECT_EQ(input.open(c.path.toStdString()), c.opens) << c.path.toStdString();
+        EXPECT_EQ(input.isFolder(), c.folder) << c.path.toStdString();
+    }
 }
 
 }  // namespace

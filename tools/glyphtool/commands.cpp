@@ -83,9 +83,10 @@ void ReportPictureBudgetStop(const std::string& file) {
 // Loads one file's icons into the pane, choosing images for the display depth of the
 // options; says so when its reading was cut short.
 bool Load(glyph::MessageSink& messages, IconVectorPane& pane, const std::string& file,
-          const Options& options) {
+          const Options& options, bool* isFolder = nullptr) {
     glyph::LoadOptions load;
     load.displayDepth = options.depth;
+    load.isFolder = isFolder;
     bool stopped = false;
     load.stoppedByBudget = &stopped;
     glyph::LoadIcons(messages, pane, file, glyph::IsBitmapPath(file), load);
@@ -191,39 +192,61 @@ bool OutOfRoom(const std::string& folder, const CIconEntry& record) {
 
 }  // namespace
 
+namespace {
+
+// The files (not the subfolders) of a folder, in the order Glyphary's Open All reads it,
+// added to files. False when the folder cannot be read, which is said.
+bool AddFolderFiles(const std::string& operand, std::vector<std::string>& files) {
+    static const bool collating = [] {
+        // The user's collation orders a folder's files, as in the window.
+        std::setlocale(LC_COLLATE, "");
+        return true;
+    }();
+    (void)collating;
+    std::error_code error;
+    std::vector<std::string> entries;
+    std::filesystem::directory_iterator it(NativePath(operand), error), end;
+    for (; !error && it != end; it.increment(error)) {
+        // The folder's listing tells an entry's type; only links are looked at again.
+        std::error_code typeError;
+        if (it->is_directory(typeError)) continue;
+#ifdef _WIN32
+        const std::u8string name = it->path().filename().u8string();
+        entries.push_back(PathInFolder(operand, std::string(name.begin(), name.end())));
+#else
+        entries.push_back(PathInFolder(operand, it->path().filename().string()));
+#endif
+    }
+    const bool ok = !error;
+    if (!ok) Print(stderr, "glyphtool: the folder " + operand + " cannot be read");
+    for (std::string& file : glyph::PendingOrder(std::move(entries)))
+        files.push_back(std::move(file));
+    return ok;
+}
+
+}  // namespace
+
 bool ExpandFolders(const std::vector<std::string>& operands, std::vector<std::string>& files) {
     bool ok = true;
-    bool collating = false;
     for (const std::string& operand : operands) {
         std::error_code error;
-        const std::filesystem::path folder = NativePath(operand);
-        if (!std::filesystem::is_directory(folder, error)) {
+        if (std::filesystem::is_directory(NativePath(operand), error))
+            ok = AddFolderFiles(operand, files) && ok;
+        else
             files.push_back(operand);
-            continue;
-        }
-        if (!collating) {
-            // The user's collation orders a folder's files, as in the window.
-            std::setlocale(LC_COLLATE, "");
-            collating = true;
-        }
-        std::vector<std::string> entries;
-        std::filesystem::directory_iterator it(folder, error), end;
-        for (; !error && it != end; it.increment(error)) {
-            std::error_code typeError;
-            if (it->is_directory(typeError)) continue;
-#ifdef _WIN32
-            const std::u8string name = it->path().filename().u8string();
-            entries.push_back(PathInFolder(operand, std::string(name.begin(), name.end())));
-#else
-            entries.push_back(PathInFolder(operand, it->path().filename().string()));
-#endif
-        }
-        if (error) {
-            Print(stderr, "glyphtool: the folder " + operand + " cannot be read");
-            ok = false;
-        }
-        for (std::string& file : glyph::PendingOrder(std::move(entries)))
-            files.push_back(std::move(file));
+    }
+    return ok;
+}
+
+bool ForEachInput(const std::vector<std::string>& operands,
+                  const std::function<bool(const std::string& file)>& run) {
+    bool ok = true;
+    for (const std::string& operand : operands) {
+        if (!run(operand)) continue;
+        std::vector<std::string> files;
+        ok = AddFolderFiles(operand, files) && ok;
+        // A file that became a folder since the listing is passed over, as a subfolder is.
+        for (const std::string& file : files) run(file);
     }
     return ok;
 }
@@ -232,9 +255,8 @@ int RunList(const Options& options) {
     StderrMessages messages;
     JsonListing json;
     std::string lines;
-    std::vector<std::string> files;
-    bool stoppedAny = !ExpandFolders(options.operands, files);
-    for (const std::string& file : files) {
+    bool stoppedAny = false;
+    const auto listFile = [&](const std::string& file) {
         // With --images the file is opened a second time for its groups' directories.
         IconGroups groups;
         if (options.images) groups.open(file);
@@ -308,10 +330,13 @@ int RunList(const Options& options) {
             p.Records().clear();
         };
         lines.clear();
-        stoppedAny = !Load(messages, pane, file, options) || stoppedAny;
+        bool isFolder = false;
+        stoppedAny = !Load(messages, pane, file, options, &isFolder) || stoppedAny;
         // One write per file: its lines come before the messages of the next.
         Write(stdout, lines);
-    }
+        return isFolder;
+    };
+    stoppedAny = !ForEachInput(options.operands, listFile) || stoppedAny;
     if (options.json) Write(stdout, json.finish());
     return messages.count() || stoppedAny ? kExitFileFailed : kExitOk;
 }
@@ -381,8 +406,11 @@ int RunExportAll(const Options& options) {
                                    : options.format == "bmp" ? glyph::ExportKind::Bitmap
                                                              : glyph::ExportKind::Icon;
     const std::string suffix = "." + options.format;
-    std::vector<std::string> files;
-    bool ok = ExpandFolders(options.operands, files);
+    // The operands, each folder among them replaced by its files once its opening finds it
+    // is one: each name is looked at once.
+    std::vector<std::string> files = options.operands;
+    std::vector<bool> isOperand(files.size(), true);
+    bool ok = true;
     long long written = 0;
     ProgressLine progress;
     HeldMessages held(messages);
@@ -397,10 +425,20 @@ int RunExportAll(const Options& options) {
         return committed;
     };
     for (std::size_t f = 0; f < files.size(); ++f) {
-        const std::string& file = files[f];
+        const std::string file = files[f];
         IconVectorPane pane;
-        const bool whole = Load(held, pane, file, options);
+        bool isFolder = false;
+        const bool whole = Load(held, pane, file, options, isOperand[f] ? &isFolder : nullptr);
         ok = ok && whole;
+        if (isFolder) {
+            std::vector<std::string> inFolder;
+            ok = ExpandFolders({file}, inFolder) && ok;
+            files.insert(files.begin() + static_cast<std::ptrdiff_t>(f) + 1, inFolder.begin(),
+                         inFolder.end());
+            isOperand.insert(isOperand.begin() + static_cast<std::ptrdiff_t>(f) + 1,
+                             inFolder.size(), false);
+            continue;
+        }
         const std::string stem = PathInFolder(options.output, FileNameOf(file) + "-");
         const auto& records = pane.Records();
         for (std::size_t r = 0; r < records.size(); ++r) {
@@ -426,8 +464,15 @@ int RunExportAll(const Options& options) {
                 // Every icon after this one would fail the same way: one line for them all.
                 held.drop();
                 long long left = static_cast<long long>(records.size() - r);
-                for (std::size_t g = f + 1; g < files.size(); ++g)
-                    left += std::max(0, glyph::CountIcons(held, files[g]));
+                std::vector<std::string> rest;
+                for (std::size_t g = f + 1; g < files.size(); ++g) {
+                    if (isOperand[g])
+                        ExpandFolders({files[g]}, rest);
+                    else
+                        rest.push_back(files[g]);
+                }
+                for (const std::string& other : rest)
+                    left += std::max(0, glyph::CountIcons(held, other));
                 Print(stderr, "glyphtool: no room left in " + options.output + "; " + Number(left) +
                                   (left == 1 ? " icon was" : " icons were") + " not written");
                 // What was written before is whole and still goes in place.

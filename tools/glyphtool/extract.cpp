@@ -122,9 +122,13 @@ void ExtractPng(FileRun& run, const platform::ImageSet& set, const std::string& 
         run.ok = false;
 }
 
-bool ExtractFile(glyph::MessageSink& messages, const Options& options, const std::string& file) {
+// Sets isFolder, with nothing said, when the name turns out to be a folder.
+bool ExtractFile(glyph::MessageSink& messages, const Options& options, const std::string& file,
+                 bool& isFolder) {
     IconGroups groups;
     if (!groups.open(file, options.format != "png")) {
+        isFolder = groups.isFolder();
+        if (isFolder) return true;
         Say("unable to open " + file);
         return false;
     }
@@ -162,7 +166,7 @@ bool ExtractFile(glyph::MessageSink& messages, const Options& options, const std
         // Two groups whose names are alike once made safe do not share a file.
         std::string label = GroupLabel(groups, index);
         if (!used.insert(label).second) {
-            label += "~" + std::to_string(index + 1);
+            label.append("~").append(std::to_string(index + 1));
             used.insert(label);
         }
         const std::string out = stem + label + suffix;
@@ -184,9 +188,13 @@ int RunExtract(const Options& options) {
         Say(options.output + " is not a folder");
         return kExitFileFailed;
     }
-    std::vector<std::string> files;
-    bool ok = ExpandFolders(options.operands, files);
-    for (const std::string& file : files) ok = ExtractFile(messages, options, file) && ok;
+    bool ok = true;
+    const bool foldersRead = ForEachInput(options.operands, [&](const std::string& file) {
+        bool isFolder = false;
+        ok = ExtractFile(messages, options, file, isFolder) && ok;
+        return isFolder;
+    });
+    ok = foldersRead && ok;
     return ok && messages.count() == 0 ? kExitOk : kExitFileFailed;
 }
 

@@ -24,7 +24,7 @@ struct GroupName {
     std::uint16_t id = 0;
     std::string text;  // UTF-8 (a 16-bit module's name bytes as they are)
     // "#101" for an identifier, else the text.
-    std::string shown() const { return isId ? "#" + std::to_string(id) : text; }
+    std::string shown() const { return isId ? std::string("#").append(std::to_string(id)) : text; }
 };
 
 class IconGroups {
@@ -35,6 +35,8 @@ class IconGroups {
     // wholeImages: most reads will be whole images, each read as itself; else the many
     // small reads (the heads of images) go through a few windows of the file.
     bool open(const std::string& path, bool wholeImages = false);
+    // Whether the last open failed because the name is a folder.
+    bool isFolder() const { return m_file.isFolder(); }
     Kind kind() const { return m_kind; }
     bool isModule() const { return m_kind == Kind::PeModule || m_kind == Kind::NeModule; }
     std::uint64_t fileSize() const { return m_file.size(); }
