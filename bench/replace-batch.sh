@@ -6,6 +6,10 @@
 # it over the old one, with no sync of any kind (what the file system costs to let go of the
 # old files).
 # Whole processes, median of RUNS runs taken in turns; the folder is refilled before each.
+# First in a temporary folder of the machine's own (TMPDIR), then, when the script runs as root
+# and can loop-mount an ext4 image, on a file system mounted without discard, which frees
+# blocks without waiting for the disk to be told (where the first is mounted with discard,
+# the two differ most in what letting go of the old files costs).
 #   bench/replace-batch.sh            RUNS=11 by default
 set -euo pipefail
 . "$(dirname "$0")/lib.sh" 11
@@ -37,12 +41,40 @@ cc -O2 -o replace_files replace_files.c
 mkdir held && "$g" export --all -o held library.icl >/dev/null
 mkdir other held2 && "$g" build -o other/library.icl $(ls icos/*.ico | tail -1200) >/dev/null
 "$g" export --all -o held2 other/library.icl >/dev/null
-read -r empty same differ floor <<< "$(echo $(./timed "$runs" \
-  "out|$g export --all -o out library.icl" "out<held|$g export --all -o out library.icl" \
-  "out<held2|$g export --all -o out library.icl" "out<held2|./replace_files out 1200 766"))"
-ratio() { echo "$1 / $2" | bc -l; }
-printf 'export --all, empty folder                 %8.2f ms\n' "$empty"
-printf 'export --all, folder holding the same files %8.2f ms  (x%.2f of the empty folder)\n' \
-  "$same" "$(ratio "$same" "$empty")"
-printf 'export --all, folder holding other files    %8.2f ms  (x%.2f of the empty folder, x%.2f of replacing without sync, %.2f ms)\n' \
-  "$differ" "$(ratio "$differ" "$empty")" "$(ratio "$differ" "$floor")" "$floor"
+
+# The three exports and the floor, in the current folder, which holds the inputs.
+measure() {
+  local empty same differ floor
+  read -r empty same differ floor <<< "$(echo $("$work/timed" "$runs" \
+    "out|$g export --all -o out library.icl" "out<held|$g export --all -o out library.icl" \
+    "out<held2|$g export --all -o out library.icl" "out<held2|$work/replace_files out 1200 766"))"
+  ratio() { echo "$1 / $2" | bc -l; }
+  printf 'export --all, empty folder                 %8.2f ms\n' "$empty"
+  printf 'export --all, folder holding the same files %8.2f ms  (x%.2f of the empty folder)\n' \
+    "$same" "$(ratio "$same" "$empty")"
+  printf 'export --all, folder holding other files    %8.2f ms  (x%.2f of the empty folder, x%.2f of replacing without sync, %.2f ms)\n' \
+    "$differ" "$(ratio "$differ" "$empty")" "$(ratio "$differ" "$floor")" "$floor"
+}
+
+echo "== $(df --output=target . | tail -1) ($(findmnt -no FSTYPE,OPTIONS -T . 2>/dev/null || echo '?'))"
+measure
+
+# The same on a file system of its own, mounted without discard. Its disk is an image file in
+# the folder above, so what reaches the disk there goes through the first file system too.
+if [ "$(id -u)" != 0 ] || ! command -v mkfs.ext4 >/dev/null; then
+  echo "(no run without discard: it needs root and mkfs.ext4, to loop-mount an ext4 image)"
+  exit 0
+fi
+truncate -s 1G ext4.img
+mkfs.ext4 -q -F ext4.img
+mkdir nodiscard
+if ! mount -o loop,nodiscard ext4.img nodiscard 2>/dev/null; then
+  echo "(no run without discard: the ext4 image cannot be loop-mounted here)"
+  exit 0
+fi
+trap 'cd /; umount "$work/nodiscard"; rm -rf "$work"' EXIT
+cp -a library.icl held held2 nodiscard/
+sync
+cd nodiscard
+echo "== a loop-mounted ext4 image ($(findmnt -no OPTIONS -T .))"
+measure

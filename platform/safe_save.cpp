@@ -18,8 +18,15 @@
 #else
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #endif
 
 namespace platform {
@@ -238,6 +245,8 @@ bool SafeSave::commit() {
 
 // Each save of a batch is committed on its own here: the system offers no way to flush
 // many files at once that is cheaper than flushing each.
+class SaveBatch::Helpers {};
+SaveBatch::SaveBatch(std::size_t groupSize) : m_groupSize(groupSize ? groupSize : 1) {}
 SaveBatch::~SaveBatch() = default;
 void SaveBatch::drop(Waiting&) {}
 bool SaveBatch::add(Waiting) { return true; }
@@ -266,9 +275,14 @@ bool SafeSave::openDirect() {
 }
 
 bool SafeSave::openBeside() {
-    m_target = FollowLinks(m_path);
+    // The name itself first: most are no link, and need no second look.
     struct stat st {};
-    const bool exists = ::stat(m_target.c_str(), &st) == 0;
+    bool exists = ::lstat(m_path.c_str(), &st) == 0;
+    m_target = m_path;
+    if (exists && S_ISLNK(st.st_mode)) {
+        m_target = FollowLinks(m_path);
+        exists = ::stat(m_target.c_str(), &st) == 0;
+    }
     if (exists && (!S_ISREG(st.st_mode) || ::access(m_target.c_str(), W_OK) != 0)) return false;
     m_device = exists ? static_cast<std::uint64_t>(st.st_dev) : 0;
     m_targetSize = exists ? static_cast<std::int64_t>(st.st_size) : -1;
@@ -359,9 +373,212 @@ static bool SyncData(int fd) {
 #endif
 }
 
+// The batch's threads: one that syncs each group while the group before it is moved in place
+// by another, and the next one written, and several that let go of the files replaced. The
+// last close of a replaced file is where the system frees its blocks, and where the disk is
+// told of every block freed that waits for the disk once per file; on threads of their own
+// those waits overlap each other and the rest of the export, where inside the move they would
+// come one after another (the folder stays locked while a move frees the file it replaces).
+class SaveBatch::Helpers {
+  public:
+    explicit Helpers(SaveBatch& batch) : m_batch(batch) {}
+    ~Helpers() {
+        finishReplacing();
+        finishReleasing();
+    }
+
+    // Hands the group to the syncing thread, waiting while another group waits for it; false
+    // when no thread can be had, and the caller replaces the group itself.
+    bool replace(std::vector<Waiting>& group) {
+        std::unique_lock<std::mutex> hold(m_lock);
+        if (!m_syncer.joinable() && !m_threadsFailed) {
+            try {
+                m_syncer = std::thread([this] { syncGroups(); });
+                m_mover = std::thread([this] { moveGroups(); });
+            } catch (const std::system_error&) {
+                m_threadsFailed = true;  // a syncer without a mover moves the groups itself
+            }
+        }
+        if (!m_syncer.joinable()) return false;
+        m_toSync.taken.wait(hold, [this] { return m_toSync.groups.empty(); });
+        m_toSync.groups.push_back(std::move(group));
+        m_toSync.ready.notify_one();
+        return true;
+    }
+
+    // Lets go of the open file replaced, on a thread of its own when one can be had; waits
+    // while too many wait, so that the open files stay few.
+    void release(int fd) {
+        std::unique_lock<std::mutex> hold(m_lock);
+        // One thread more whenever those there fall behind: where letting go is quick one
+        // keeps up, and more would only take turns with the moves at the file system's locks;
+        // where each waits for the disk, several wait at once.
+        if (m_releasers.size() < kReleasers && !m_releasersFailed &&
+            m_files.size() >= kFilesBehind * m_releasers.size()) {
+            try {
+                m_releasers.emplace_back([this] { releaseFiles(); });
+            } catch (const std::system_error&) {
+                m_releasersFailed = true;
+            }
+        }
+        if (m_releasers.empty()) {
+            hold.unlock();
+            letGo(fd);
+            return;
+        }
+        m_fileTaken.wait(hold, [this] { return m_files.size() < 2 * m_batch.m_groupSize; });
+        m_files.push_back(fd);
+        m_fileReady.notify_one();
+    }
+
+    // Returns once every group handed over is replaced; the syncing and moving threads end.
+    void finishReplacing() {
+        finish(m_toSync.ends, m_toSync.ready, m_syncer);
+        finish(m_toMove.ends, m_toMove.ready, m_mover);
+    }
+    // Returns once every file handed over is let go; the releasing threads end.
+    void finishReleasing() {
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_releasingEnds = true;
+        }
+        m_fileReady.notify_all();
+        for (std::thread& t : m_releasers) t.join();
+        m_releasers.clear();
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_releasingEnds = false;
+    }
+
+    void seam(Seam s) {
+        std::lock_guard<std::mutex> hold(m_seamLock);
+        if (m_batch.onSeam) m_batch.onSeam(s, m_batch.seamContext);
+    }
+
+    void fail(const std::string& target) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_batch.m_failed.push_back(target);
+    }
+
+  private:
+    // Enough to keep a disk that is told of freed blocks busy.
+    static constexpr std::size_t kReleasers = 8;
+    static constexpr std::size_t kFilesBehind = 8;
+
+    // Groups on their way to a thread: at most one waits.
+    struct Lane {
+        std::deque<std::vector<Waiting> > groups;
+        std::condition_variable ready;  // for the thread taking them
+        std::condition_variable taken;  // for the one handing them over
+        bool ends = false;
+    };
+
+    void finish(bool& ends, std::condition_variable& ready, std::thread& thread) {
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            ends = true;
+        }
+        ready.notify_all();
+        if (thread.joinable()) thread.join();
+        std::lock_guard<std::mutex> hold(m_lock);
+        ends = false;
+    }
+
+    // The next group of the lane, or false once the lane ends and is empty.
+    bool take(Lane& lane, std::unique_lock<std::mutex>& hold, std::vector<Waiting>& group) {
+        lane.ready.wait(hold, [&lane] { return lane.ends || !lane.groups.empty(); });
+        if (lane.groups.empty()) return false;
+        group = std::move(lane.groups.front());
+        lane.groups.pop_front();
+        lane.taken.notify_one();
+        return true;
+    }
+
+    void syncGroups() {
+        std::unique_lock<std::mutex> hold(m_lock);
+        std::vector<Waiting> group;
+        while (take(m_toSync, hold, group)) {
+            hold.unlock();
+            m_batch.sync(group);
+            hold.lock();
+            if (!m_mover.joinable()) {
+                hold.unlock();
+                m_batch.move(group);
+                hold.lock();
+                continue;
+            }
+            m_toMove.taken.wait(hold, [this] { return m_toMove.groups.empty(); });
+            m_toMove.groups.push_back(std::move(group));
+            m_toMove.ready.notify_one();
+        }
+    }
+
+    void moveGroups() {
+        std::unique_lock<std::mutex> hold(m_lock);
+        std::vector<Waiting> group;
+        while (take(m_toMove, hold, group)) {
+            hold.unlock();
+            m_batch.move(group);
+            hold.lock();
+        }
+    }
+
+    void releaseFiles() {
+        std::unique_lock<std::mutex> hold(m_lock);
+        for (;;) {
+            m_fileReady.wait(hold, [this] { return m_releasingEnds || !m_files.empty(); });
+            if (m_files.empty()) return;
+            const int fd = m_files.front();
+            m_files.pop_front();
+            m_fileTaken.notify_one();
+            hold.unlock();
+            letGo(fd);
+            hold.lock();
+        }
+    }
+
+    void letGo(int fd) {
+        ::close(fd);
+        seam(Seam::Released);
+    }
+
+    SaveBatch& m_batch;
+    std::mutex m_lock;
+    std::mutex m_seamLock;
+    Lane m_toSync;
+    Lane m_toMove;
+    std::condition_variable m_fileReady;  // for the releasing threads
+    std::condition_variable m_fileTaken;  // for the moving thread
+    std::deque<int> m_files;
+    std::thread m_syncer;
+    std::thread m_mover;
+    std::vector<std::thread> m_releasers;
+    bool m_threadsFailed = false;
+    bool m_releasersFailed = false;
+    bool m_releasingEnds = false;
+};
+
+// At most five groups are open at once (one written, one synced and one moved, and one
+// waiting for each of those two) and two groups' worth of replaced files wait to be let go:
+// together no more than half of the files the process may open, so that its own files can
+// still be opened.
+static std::size_t GroupSizeFor(std::size_t asked) {
+    if (asked) return asked;
+    struct rlimit limit {};
+    const rlim_t open = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 1024;
+    return static_cast<std::size_t>(std::clamp<rlim_t>(open / 16, 4, 256));
+}
+
+SaveBatch::SaveBatch(std::size_t groupSize)
+    : m_groupSize(GroupSizeFor(groupSize)), m_helpers(std::make_unique<Helpers>(*this)) {}
+
 SaveBatch::~SaveBatch() {
     for (Waiting& w : m_waiting) drop(w);
+    m_helpers->finishReplacing();
+    m_helpers->finishReleasing();
 }
+
+void SaveBatch::seam(Seam s) { m_helpers->seam(s); }
+void SaveBatch::fail(const std::string& target) { m_helpers->fail(target); }
 
 void SaveBatch::drop(Waiting& w) {
     if (w.fd >= 0) ::close(w.fd);
@@ -372,21 +589,27 @@ void SaveBatch::drop(Waiting& w) {
 
 bool SaveBatch::add(Waiting waiting) {
     m_waiting.push_back(std::move(waiting));
-    if (m_waiting.size() >= m_groupSize) commit();
+    if (m_waiting.size() >= m_groupSize) handOver();
     return true;
 }
 
-bool SaveBatch::commit() {
+void SaveBatch::handOver() {
     std::vector<Waiting> group;
     group.swap(m_waiting);
-#ifdef SYNC_FILE_RANGE_WRITE
-    // Writeback of every file starts before any is waited for: the disk gets them all at
-    // once, and the file system's commits then cover many files each.
-    for (const Waiting& w : group) ::sync_file_range(w.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
+    if (!group.empty() && !m_helpers->replace(group)) replace(group);
+}
+
+void SaveBatch::replace(std::vector<Waiting>& group) {
+    sync(group);
+    move(group);
+}
+
+void SaveBatch::sync(std::vector<Waiting>& group) {
+    if (group.empty()) return;
     seam(Seam::Written);
-    // One sync of each file system holding files of the group; where that fails or cannot be
-    // had, a sync of each file, which also tells which of them failed.
+    // One sync of each file system holding files of the group, which writes them all out at
+    // once; where that fails or cannot be had, a sync of each file, which also tells which of
+    // them failed.
     std::vector<std::uint64_t> synced;
 #if defined(__linux__)
     for (const Waiting& w : group) {
@@ -402,15 +625,21 @@ bool SaveBatch::commit() {
         if (std::find(synced.begin(), synced.end(), w.device) != synced.end()) continue;
         if (!SyncData(w.fd)) {
             drop(w);
-            m_failed.push_back(w.target);
+            fail(w.target);
         }
     }
     seam(Seam::Durable);
-    std::vector<std::string> folders;
+}
+
+void SaveBatch::move(std::vector<Waiting>& group) {
     for (Waiting& w : group) {
         if (w.fd < 0) continue;
+        // Held open, the file replaced is freed when it is let go, not inside the move.
+        const int old = ::open(w.target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         bool ok = true;
 #ifdef O_TMPFILE
+        // Named only right before its move: a crash in between is what can leave a file of
+        // ours beside its target (whole, under the target's name and a suffix).
         if (w.temp.empty()) {
             w.temp = NameUnnamedFile(w.fd, w.target);
             ok = !w.temp.empty();
@@ -422,23 +651,31 @@ bool SaveBatch::commit() {
         if (ok) {
             w.temp.clear();
             std::string folder = FolderOf(w.target);
-            if (std::find(folders.begin(), folders.end(), folder) == folders.end())
-                folders.push_back(std::move(folder));
+            if (std::find(m_folders.begin(), m_folders.end(), folder) == m_folders.end())
+                m_folders.push_back(std::move(folder));
         } else {
             drop(w);
-            m_failed.push_back(w.target);
+            fail(w.target);
         }
         seam(Seam::Replaced);
+        if (old >= 0) m_helpers->release(old);
     }
+}
+
+bool SaveBatch::commit() {
+    handOver();
+    m_helpers->finishReplacing();
     // The moves on disk before the commit returns. Each target already holds its new bytes
     // whole, and its old ones until then, so a folder that cannot sync loses nothing.
-    for (const std::string& folder : folders) {
+    for (const std::string& folder : m_folders) {
         const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) continue;
         SyncToDisk(fd);
         ::close(fd);
     }
+    m_folders.clear();
     seam(Seam::FoldersSynced);
+    m_helpers->finishReleasing();
     return m_failed.empty();
 }
 

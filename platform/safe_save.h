@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -82,29 +83,41 @@ class SafeSave {
 // Replacing many files at once without a sync per file, and without giving up what a single
 // save promises: at every moment, even after a crash or a power loss, each target holds
 // either its old bytes or its new ones, whole. Every new file is written in full under no
-// name of its own, then all of them are pushed to the disk together (writeback of all is
-// started, then each file system is synced once, where a sync per file would wait for the
-// disk once per file), and only then is each moved over its target; last the folders are
-// synced, so that the moves are on disk when the commit returns. The files wait in groups,
-// so that the open files stay few. A target that already holds exactly the new bytes is left
-// as it is: there is nothing to replace, and its blocks need not be let go and taken anew.
+// name of its own; the files wait in groups (so that the open files stay few), and each
+// group is made durable together (each file system synced once, where a sync per file would
+// wait for the disk once per file) before any file of it is moved over its target. A group is
+// synced on a thread of the batch's own while the group before it is moved on another and the
+// next one is written, and the files replaced are let go on several more: freeing a file's
+// blocks can wait for the disk (on a file system that tells the disk of every block freed),
+// and a move that freed them itself would wait once per file, in turn. The commit then syncs
+// the folders, so that the moves are on disk when it returns. A crash leaves no file of ours
+// beside a target but the one, if any, named for its move at that moment (whole, under the
+// target's name and a suffix): the others have no name. A target that already holds exactly
+// the new bytes is left as it is: there is nothing to replace, and its blocks need not be let
+// go and taken anew.
 class SaveBatch {
   public:
     // The points of a commit where a crash leaves different things on disk.
-    enum class Seam { Written, Durable, Replaced, FoldersSynced };
+    enum class Seam { Written, Durable, Replaced, Released, FoldersSynced };
 
-    explicit SaveBatch(std::size_t groupSize = 128) : m_groupSize(groupSize ? groupSize : 1) {}
-    // What was not committed is dropped: those targets keep their old bytes.
+    // Without a group size one is chosen from how many files the process may open.
+    explicit SaveBatch(std::size_t groupSize = 0);
+    // What was not committed is dropped: those targets keep their old bytes. Groups already
+    // on their way are still replaced, and everything the batch's threads do is done.
     ~SaveBatch();
     SaveBatch(const SaveBatch&) = delete;
     SaveBatch& operator=(const SaveBatch&) = delete;
 
-    // Replaces every target still waiting. False when any of the batch's targets could not be
-    // replaced, since it was made; those keep their old bytes and are named by failed().
+    // Replaces every target still waiting, and returns once every file replaced is let go.
+    // False when any of the batch's targets could not be replaced, since it was made; those
+    // keep their old bytes and are named by failed().
     bool commit();
+    // Complete once commit() returned.
     const std::vector<std::string>& failed() const { return m_failed; }
 
-    // For tests: called at each seam of a commit (Replaced once per target moved in place).
+    // For tests: called at each seam of a commit (Replaced once per target moved in place,
+    // Released once per file replaced that was let go), on whichever of the batch's threads
+    // passes it, never on two at once.
     void (*onSeam)(Seam, void* context) = nullptr;
     void* seamContext = nullptr;
 
@@ -116,15 +129,23 @@ class SaveBatch {
         std::string target;        // links followed
         std::uint64_t device = 0;  // the file system's, to sync each file system once
     };
+    class Helpers;
     // Takes the open, fully written file; false when it cannot wait (then it is dropped).
     bool add(Waiting waiting);
-    void seam(Seam s) {
-        if (onSeam) onSeam(s, seamContext);
-    }
+    // The waiting files go to be replaced, on the batch's thread when it can be had.
+    void handOver();
+    // Makes the group durable and moves each of its files over its target.
+    void replace(std::vector<Waiting>& group);
+    void sync(std::vector<Waiting>& group);
+    void move(std::vector<Waiting>& group);
+    void seam(Seam s);
+    void fail(const std::string& target);
     void drop(Waiting& w);
     std::size_t m_groupSize;
     std::vector<Waiting> m_waiting;
+    std::vector<std::string> m_folders;  // moved into since the last commit
     std::vector<std::string> m_failed;
+    std::unique_ptr<Helpers> m_helpers;
 };
 
 // A write past the process's file-size limit then fails like any other write, instead of

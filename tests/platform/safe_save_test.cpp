@@ -13,6 +13,7 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #endif
 
@@ -306,6 +307,10 @@ TEST(SaveBatch, ReplacesAndCreatesEveryFileOfTheBatch) {
             ::chmod(QFile::encodeName(targets.back()).constData(), 0640);
         }
     }
+    // Another name of a file replaced keeps the old bytes: only the target's name moves on.
+    const QString other = dir.filePath("other.ico");
+    ASSERT_EQ(
+        ::link(QFile::encodeName(targets[2]).constData(), QFile::encodeName(other).constData()), 0);
     {
         platform::SaveBatch batch(4);
         for (int i = 0; i < kFiles; ++i) {
@@ -328,8 +333,42 @@ TEST(SaveBatch, ReplacesAndCreatesEveryFileOfTheBatch) {
         }
         names << QFileInfo(targets[i]).fileName();
     }
+    EXPECT_EQ(ReadBytes(other), Content(102));
+    names << "other.ico";
     names.sort();
     EXPECT_EQ(Entries(dir.path()), names);
+}
+
+// Under a small limit of open files a batch still replaces every file: its groups, and the
+// files it lets go, leave the process room to open its own.
+TEST(SaveBatch, ReplacesEveryFileUnderASmallOpenFileLimit) {
+    QTemporaryDir dir;
+    const int kFiles = 300;
+    std::vector<QString> targets;
+    for (int i = 0; i < kFiles; ++i) {
+        targets.push_back(dir.filePath(QStringLiteral("f%1.ico").arg(i)));
+        ASSERT_TRUE(glyph::test::WriteBytes(targets.back(), Content(50 + i)));
+    }
+    const int end = glyph::test::RunInChild(
+        [&] {
+            rlimit limit{64, 64};
+            if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return 10;
+            platform::SaveBatch batch;
+            for (int i = 0; i < kFiles; ++i) {
+                platform::SafeSave file(targets[i].toStdString(), platform::NewTarget::Direct,
+                                        &batch);
+                if (!file.open() || !file.write(Content(600 + i)) || !file.commit()) return 11;
+                // The process's own files, opened between the saves.
+                const int own = ::open(QFile::encodeName(targets[0]).constData(), O_RDONLY);
+                if (own < 0) return 12;
+                ::close(own);
+            }
+            return batch.commit() ? 0 : 13;
+        },
+        {});
+    ASSERT_EQ(end, 0);
+    for (int i = 0; i < kFiles; ++i) ASSERT_EQ(ReadBytes(targets[i]), Content(600 + i)) << i;
+    EXPECT_EQ(Entries(dir.path()).size(), kFiles);
 }
 
 // A target that already holds exactly the new bytes is left as it is, the same file; one
@@ -381,47 +420,75 @@ TEST(SaveBatch, DroppedBeforeItsCommitReplacesNothing) {
     EXPECT_EQ(Entries(dir.path()), QStringList{"a.ico"});
 }
 
-// A target that cannot be replaced when the batch commits (a folder put under its name) is
-// named by the batch and left alone; the others are replaced.
+// A target that cannot be replaced when its group is moved (a folder put under its name) is
+// named by the batch and left alone; the others are replaced. The group is moved on the
+// batch's own thread, during the saves (groups of one) or at the commit.
 TEST(SaveBatch, ATargetThatCannotBeReplacedIsNamedAndTheRestReplaced) {
-    QTemporaryDir dir;
-    const QString a = dir.filePath("a.ico");
-    const QString b = dir.filePath("b.ico");
-    ASSERT_TRUE(glyph::test::WriteBytes(a, Content(10)));
-    ASSERT_TRUE(glyph::test::WriteBytes(b, Content(20)));
-    platform::SaveBatch batch;
-    for (const QString& path : {a, b}) {
-        platform::SafeSave file(path.toStdString(), platform::NewTarget::Direct, &batch);
-        ASSERT_TRUE(file.open() && file.write(Content(500)) && file.commit());
+    using Seam = platform::SaveBatch::Seam;
+    for (const std::size_t groupSize : {std::size_t(1), std::size_t(8)}) {
+        SCOPED_TRACE(groupSize);
+        QTemporaryDir dir;
+        const QString a = dir.filePath("a.ico");
+        const QString b = dir.filePath("b.ico");
+        ASSERT_TRUE(glyph::test::WriteBytes(a, Content(10)));
+        ASSERT_TRUE(glyph::test::WriteBytes(b, Content(20)));
+        platform::SaveBatch batch(groupSize);
+        // When the first group is on disk, before it is moved.
+        struct Break {
+            QString path;
+            bool done = false;
+        } spoil{a};
+        batch.seamContext = &spoil;
+        batch.onSeam = [](Seam seam, void* context) {
+            auto* s = static_cast<Break*>(context);
+            if (seam != Seam::Durable || s->done) return;
+            s->done = true;
+            QFile::remove(s->path);
+            QDir().mkpath(s->path + "/inside");  // a folder that is not empty cannot be replaced
+        };
+        for (const QString& path : {a, b}) {
+            platform::SafeSave file(path.toStdString(), platform::NewTarget::Direct, &batch);
+            ASSERT_TRUE(file.open() && file.write(Content(500)) && file.commit());
+        }
+        EXPECT_FALSE(batch.commit());
+        EXPECT_EQ(batch.failed(), std::vector<std::string>{a.toStdString()});
+        EXPECT_TRUE(QFileInfo(a).isDir());
+        EXPECT_EQ(ReadBytes(b), Content(500));
+        EXPECT_EQ((Entries(dir.path())), (QStringList{"a.ico", "b.ico"}));
     }
-    ASSERT_TRUE(QFile::remove(a));
-    ASSERT_TRUE(QDir(dir.path()).mkdir("a.ico"));
-    ASSERT_TRUE(QDir(a).mkdir("inside"));  // a folder that is not empty cannot be replaced
-    EXPECT_FALSE(batch.commit());
-    EXPECT_EQ(batch.failed(), std::vector<std::string>{a.toStdString()});
-    EXPECT_TRUE(QFileInfo(a).isDir());
-    EXPECT_EQ(ReadBytes(b), Content(500));
-    EXPECT_EQ((Entries(dir.path())), (QStringList{"a.ico", "b.ico"}));
 }
 
 // Killed at any seam of its commit, a batch leaves each target with its old bytes or its new
 // ones, whole: before the moves all old, after them all new, in between each one or the
-// other.
+// other, also while the files replaced are let go and the next group is written.
 TEST(SaveBatch, KilledAtAnySeamLeavesEachTargetOldOrNew) {
     using Seam = platform::SaveBatch::Seam;
     struct Case {
         const char* name;
+        std::size_t groupSize;
         Seam seam;
         int at;  // the seam's how-many-th passing, from 1
-        int expectNew;
+        int leastNew, mostNew;
+        // Whether the kill comes from another thread while files are moved, and may find one
+        // named for its move, not yet moved.
+        bool whileMoving;
     };
     constexpr int kFiles = 5;
     const Case cases[] = {
-        {"written, not yet on disk", Seam::Written, 1, 0},
-        {"on disk, none moved", Seam::Durable, 1, 0},
-        {"two moved", Seam::Replaced, 2, 2},
-        {"all moved", Seam::Replaced, kFiles, kFiles},
-        {"folders synced", Seam::FoldersSynced, 1, kFiles},
+        {"written, not yet on disk", 8, Seam::Written, 1, 0, 0, false},
+        {"on disk, none moved", 8, Seam::Durable, 1, 0, 0, false},
+        {"two moved", 8, Seam::Replaced, 2, 2, 2, false},
+        {"all moved", 8, Seam::Replaced, kFiles, kFiles, kFiles, false},
+        // Files are let go while the later ones are still moved.
+        {"the first file replaced let go", 8, Seam::Released, 1, 1, kFiles, true},
+        {"every file replaced let go", 8, Seam::Released, kFiles, kFiles, kFiles, false},
+        {"folders synced", 8, Seam::FoldersSynced, 1, kFiles, kFiles, false},
+        // Groups of two: one is synced while the one before it is moved, and the next written.
+        {"second group written", 2, Seam::Written, 2, 0, 2, true},
+        {"second group on disk", 2, Seam::Durable, 2, 0, 2, true},
+        {"one of the second group moved", 2, Seam::Replaced, 3, 3, 3, true},
+        {"the first group let go", 2, Seam::Released, 2, 2, kFiles, true},
+        {"groups of two, folders synced", 2, Seam::FoldersSynced, 1, kFiles, kFiles, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -438,7 +505,7 @@ TEST(SaveBatch, KilledAtAnySeamLeavesEachTargetOldOrNew) {
                 Seam seam;
                 int left;
             } stop{c.seam, c.at};
-            platform::SaveBatch batch;
+            platform::SaveBatch batch(c.groupSize);
             batch.seamContext = &stop;
             batch.onSeam = [](Seam seam, void* context) {
                 auto* s = static_cast<Stop*>(context);
@@ -459,10 +526,20 @@ TEST(SaveBatch, KilledAtAnySeamLeavesEachTargetOldOrNew) {
             EXPECT_TRUE(now == Content(400 + i) || now == Content(3000 + i)) << i;
             fresh += now == Content(3000 + i);
         }
-        EXPECT_EQ(fresh, c.expectNew);
-        // Files waiting have no name: a kill leaves nothing beside the targets.
-        EXPECT_EQ(Entries(dir.path()),
-                  (QStringList{"f0.ico", "f1.ico", "f2.ico", "f3.ico", "f4.ico"}));
+        EXPECT_GE(fresh, c.leastNew);
+        EXPECT_LE(fresh, c.mostNew);
+        // Files waiting have no name: a kill leaves nothing beside the targets, except that
+        // one coming from another thread while the moves go on can fall between the naming
+        // of a new file and its move, and leave it under its name beside its target, whole.
+        QStringList beside = Entries(dir.path());
+        for (int i = 0; i < kFiles; ++i)
+            EXPECT_TRUE(beside.removeOne(QStringLiteral("f%1.ico").arg(i))) << i;
+        EXPECT_LE(beside.size(), c.whileMoving ? 1 : 0) << beside.join(' ').toStdString();
+        for (const QString& name : beside) {
+            const int i = name.mid(1, 1).toInt();
+            EXPECT_TRUE(name.startsWith(QStringLiteral("f%1.ico.").arg(i))) << name.toStdString();
+            EXPECT_EQ(ReadBytes(dir.filePath(name)), Content(3000 + i)) << name.toStdString();
+        }
     }
 }
 #endif
