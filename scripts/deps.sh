@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
-  libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libpng-dev libdeflate-dev libgtest-dev libgmock-dev libbenchmark-dev
   # the desktop's event sounds
   libcanberra-dev
   # peers and fixture makers for the tests

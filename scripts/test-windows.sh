@@ -2,8 +2,9 @@
 # Builds platform/, core/ and glyphtool for 32- and 64-bit Windows with MinGW-w64 and runs,
 # under Wine, the tests that need no Qt, the Windows-only checks of tests/windows/, and
 # glyphtool's command tests (the Linux test program, started on glyphtool.exe). Installs what
-# is missing. Everything lives in the build folder: Debian's libpng sources and the Windows
-# builds of libpng and GoogleTest (made once), both Windows builds, and Wine's own prefix.
+# is missing. Everything lives in the build folder: Debian's libpng and libdeflate sources and
+# the Windows builds of libpng, libdeflate and GoogleTest (made once), both Windows builds, and
+# Wine's own prefix.
 #
 #   GLYPH_WINDOWS_BUILD  the build folder (build-windows)
 #   GLYPH_LINUX_BUILD    the Linux build whose glyphtool tests are run (build-test)
@@ -47,12 +48,15 @@ for probe in 'C:\windows\system32\cmd.exe' 'C:\windows\syswow64\cmd.exe'; do
   fi
 done
 
-# --- libpng from Debian's source package, fetched once ----------------------------------------
+# --- libpng and libdeflate from Debian's source packages, fetched once -----------------------
 # Through apt's own client, with a source list of this folder: the machine's stays as it is.
-png_src=$(ls -d "$build"/src/libpng1.6-*/ 2>/dev/null | head -n1 || true)
-if [ -z "$png_src" ]; then
-  step "Fetching Debian's libpng sources"
-  apt="$build/apt"
+apt="$build/apt"
+apt_ready=
+apt_opts() {
+  opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
+        -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache")
+  [ "$(id -u)" -eq 0 ] && opts+=(-o APT::Sandbox::User=root)
+  [ -n "$apt_ready" ] && return 0
   mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/sources.list.d" "$build/src"
   : >"$apt/sources.list"
   for f in /etc/apt/sources.list.d/*.sources; do
@@ -62,26 +66,35 @@ if [ -z "$png_src" ]; then
   if [ -f /etc/apt/sources.list ]; then
     sed -n 's/^deb \(\[[^]]*\] \)\{0,1\}\(.*debian.*\)/deb-src \1\2/p' /etc/apt/sources.list >>"$apt/sources.list"
   fi
-  opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
-        -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache")
-  [ "$(id -u)" -eq 0 ] && opts+=(-o APT::Sandbox::User=root)
   apt-get "${opts[@]}" -qq update
+  apt_ready=1
+}
+# fetch_source PACKAGE: the unpacked source folder of Debian's PACKAGE under $build/src, in src.
+fetch_source() {
+  src=$(ls -d "$build"/src/"$1"-*/ 2>/dev/null | head -n1 || true)
+  [ -n "$src" ] && return 0
+  step "Fetching Debian's $1 sources"
+  apt_opts
   # The newest that can be fetched: a mirror may hold the binary packages of an update only.
-  fetched=
-  for version in $(apt-cache "${opts[@]}" showsrc libpng1.6 | sed -n 's/^Version: //p' |
+  local fetched= version
+  for version in $(apt-cache "${opts[@]}" showsrc "$1" | sed -n 's/^Version: //p' |
                    sort -r -V -u); do
-    if (cd "$build/src" && apt-get "${opts[@]}" -qq source "libpng1.6=$version" >/dev/null 2>&1)
+    if (cd "$build/src" && apt-get "${opts[@]}" -qq source "$1=$version" >/dev/null 2>&1)
     then
       fetched=$version
       break
     fi
   done
-  [ -n "$fetched" ] || { echo "Cannot fetch Debian's libpng1.6 source package" >&2; exit 1; }
-  echo "libpng1.6 $fetched"
-  png_src=$(ls -d "$build"/src/libpng1.6-*/ | head -n1)
-fi
+  [ -n "$fetched" ] || { echo "Cannot fetch Debian's $1 source package" >&2; exit 1; }
+  echo "$1 $fetched"
+  src=$(ls -d "$build"/src/"$1"-*/ | head -n1)
+}
+fetch_source libpng1.6
+png_src=$src
+fetch_source libdeflate
+deflate_src=$src
 
-# --- per target: libpng and GoogleTest once, then the project -------------------------------
+# --- per target: libpng, libdeflate and GoogleTest once, then the project -------------------
 for triple in "${triples[@]}"; do
   toolchain="$top/cmake/toolchains/$triple.cmake"
   prefix="$build/$triple/prefix"
@@ -94,6 +107,18 @@ for triple in "${triples[@]}"; do
     cmake --build "$build/$triple/libpng" -j "$jobs" >/dev/null
     cmake --install "$build/$triple/libpng" >/dev/null
     touch "$prefix/.libpng-done"
+  fi
+  if [ ! -f "$prefix/.libdeflate-done" ]; then
+    step "libdeflate for $triple"
+    # Its Makefile builds in the source folder: a copy for each target.
+    rm -rf "$build/$triple/libdeflate"
+    cp -r "$deflate_src" "$build/$triple/libdeflate"
+    make -C "$build/$triple/libdeflate" -j "$jobs" CC="$triple-gcc-posix" AR="$triple-ar" \
+      libdeflatestatic.lib >/dev/null
+    mkdir -p "$prefix/include" "$prefix/lib"
+    cp "$build/$triple/libdeflate/libdeflate.h" "$prefix/include/"
+    cp "$build/$triple/libdeflate/libdeflatestatic.lib" "$prefix/lib/libdeflate.a"
+    touch "$prefix/.libdeflate-done"
   fi
   if [ ! -f "$prefix/.googletest-done" ]; then
     step "GoogleTest for $triple"

@@ -22,7 +22,8 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(ZLIB_USE_STATIC_LIBS ON)
 
 # Libraries and headers for Windows only: Debian's (zlib) and those installed under
-# GLYPH_WINDOWS_PREFIX (libpng and GoogleTest, which Debian has no Windows builds of).
+# GLYPH_WINDOWS_PREFIX (libpng, libdeflate and GoogleTest, which Debian has no Windows builds
+# of).
 set(CMAKE_FIND_ROOT_PATH /usr/${GLYPH_MINGW_TRIPLE} ${GLYPH_WINDOWS_PREFIX})
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES GLYPH_WINDOWS_PREFIX)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
