@@ -64,6 +64,17 @@ def master():
     return img
 
 
+def g(v):
+    """A length on the 16-unit grid of the folder and drive pictures, in master pixels."""
+    return int(round(v * N / 16))
+
+
+def grid_canvas():
+    """An empty master picture and a pen on it."""
+    img = Image.new("RGBA", (N, N), (0, 0, 0, 0))
+    return img, ImageDraw.Draw(img)
+
+
 FOLDER = (242, 196, 84, 255)
 FOLDER_BACK = (214, 162, 58, 255)
 FOLDER_INK = (128, 88, 24, 255)
@@ -71,24 +82,19 @@ FOLDER_INK = (128, 88, 24, 255)
 
 def folder(opened):
     """A manila folder on a 16-unit grid: closed, or open with its front leaning forward."""
-    img = Image.new("RGBA", (N, N), (0, 0, 0, 0))
-    d = ImageDraw.Draw(img)
-
-    def f(v):
-        return int(round(v * N / 16))
-
-    line = max(1, f(0.9))
+    img, d = grid_canvas()
+    line = max(1, g(0.9))
     # The back with its tab.
-    d.polygon([(f(1), f(3)), (f(6), f(3)), (f(7.5), f(4.5)), (f(15), f(4.5)), (f(15), f(13.5)),
-               (f(1), f(13.5))], fill=FOLDER_BACK if opened else FOLDER, outline=FOLDER_INK,
+    d.polygon([(g(1), g(3)), (g(6), g(3)), (g(7.5), g(4.5)), (g(15), g(4.5)), (g(15), g(13.5)),
+               (g(1), g(13.5))], fill=FOLDER_BACK if opened else FOLDER, outline=FOLDER_INK,
               width=line)
     if opened:
         # A sheet inside, then the front leaning out over it.
-        d.rectangle([f(3), f(5.5), f(13), f(10)], fill=PAPER, outline=FRAME, width=line)
-        d.polygon([(f(3.5), f(7)), (f(15.5), f(7)), (f(13), f(13.5)), (f(1), f(13.5))],
+        d.rectangle([g(3), g(5.5), g(13), g(10)], fill=PAPER, outline=FRAME, width=line)
+        d.polygon([(g(3.5), g(7)), (g(15.5), g(7)), (g(13), g(13.5)), (g(1), g(13.5))],
                   fill=FOLDER, outline=FOLDER_INK, width=line)
     else:
-        d.line([(f(1), f(6)), (f(15), f(6))], fill=FOLDER_INK, width=line)
+        d.line([(g(1), g(6)), (g(15), g(6))], fill=FOLDER_INK, width=line)
     return img
 
 
@@ -99,35 +105,30 @@ LED = (60, 190, 90, 255)
 
 def drive(kind):
     """A drive on a 16-unit grid: a disk box, a removable stick, a disc or a networked box."""
-    img = Image.new("RGBA", (N, N), (0, 0, 0, 0))
-    d = ImageDraw.Draw(img)
-
-    def f(v):
-        return int(round(v * N / 16))
-
-    line = max(1, f(0.9))
+    img, d = grid_canvas()
+    line = max(1, g(0.9))
     if kind == "optical":
-        d.ellipse([f(1), f(1), f(15), f(15)], fill=(218, 224, 236, 255), outline=METAL_DARK,
+        d.ellipse([g(1), g(1), g(15), g(15)], fill=(218, 224, 236, 255), outline=METAL_DARK,
                   width=line)
-        d.arc([f(3), f(3), f(13), f(13)], start=200, end=280, fill=PAPER, width=line)
-        d.ellipse([f(6), f(6), f(10), f(10)], fill=PAPER, outline=METAL_DARK, width=line)
+        d.arc([g(3), g(3), g(13), g(13)], start=200, end=280, fill=PAPER, width=line)
+        d.ellipse([g(6), g(6), g(10), g(10)], fill=PAPER, outline=METAL_DARK, width=line)
         return img
     if kind == "removable":
-        d.rectangle([f(5), f(1), f(11), f(5)], fill=METAL, outline=METAL_DARK, width=line)
-        d.rounded_rectangle([f(3), f(4.5), f(13), f(15)], radius=f(1.5), fill=BLUE,
+        d.rectangle([g(5), g(1), g(11), g(5)], fill=METAL, outline=METAL_DARK, width=line)
+        d.rounded_rectangle([g(3), g(4.5), g(13), g(15)], radius=g(1.5), fill=BLUE,
                             outline=INK, width=line)
-        d.rectangle([f(6), f(2), f(7), f(3)], fill=INK)
-        d.rectangle([f(9), f(2), f(10), f(3)], fill=INK)
+        d.rectangle([g(6), g(2), g(7), g(3)], fill=INK)
+        d.rectangle([g(9), g(2), g(10), g(3)], fill=INK)
         return img
     top = 2 if kind == "network" else 4.5
     bottom = 10 if kind == "network" else 12.5
-    d.rounded_rectangle([f(1), f(top), f(15), f(bottom)], radius=f(1.5), fill=METAL,
+    d.rounded_rectangle([g(1), g(top), g(15), g(bottom)], radius=g(1.5), fill=METAL,
                         outline=METAL_DARK, width=line)
-    d.line([(f(3), f(bottom - 3)), (f(9), f(bottom - 3))], fill=METAL_DARK, width=line)
-    d.ellipse([f(11), f(bottom - 4), f(13), f(bottom - 2)], fill=LED)
+    d.line([(g(3), g(bottom - 3)), (g(9), g(bottom - 3))], fill=METAL_DARK, width=line)
+    d.ellipse([g(11), g(bottom - 4), g(13), g(bottom - 2)], fill=LED)
     if kind == "network":
-        d.line([(f(8), f(bottom)), (f(8), f(13.5))], fill=INK, width=line)
-        d.line([(f(2), f(13.5)), (f(14), f(13.5))], fill=INK, width=line)
+        d.line([(g(8), g(bottom)), (g(8), g(13.5))], fill=INK, width=line)
+        d.line([(g(2), g(13.5)), (g(14), g(13.5))], fill=INK, width=line)
     return img
 
 
