@@ -6,7 +6,6 @@
 #include <span>
 #include <vector>
 
-#include "core/image_fields.h"
 #include "core/library_writer.h"
 #include "core/messages.h"
 #include "platform/byte_reader.h"
@@ -118,16 +117,6 @@ void PutDirEntry(std::vector<std::uint8_t>& out, std::uint32_t id, std::uint64_t
                  bool subdirectory) {
     PutU32(out, id);
     PutU32(out, static_cast<std::uint32_t>(target) | (subdirectory ? kSubdirectory : 0));
-}
-
-// The group of record k: a directory of one entry naming image k + 1, its fields from the
-// image's header as in the 16-bit library.
-void PutGroup(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bits, std::size_t k) {
-    platform::IconDirEntry entry = DirectoryEntryOf(bits);
-    entry.bytes = static_cast<std::uint32_t>(bits.size());
-    entry.id = static_cast<std::uint16_t>(k + 1);
-    platform::PutIconDirHeader(out, 1);
-    platform::PutGroupEntry(out, entry);
 }
 
 // The DOS header and stub, the PE signature, file header, optional header and the one
@@ -270,7 +259,7 @@ bool WritePeIconLibrary(MessageSink& messages, IconPane& pane, const std::string
     std::vector<std::uint8_t> groups;
     groups.reserve(n * kGroupStride + kFileAlignment);
     for (std::size_t k = 0; k < n; ++k) {
-        PutGroup(groups, ImageBitsOf(records[k].get()), k);
+        PutLibraryGroup(groups, ImageBitsOf(records[k].get()), k);
         groups.resize((k + 1) * kGroupStride, 0);
         pane.StepProgress();
     }
