@@ -11,6 +11,7 @@
 #include "platform/byte_reader.h"
 #include "platform/icon_directory.h"
 #include "platform/icon_image.h"
+#include "platform/pe_layout.h"
 #include "platform/pe_module.h"
 #include "platform/resource_types.h"
 #include "platform/safe_save.h"
@@ -18,6 +19,10 @@
 namespace glyph {
 namespace {
 
+using platform::kResDataEntryBytes;
+using platform::kResDirectoryHeaderBytes;
+using platform::kResEntryBytes;
+using platform::kResHighBit;
 using platform::PutU16;
 using platform::PutU32;
 using platform::SetU16;
@@ -36,15 +41,11 @@ constexpr std::uint32_t kSectionAlignment = 0x1000;
 constexpr std::uint32_t kHeadersBytes = kFileAlignment;  // everything above, rounded up
 constexpr std::uint32_t kSectionRva = kSectionAlignment;
 constexpr std::uint32_t kImageBase = 0x10000000;
-static_assert(kSectionTable + 40 <= kHeadersBytes);
+static_assert(kSectionTable + platform::kSectionHeaderBytes <= kHeadersBytes);
 
-// The resource tree: a root of two types, a directory of n names per type, a directory of
-// one language per resource and a data entry per resource.
-constexpr std::uint64_t kDirectoryBytes = 16;
-constexpr std::uint64_t kDirEntryBytes = 8;
-constexpr std::uint64_t kDataEntryBytes = 16;
-constexpr std::uint32_t kSubdirectory = 0x80000000;
-// Resource data starts on 8-byte boundaries, as resource compilers place it.
+// The resource tree (its parts sized as the PE layout gives them): a root of two types, a
+// directory of n names per type, a directory of one language per resource and a data entry
+// per resource. Resource data starts on 8-byte boundaries, as resource compilers place it.
 constexpr std::uint64_t kDataAlignment = 8;
 constexpr std::uint64_t kGroupBytes = platform::kIconDirHeaderBytes + platform::kGroupEntryBytes;
 // Identifiers and the entry counts of a directory are 16-bit.
@@ -72,19 +73,18 @@ struct Layout {
     std::uint64_t rawBytes = 0;      // the same, rounded up to the file alignment
 };
 
-constexpr std::uint64_t kGroupStride =
-    (kGroupBytes + kDataAlignment - 1) / kDataAlignment * kDataAlignment;
+constexpr std::uint64_t kGroupStride = platform::RoundUp(kGroupBytes, kDataAlignment);
 
 std::optional<Layout> PlanLayout(const IconRecords& records) {
     Layout layout;
     const std::uint64_t n = layout.n = records.size();
     if (n > kMaxIcons) return std::nullopt;
-    layout.iconTypeDir = kDirectoryBytes + 2 * kDirEntryBytes;
-    layout.groupTypeDir = layout.iconTypeDir + kDirectoryBytes + n * kDirEntryBytes;
-    layout.languageDirs = layout.groupTypeDir + kDirectoryBytes + n * kDirEntryBytes;
-    layout.dataEntries = layout.languageDirs + 2 * n * (kDirectoryBytes + kDirEntryBytes);
+    layout.iconTypeDir = kResDirectoryHeaderBytes + 2 * kResEntryBytes;
+    layout.groupTypeDir = layout.iconTypeDir + kResDirectoryHeaderBytes + n * kResEntryBytes;
+    layout.languageDirs = layout.groupTypeDir + kResDirectoryHeaderBytes + n * kResEntryBytes;
+    layout.dataEntries = layout.languageDirs + 2 * n * (kResDirectoryHeaderBytes + kResEntryBytes);
     std::uint64_t at =
-        platform::RoundUp(layout.dataEntries + 2 * n * kDataEntryBytes, kDataAlignment);
+        platform::RoundUp(layout.dataEntries + 2 * n * kResDataEntryBytes, kDataAlignment);
     layout.imageData.reserve(n);
     layout.imageSizes.reserve(n);
     for (const auto& record : records) {
@@ -116,7 +116,7 @@ void PutDirectory(std::vector<std::uint8_t>& out, std::uint64_t idEntries) {
 void PutDirEntry(std::vector<std::uint8_t>& out, std::uint32_t id, std::uint64_t target,
                  bool subdirectory) {
     PutU32(out, id);
-    PutU32(out, static_cast<std::uint32_t>(target) | (subdirectory ? kSubdirectory : 0));
+    PutU32(out, static_cast<std::uint32_t>(target) | (subdirectory ? kResHighBit : 0));
 }
 
 // The DOS header and stub, the PE signature, file header, optional header and the one
@@ -185,7 +185,7 @@ void PutTree(std::vector<std::uint8_t>& out, const Layout& layout) {
     PutDirectory(out, 2);
     PutDirEntry(out, platform::kRtIcon, layout.iconTypeDir, true);
     PutDirEntry(out, platform::kRtGroupIcon, layout.groupTypeDir, true);
-    const std::uint64_t languageDirBytes = kDirectoryBytes + kDirEntryBytes;
+    const std::uint64_t languageDirBytes = kResDirectoryHeaderBytes + kResEntryBytes;
     for (std::uint64_t type = 0; type < 2; ++type) {
         PutDirectory(out, n);
         for (std::uint64_t k = 0; k < n; ++k)
@@ -194,7 +194,7 @@ void PutTree(std::vector<std::uint8_t>& out, const Layout& layout) {
     }
     for (std::uint64_t r = 0; r < 2 * n; ++r) {
         PutDirectory(out, 1);
-        PutDirEntry(out, 0, layout.dataEntries + r * kDataEntryBytes, false);  // neutral
+        PutDirEntry(out, 0, layout.dataEntries + r * kResDataEntryBytes, false);  // neutral
     }
     for (std::uint64_t r = 0; r < 2 * n; ++r) {
         const bool image = r < n;
