@@ -11,6 +11,7 @@
 #include "platform/byte_reader.h"
 #include "platform/icon_directory.h"
 #include "platform/icon_image.h"
+#include "platform/ne_layout.h"
 #include "platform/pe_layout.h"
 #include "platform/pe_module.h"
 #include "platform/resource_types.h"
@@ -31,8 +32,8 @@ using platform::SetU32;
 // The image's parts: the DOS header and stub, the PE headers, one section table entry; then
 // the resource section, its tree first and its data after.
 constexpr std::uint32_t kPeHeader = 0x80;
-constexpr std::uint32_t kCoffHeader = kPeHeader + 4;
-constexpr std::uint32_t kOptionalHeader = kCoffHeader + 20;
+constexpr std::uint32_t kCoffHeader = kPeHeader + platform::kCoffAt;
+constexpr std::uint32_t kOptionalHeader = kPeHeader + platform::kPeHeaderBytes;
 constexpr std::uint32_t kOptionalHeaderBytes = 224;  // PE32 with 16 data directories
 constexpr std::uint32_t kSectionTable = kOptionalHeader + kOptionalHeaderBytes;
 constexpr std::uint32_t kCheckSumAt = kOptionalHeader + 64;
@@ -132,15 +133,15 @@ void PutHeaders(std::vector<std::uint8_t>& out, const Layout& layout) {
     SetU16(h, 0x0C, 0xFFFF);     // most memory wanted
     SetU16(h, 0x10, 0xB8);       // initial stack pointer
     SetU16(h, 0x18, 0x40);       // relocation table offset, as new-format headers have
-    SetU32(h, 0x3C, kPeHeader);
+    SetU32(h, platform::kDosNewHeaderAt, kPeHeader);
     std::copy(std::begin(kDosStub), std::end(kDosStub), h.begin() + 0x40);
     std::copy(kDosText, kDosText + sizeof kDosText - 1, h.begin() + 0x40 + sizeof kDosStub);
 
     h[kPeHeader] = 'P';
     h[kPeHeader + 1] = 'E';
-    SetU16(h, kCoffHeader + 0, 0x014C);  // i386
-    SetU16(h, kCoffHeader + 2, 1);       // sections
-    SetU16(h, kCoffHeader + 16, kOptionalHeaderBytes);
+    SetU16(h, kCoffHeader + 0, 0x014C);                       // i386
+    SetU16(h, kPeHeader + platform::kCoffSectionCountAt, 1);  // sections
+    SetU16(h, kPeHeader + platform::kCoffOptionalSizeAt, kOptionalHeaderBytes);
     // Executable image, line numbers and local symbols stripped, 32-bit machine, DLL.
     SetU16(h, kCoffHeader + 18, 0x0002 | 0x0004 | 0x0008 | 0x0100 | 0x2000);
 
@@ -148,7 +149,7 @@ void PutHeaders(std::vector<std::uint8_t>& out, const Layout& layout) {
     const std::uint32_t virtualBytes =
         static_cast<std::uint32_t>(platform::RoundUp(layout.sectionBytes, kSectionAlignment));
     const std::uint32_t o = kOptionalHeader;
-    SetU16(h, o + 0, 0x010B);        // PE32
+    SetU16(h, o + platform::kOptMagicAt, platform::kPe32Magic);
     SetU32(h, o + 8, rawBytes);      // initialised data; there is no code
     SetU32(h, o + 20, kSectionRva);  // base of code: where code would start
     SetU32(h, o + 24, kSectionRva);  // base of data
@@ -165,17 +166,21 @@ void PutHeaders(std::vector<std::uint8_t>& out, const Layout& layout) {
     SetU32(h, o + 76, 0x1000);    // stack commit
     SetU32(h, o + 80, 0x100000);  // heap reserve
     SetU32(h, o + 84, 0x1000);    // heap commit
-    SetU32(h, o + 92, 16);        // data directories
-    // Directory 2: the resources.
-    SetU32(h, o + 96 + 2 * 8, kSectionRva);
-    SetU32(h, o + 96 + 2 * 8 + 4, static_cast<std::uint32_t>(layout.sectionBytes));
+    SetU32(h, o + platform::kPe32DirectoryCountAt, 16);  // data directories
+    // The resources' directory, among those that follow the count.
+    const std::uint64_t resources =
+        o + platform::kPe32DirectoryCountAt + 4 +
+        platform::kDataDirectoryBytes * platform::kResourceDirectoryIndex;
+    SetU32(h, resources + platform::kDataDirectoryAddressAt, kSectionRva);
+    SetU32(h, resources + platform::kDataDirectorySizeAt,
+           static_cast<std::uint32_t>(layout.sectionBytes));
 
     const std::uint32_t s = kSectionTable;
     std::copy_n(".rsrc", 5, h.begin() + s);
-    SetU32(h, s + 8, static_cast<std::uint32_t>(layout.sectionBytes));
-    SetU32(h, s + 12, kSectionRva);
-    SetU32(h, s + 16, rawBytes);
-    SetU32(h, s + 20, kHeadersBytes);
+    SetU32(h, s + platform::kSectionVirtualSizeAt, static_cast<std::uint32_t>(layout.sectionBytes));
+    SetU32(h, s + platform::kSectionVirtualAddressAt, kSectionRva);
+    SetU32(h, s + platform::kSectionRawSizeAt, rawBytes);
+    SetU32(h, s + platform::kSectionRawPointerAt, kHeadersBytes);
     SetU32(h, s + 36, 0x40000040);  // initialised data, readable
 }
 
