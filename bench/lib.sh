@@ -36,3 +36,8 @@ bench_timer() {
 bench_corpus() {
   "$top/bench/make-corpus.sh" "$glyphtool" "$PWD" "$@"
 }
+
+# The quotient of two timings, for printf's %.2f.
+bench_ratio() {
+  echo "$1 / $2" | bc -l
+}

@@ -22,6 +22,6 @@ for f in $inputs; do
   read -r ico png list thumb <<< "$(echo $times)"
   mkdir -p png && rm -rf png/* && "$g" export --all --format png -o png "$f" >/dev/null
   printf '%-14s export png %8.2f ms  ico %8.2f ms  (x%.2f)   thumbnail %6.2f ms  list %6.2f ms  (x%.2f)   %d PNG bytes\n' \
-    "$(basename "$f")" "$png" "$ico" "$(echo "$png / $ico" | bc -l)" "$thumb" "$list" \
-    "$(echo "$thumb / $list" | bc -l)" "$(cat png/* | wc -c)"
+    "$(basename "$f")" "$png" "$ico" "$(bench_ratio "$png" "$ico")" "$thumb" "$list" \
+    "$(bench_ratio "$thumb" "$list")" "$(cat png/* | wc -c)"
 done

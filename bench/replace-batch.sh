@@ -48,12 +48,11 @@ measure() {
   read -r empty same differ floor <<< "$(echo $("$work/timed" "$runs" \
     "out|$g export --all -o out library.icl" "out<held|$g export --all -o out library.icl" \
     "out<held2|$g export --all -o out library.icl" "out<held2|$work/replace_files out 1200 766"))"
-  ratio() { echo "$1 / $2" | bc -l; }
   printf 'export --all, empty folder                 %8.2f ms\n' "$empty"
   printf 'export --all, folder holding the same files %8.2f ms  (x%.2f of the empty folder)\n' \
-    "$same" "$(ratio "$same" "$empty")"
+    "$same" "$(bench_ratio "$same" "$empty")"
   printf 'export --all, folder holding other files    %8.2f ms  (x%.2f of the empty folder, x%.2f of replacing without sync, %.2f ms)\n' \
-    "$differ" "$(ratio "$differ" "$empty")" "$(ratio "$differ" "$floor")" "$floor"
+    "$differ" "$(bench_ratio "$differ" "$empty")" "$(bench_ratio "$differ" "$floor")" "$floor"
 }
 
 echo "== $(df --output=target . | tail -1) ($(findmnt -no FSTYPE,OPTIONS -T . 2>/dev/null || echo '?'))"

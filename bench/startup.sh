@@ -47,10 +47,9 @@ export DISPLAY="$display" HOME="$work/home" XDG_CONFIG_HOME="$work/config" \
 unset QT_QPA_PLATFORM
 read -r floor text glyphary skimlet <<< "$(echo $(./map_timer "$runs" ./minimal/minimal_window \
   ./minimal/text_and_list_window "$build/builder/glyphary" "$build/extractor/skimlet"))"
-ratio() { echo "$1 / $2" | bc -l; }
 printf 'minimal Qt window %7.2f ms\n' "$floor"
-printf 'text and list     %7.2f ms  (x%.2f)\n' "$text" "$(ratio "$text" "$floor")"
+printf 'text and list     %7.2f ms  (x%.2f)\n' "$text" "$(bench_ratio "$text" "$floor")"
 printf 'Glyphary          %7.2f ms  (x%.2f; x%.2f of text and list)\n' "$glyphary" \
-  "$(ratio "$glyphary" "$floor")" "$(ratio "$glyphary" "$text")"
+  "$(bench_ratio "$glyphary" "$floor")" "$(bench_ratio "$glyphary" "$text")"
 printf 'Skimlet           %7.2f ms  (x%.2f; x%.2f of text and list)\n' "$skimlet" \
-  "$(ratio "$skimlet" "$floor")" "$(ratio "$skimlet" "$text")"
+  "$(bench_ratio "$skimlet" "$floor")" "$(bench_ratio "$skimlet" "$text")"

@@ -208,17 +208,13 @@ bool WritePngFile(MessageSink& messages, const std::string& path,
         messages.ReportFileError(kMsgCannotDecode, path);
         return false;
     }
-    platform::SafeSave file(path, newTarget, batch);
-    if (!file.open()) {
-        messages.ReportFileError(kMsgCannotOpen, path);
-        return false;
-    }
-    return Finish(messages, file, {png});
+    return WriteExportBytes(messages, path, png, newTarget, batch);
 }
 
 bool WriteExportBytes(MessageSink& messages, const std::string& path,
-                      std::span<const std::uint8_t> bytes, platform::NewTarget newTarget) {
-    platform::SafeSave file(path, newTarget);
+                      std::span<const std::uint8_t> bytes, platform::NewTarget newTarget,
+                      platform::SaveBatch* batch) {
+    platform::SafeSave file(path, newTarget, batch);
     if (!file.open()) {
         messages.ReportFileError(kMsgCannotOpen, path);
         return false;

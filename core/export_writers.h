@@ -35,7 +35,8 @@ bool WritePngFile(MessageSink& messages, const std::string& path,
 // with the same messages on failure.
 bool WriteExportBytes(MessageSink& messages, const std::string& path,
                       std::span<const std::uint8_t> bytes,
-                      platform::NewTarget newTarget = platform::NewTarget::Safe);
+                      platform::NewTarget newTarget = platform::NewTarget::Safe,
+                      platform::SaveBatch* batch = nullptr);
 
 // The export of both programs: the writer of the kind; each reports its own failures.
 bool ExportImage(MessageSink& messages, const std::string& path, std::span<const std::uint8_t> bits,

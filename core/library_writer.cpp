@@ -152,20 +152,23 @@ std::vector<std::uint8_t> BuildHead(const IconRecords& records, const Layout& la
     return out;
 }
 
-// The group of record k: a directory of one entry naming image k + 1.
 std::vector<std::uint8_t> GroupBlock(const CIconEntry* record, std::size_t k) {
-    const auto bits = ImageBitsOf(record);
-    platform::IconDirEntry entry = DirectoryEntryOf(bits);
-    entry.bytes = static_cast<std::uint32_t>(bits.size());
-    entry.id = static_cast<std::uint16_t>(k + 1);
     std::vector<std::uint8_t> block;
     block.reserve(kGroupHeadAndEntryBytes);
-    platform::PutIconDirHeader(block, 1);
-    platform::PutGroupEntry(block, entry);
+    PutLibraryGroup(block, ImageBitsOf(record), k);
     return block;
 }
 
 }  // namespace
+
+void PutLibraryGroup(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bits,
+                     std::size_t k) {
+    platform::IconDirEntry entry = DirectoryEntryOf(bits);
+    entry.bytes = static_cast<std::uint32_t>(bits.size());
+    entry.id = static_cast<std::uint16_t>(k + 1);
+    platform::PutIconDirHeader(out, 1);
+    platform::PutGroupEntry(out, entry);
+}
 
 bool WriteIconLibrary(MessageSink& messages, IconPane& pane, const std::string& path) {
     IconRecords& records = pane.Records();

@@ -2,7 +2,11 @@
 // bytes): one icon group and one icon image per record.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "core/icon_pane.h"
 #include "core/messages.h"
@@ -14,6 +18,11 @@ namespace glyph {
 // On any failure the previous file at path is left as it was and a message is shown on
 // messages.
 bool WriteIconLibrary(MessageSink& messages, IconPane& pane, const std::string& path);
+
+// The group of record k, as both library forms hold it: a directory of one entry naming
+// image k + 1, its fields from the image's header.
+void PutLibraryGroup(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bits,
+                     std::size_t k);
 
 // The end of writing a library of either form into file: committed when everything was
 // written, else dropped; the progress ended; a failure shown; on success every record has

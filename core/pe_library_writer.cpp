@@ -6,12 +6,13 @@
 #include <span>
 #include <vector>
 
-#include "core/image_fields.h"
 #include "core/library_writer.h"
 #include "core/messages.h"
 #include "platform/byte_reader.h"
 #include "platform/icon_directory.h"
 #include "platform/icon_image.h"
+#include "platform/ne_layout.h"
+#include "platform/pe_layout.h"
 #include "platform/pe_module.h"
 #include "platform/resource_types.h"
 #include "platform/safe_save.h"
@@ -19,6 +20,10 @@
 namespace glyph {
 namespace {
 
+using platform::kResDataEntryBytes;
+using platform::kResDirectoryHeaderBytes;
+using platform::kResEntryBytes;
+using platform::kResHighBit;
 using platform::PutU16;
 using platform::PutU32;
 using platform::SetU16;
@@ -27,8 +32,8 @@ using platform::SetU32;
 // The image's parts: the DOS header and stub, the PE headers, one section table entry; then
 // the resource section, its tree first and its data after.
 constexpr std::uint32_t kPeHeader = 0x80;
-constexpr std::uint32_t kCoffHeader = kPeHeader + 4;
-constexpr std::uint32_t kOptionalHeader = kCoffHeader + 20;
+constexpr std::uint32_t kCoffHeader = kPeHeader + platform::kCoffAt;
+constexpr std::uint32_t kOptionalHeader = kPeHeader + platform::kPeHeaderBytes;
 constexpr std::uint32_t kOptionalHeaderBytes = 224;  // PE32 with 16 data directories
 constexpr std::uint32_t kSectionTable = kOptionalHeader + kOptionalHeaderBytes;
 constexpr std::uint32_t kCheckSumAt = kOptionalHeader + 64;
@@ -37,15 +42,11 @@ constexpr std::uint32_t kSectionAlignment = 0x1000;
 constexpr std::uint32_t kHeadersBytes = kFileAlignment;  // everything above, rounded up
 constexpr std::uint32_t kSectionRva = kSectionAlignment;
 constexpr std::uint32_t kImageBase = 0x10000000;
-static_assert(kSectionTable + 40 <= kHeadersBytes);
+static_assert(kSectionTable + platform::kSectionHeaderBytes <= kHeadersBytes);
 
-// The resource tree: a root of two types, a directory of n names per type, a directory of
-// one language per resource and a data entry per resource.
-constexpr std::uint64_t kDirectoryBytes = 16;
-constexpr std::uint64_t kDirEntryBytes = 8;
-constexpr std::uint64_t kDataEntryBytes = 16;
-constexpr std::uint32_t kSubdirectory = 0x80000000;
-// Resource data starts on 8-byte boundaries, as resource compilers place it.
+// The resource tree (its parts sized as the PE layout gives them): a root of two types, a
+// directory of n names per type, a directory of one language per resource and a data entry
+// per resource. Resource data starts on 8-byte boundaries, as resource compilers place it.
 constexpr std::uint64_t kDataAlignment = 8;
 constexpr std::uint64_t kGroupBytes = platform::kIconDirHeaderBytes + platform::kGroupEntryBytes;
 // Identifiers and the entry counts of a directory are 16-bit.
@@ -73,19 +74,18 @@ struct Layout {
     std::uint64_t rawBytes = 0;      // the same, rounded up to the file alignment
 };
 
-constexpr std::uint64_t kGroupStride =
-    (kGroupBytes + kDataAlignment - 1) / kDataAlignment * kDataAlignment;
+constexpr std::uint64_t kGroupStride = platform::RoundUp(kGroupBytes, kDataAlignment);
 
 std::optional<Layout> PlanLayout(const IconRecords& records) {
     Layout layout;
     const std::uint64_t n = layout.n = records.size();
     if (n > kMaxIcons) return std::nullopt;
-    layout.iconTypeDir = kDirectoryBytes + 2 * kDirEntryBytes;
-    layout.groupTypeDir = layout.iconTypeDir + kDirectoryBytes + n * kDirEntryBytes;
-    layout.languageDirs = layout.groupTypeDir + kDirectoryBytes + n * kDirEntryBytes;
-    layout.dataEntries = layout.languageDirs + 2 * n * (kDirectoryBytes + kDirEntryBytes);
+    layout.iconTypeDir = kResDirectoryHeaderBytes + 2 * kResEntryBytes;
+    layout.groupTypeDir = layout.iconTypeDir + kResDirectoryHeaderBytes + n * kResEntryBytes;
+    layout.languageDirs = layout.groupTypeDir + kResDirectoryHeaderBytes + n * kResEntryBytes;
+    layout.dataEntries = layout.languageDirs + 2 * n * (kResDirectoryHeaderBytes + kResEntryBytes);
     std::uint64_t at =
-        platform::RoundUp(layout.dataEntries + 2 * n * kDataEntryBytes, kDataAlignment);
+        platform::RoundUp(layout.dataEntries + 2 * n * kResDataEntryBytes, kDataAlignment);
     layout.imageData.reserve(n);
     layout.imageSizes.reserve(n);
     for (const auto& record : records) {
@@ -117,17 +117,7 @@ void PutDirectory(std::vector<std::uint8_t>& out, std::uint64_t idEntries) {
 void PutDirEntry(std::vector<std::uint8_t>& out, std::uint32_t id, std::uint64_t target,
                  bool subdirectory) {
     PutU32(out, id);
-    PutU32(out, static_cast<std::uint32_t>(target) | (subdirectory ? kSubdirectory : 0));
-}
-
-// The group of record k: a directory of one entry naming image k + 1, its fields from the
-// image's header as in the 16-bit library.
-void PutGroup(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bits, std::size_t k) {
-    platform::IconDirEntry entry = DirectoryEntryOf(bits);
-    entry.bytes = static_cast<std::uint32_t>(bits.size());
-    entry.id = static_cast<std::uint16_t>(k + 1);
-    platform::PutIconDirHeader(out, 1);
-    platform::PutGroupEntry(out, entry);
+    PutU32(out, static_cast<std::uint32_t>(target) | (subdirectory ? kResHighBit : 0));
 }
 
 // The DOS header and stub, the PE signature, file header, optional header and the one
@@ -143,15 +133,15 @@ void PutHeaders(std::vector<std::uint8_t>& out, const Layout& layout) {
     SetU16(h, 0x0C, 0xFFFF);     // most memory wanted
     SetU16(h, 0x10, 0xB8);       // initial stack pointer
     SetU16(h, 0x18, 0x40);       // relocation table offset, as new-format headers have
-    SetU32(h, 0x3C, kPeHeader);
+    SetU32(h, platform::kDosNewHeaderAt, kPeHeader);
     std::copy(std::begin(kDosStub), std::end(kDosStub), h.begin() + 0x40);
     std::copy(kDosText, kDosText + sizeof kDosText - 1, h.begin() + 0x40 + sizeof kDosStub);
 
     h[kPeHeader] = 'P';
     h[kPeHeader + 1] = 'E';
-    SetU16(h, kCoffHeader + 0, 0x014C);  // i386
-    SetU16(h, kCoffHeader + 2, 1);       // sections
-    SetU16(h, kCoffHeader + 16, kOptionalHeaderBytes);
+    SetU16(h, kCoffHeader + 0, 0x014C);                       // i386
+    SetU16(h, kPeHeader + platform::kCoffSectionCountAt, 1);  // sections
+    SetU16(h, kPeHeader + platform::kCoffOptionalSizeAt, kOptionalHeaderBytes);
     // Executable image, line numbers and local symbols stripped, 32-bit machine, DLL.
     SetU16(h, kCoffHeader + 18, 0x0002 | 0x0004 | 0x0008 | 0x0100 | 0x2000);
 
@@ -159,7 +149,7 @@ void PutHeaders(std::vector<std::uint8_t>& out, const Layout& layout) {
     const std::uint32_t virtualBytes =
         static_cast<std::uint32_t>(platform::RoundUp(layout.sectionBytes, kSectionAlignment));
     const std::uint32_t o = kOptionalHeader;
-    SetU16(h, o + 0, 0x010B);        // PE32
+    SetU16(h, o + platform::kOptMagicAt, platform::kPe32Magic);
     SetU32(h, o + 8, rawBytes);      // initialised data; there is no code
     SetU32(h, o + 20, kSectionRva);  // base of code: where code would start
     SetU32(h, o + 24, kSectionRva);  // base of data
@@ -176,17 +166,21 @@ void PutHeaders(std::vector<std::uint8_t>& out, const Layout& layout) {
     SetU32(h, o + 76, 0x1000);    // stack commit
     SetU32(h, o + 80, 0x100000);  // heap reserve
     SetU32(h, o + 84, 0x1000);    // heap commit
-    SetU32(h, o + 92, 16);        // data directories
-    // Directory 2: the resources.
-    SetU32(h, o + 96 + 2 * 8, kSectionRva);
-    SetU32(h, o + 96 + 2 * 8 + 4, static_cast<std::uint32_t>(layout.sectionBytes));
+    SetU32(h, o + platform::kPe32DirectoryCountAt, 16);  // data directories
+    // The resources' directory, among those that follow the count.
+    const std::uint64_t resources =
+        o + platform::kPe32DirectoryCountAt + 4 +
+        platform::kDataDirectoryBytes * platform::kResourceDirectoryIndex;
+    SetU32(h, resources + platform::kDataDirectoryAddressAt, kSectionRva);
+    SetU32(h, resources + platform::kDataDirectorySizeAt,
+           static_cast<std::uint32_t>(layout.sectionBytes));
 
     const std::uint32_t s = kSectionTable;
     std::copy_n(".rsrc", 5, h.begin() + s);
-    SetU32(h, s + 8, static_cast<std::uint32_t>(layout.sectionBytes));
-    SetU32(h, s + 12, kSectionRva);
-    SetU32(h, s + 16, rawBytes);
-    SetU32(h, s + 20, kHeadersBytes);
+    SetU32(h, s + platform::kSectionVirtualSizeAt, static_cast<std::uint32_t>(layout.sectionBytes));
+    SetU32(h, s + platform::kSectionVirtualAddressAt, kSectionRva);
+    SetU32(h, s + platform::kSectionRawSizeAt, rawBytes);
+    SetU32(h, s + platform::kSectionRawPointerAt, kHeadersBytes);
     SetU32(h, s + 36, 0x40000040);  // initialised data, readable
 }
 
@@ -196,7 +190,7 @@ void PutTree(std::vector<std::uint8_t>& out, const Layout& layout) {
     PutDirectory(out, 2);
     PutDirEntry(out, platform::kRtIcon, layout.iconTypeDir, true);
     PutDirEntry(out, platform::kRtGroupIcon, layout.groupTypeDir, true);
-    const std::uint64_t languageDirBytes = kDirectoryBytes + kDirEntryBytes;
+    const std::uint64_t languageDirBytes = kResDirectoryHeaderBytes + kResEntryBytes;
     for (std::uint64_t type = 0; type < 2; ++type) {
         PutDirectory(out, n);
         for (std::uint64_t k = 0; k < n; ++k)
@@ -205,7 +199,7 @@ void PutTree(std::vector<std::uint8_t>& out, const Layout& layout) {
     }
     for (std::uint64_t r = 0; r < 2 * n; ++r) {
         PutDirectory(out, 1);
-        PutDirEntry(out, 0, layout.dataEntries + r * kDataEntryBytes, false);  // neutral
+        PutDirEntry(out, 0, layout.dataEntries + r * kResDataEntryBytes, false);  // neutral
     }
     for (std::uint64_t r = 0; r < 2 * n; ++r) {
         const bool image = r < n;
@@ -270,7 +264,7 @@ bool WritePeIconLibrary(MessageSink& messages, IconPane& pane, const std::string
     std::vector<std::uint8_t> groups;
     groups.reserve(n * kGroupStride + kFileAlignment);
     for (std::size_t k = 0; k < n; ++k) {
-        PutGroup(groups, ImageBitsOf(records[k].get()), k);
+        PutLibraryGroup(groups, ImageBitsOf(records[k].get()), k);
         groups.resize((k + 1) * kGroupStride, 0);
         pane.StepProgress();
     }

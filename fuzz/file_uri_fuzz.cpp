@@ -7,29 +7,6 @@
 #include "harness.h"
 #include "tools/glyphtool/thumbnail.h"
 
-namespace {
-
-std::string Encoded(const std::string& path, bool escapeAll, bool lowerHex) {
-    const char* hex = lowerHex ? "0123456789abcdef" : "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : path) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' || c == '.' ||
-                           c == '~';
-        // A '/' stays as it is: the first one ends the authority.
-        if (c == '/' || (plain && !escapeAll)) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string raw(reinterpret_cast<const char*>(data), size);
 
@@ -40,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = "/" + raw;
     const bool escapeAll = size > 0 && (data[0] & 1);
     const bool lowerHex = size > 0 && (data[0] & 2);
-    const std::string uri = Encoded(path, escapeAll, lowerHex);
+    const std::string uri = fuzz::PercentEncoded(path, escapeAll, lowerHex);
     FUZZ_CHECK(glyphtool::LocalPath("file://" + uri) == path);
     FUZZ_CHECK(glyphtool::LocalPath("FILE://" + uri + "?size=large#top") == path);
     FUZZ_CHECK(glyphtool::LocalPath("file://LocalHost" + uri) == path);  // this machine

@@ -69,4 +69,23 @@ void RemoveScratch(const std::string& path) {
     fs::remove(fs::path(std::u8string(path.begin(), path.end())), ec);
 }
 
+std::string PercentEncoded(const std::string& path, bool escapeAll, bool lowerHex) {
+    const char* hex = lowerHex ? "0123456789abcdef" : "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' || c == '.' ||
+                           c == '~';
+        // A '/' stays as it is: the first one ends the authority.
+        if (c == '/' || (plain && !escapeAll)) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
 }  // namespace fuzz

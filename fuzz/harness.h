@@ -20,6 +20,9 @@ std::string ScratchFile(const char* suffix, std::span<const std::uint8_t> bytes)
 std::string ScratchOutput(const char* suffix);
 // Removes the file if it is there.
 void RemoveScratch(const std::string& path);
+// The path percent-encoded as in a file:// URI: every byte but the unreserved ones and '/'
+// escaped (escapeAll: every byte but '/'), with upper- or lower-case hex digits.
+std::string PercentEncoded(const std::string& path, bool escapeAll = false, bool lowerHex = false);
 
 }  // namespace fuzz
 

@@ -19,23 +19,6 @@ namespace {
 constexpr int kSizes[] = {1, 16, 24, 32, 48, 64, 128, 256, 1024};
 constexpr int kDepths[] = {1, 4, 8, 16, 24, 32};
 
-std::string FileUri(const std::string& path) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string uri = "file://";
-    for (unsigned char c : path) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' || c == '.';
-        if (plain) {
-            uri += static_cast<char>(c);
-        } else {
-            uri += '%';
-            uri += hex[c >> 4];
-            uri += hex[c & 15];
-        }
-    }
-    return uri;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -67,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(std::max(expected.width(), expected.height()) == asked);
 
     const std::string out = fuzz::ScratchOutput(".png");
-    const int code = glyphtool::RunThumbnail({"-s", std::to_string(asked), FileUri(path), out});
+    const int code = glyphtool::RunThumbnail(
+        {"-s", std::to_string(asked), "file://" + fuzz::PercentEncoded(path), out});
     FUZZ_CHECK(code == 0);
     platform::Bytes png;
     FUZZ_CHECK(platform::ReadWholeFile(out, png));

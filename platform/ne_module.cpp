@@ -47,7 +47,7 @@ class TableBytes {
 
 std::optional<std::string> ReadNeResourceName(InputFile& file, const NeResourceTable& table,
                                               std::uint16_t stored) {
-    if (stored & 0x8000) return std::nullopt;
+    if (stored & kNeIntegerId) return std::nullopt;
     Bytes bytes;
     const std::uint64_t at = table.start + stored;
     if (!file.readAt(at, 1, bytes)) return std::nullopt;

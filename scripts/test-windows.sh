@@ -95,19 +95,25 @@ fetch_source libdeflate
 deflate_src=$src
 
 # --- per target: libpng, libdeflate and GoogleTest once, then the project -------------------
+# A CMake project built and installed into the triple's prefix once: NAME SOURCE OPTIONS...
+cmake_dependency() {
+  local name=$1 source=$2
+  shift 2
+  [ -f "$prefix/.$name-done" ] && return 0
+  step "$name for $triple"
+  cmake -S "$source" -B "$build/$triple/$name" "${cross[@]}" "$@" >/dev/null
+  cmake --build "$build/$triple/$name" -j "$jobs" >/dev/null
+  cmake --install "$build/$triple/$name" >/dev/null
+  touch "$prefix/.$name-done"
+}
+
 for triple in "${triples[@]}"; do
   toolchain="$top/cmake/toolchains/$triple.cmake"
   prefix="$build/$triple/prefix"
   cross=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DGLYPH_WINDOWS_PREFIX="$prefix"
          -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release)
-  if [ ! -f "$prefix/.libpng-done" ]; then
-    step "libpng for $triple"
-    cmake -S "$png_src" -B "$build/$triple/libpng" "${cross[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
-      -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DSKIP_INSTALL_PROGRAMS=ON >/dev/null
-    cmake --build "$build/$triple/libpng" -j "$jobs" >/dev/null
-    cmake --install "$build/$triple/libpng" >/dev/null
-    touch "$prefix/.libpng-done"
-  fi
+  cmake_dependency libpng "$png_src" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+    -DPNG_EXECUTABLES=OFF -DSKIP_INSTALL_PROGRAMS=ON
   if [ ! -f "$prefix/.libdeflate-done" ]; then
     step "libdeflate for $triple"
     # Its Makefile builds in the source folder: a copy for each target.
@@ -120,14 +126,7 @@ for triple in "${triples[@]}"; do
     cp "$build/$triple/libdeflate/libdeflatestatic.lib" "$prefix/lib/libdeflate.a"
     touch "$prefix/.libdeflate-done"
   fi
-  if [ ! -f "$prefix/.googletest-done" ]; then
-    step "GoogleTest for $triple"
-    cmake -S /usr/src/googletest -B "$build/$triple/googletest" "${cross[@]}" -DBUILD_GMOCK=ON \
-      >/dev/null
-    cmake --build "$build/$triple/googletest" -j "$jobs" >/dev/null
-    cmake --install "$build/$triple/googletest" >/dev/null
-    touch "$prefix/.googletest-done"
-  fi
+  cmake_dependency googletest /usr/src/googletest -DBUILD_GMOCK=ON
 
   step "platform, core and glyphtool for $triple"
   glyph="$build/$triple/glyph"

@@ -9,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -44,15 +43,8 @@ struct ToolRun {
 };
 
 ToolRun Glyphtool(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(GLYPHTOOL_EXE), args);
-    ToolRun run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    const test::ToolResult r = test::RunTool(QStringLiteral(GLYPHTOOL_EXE), args);
+    return {r.exitCode, QString::fromUtf8(r.out), QString::fromUtf8(r.err)};
 }
 
 std::string Joined(const QStringList& names) { return names.join(' ').toStdString(); }
