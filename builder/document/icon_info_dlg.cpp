@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QPixmap>
-#include <QPushButton>
 
+#include "builder/common/dialog_buttons.h"
 #include "builder/common/dialog_units.h"
 #include "core/messages.h"
 #include "platform/icon_qimage.h"
@@ -35,16 +35,7 @@ CIconInfoDlg::CIconInfoDlg(QWidget* parent) : QDialog(parent) {
     m_wndText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_wndText->setGeometry(du.Rect(39, 3, 144, 26));
 
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setObjectName(QStringLiteral("okButton"));
-    ok->setGeometry(du.Rect(45, 33, 40, 12));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setGeometry(du.Rect(99, 33, 40, 12));
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    AddOkCancel(this, du.Rect(45, 33, 40, 12), du.Rect(99, 33, 40, 12));
 }
 
 int CIconInfoDlg::exec() {

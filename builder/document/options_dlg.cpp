@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "builder/common/dialog_buttons.h"
 #include "builder/common/dialog_units.h"
 
 namespace glyph {
@@ -66,16 +67,7 @@ COptionsDlg::COptionsDlg(QWidget* parent, BrowseForFolder browse)
     m_wndNumbers->setGeometry(du.Rect(89, 55, 64, 10));
     m_wndNumbers->hide();
 
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setObjectName(QStringLiteral("okButton"));
-    ok->setGeometry(du.Rect(29, 80, 46, 14));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setGeometry(du.Rect(89, 80, 46, 14));
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    AddOkCancel(this, du.Rect(29, 80, 46, 14), du.Rect(89, 80, 46, 14));
 }
 
 int COptionsDlg::exec() {

@@ -431,8 +431,9 @@ int RunExportAll(const Options& options) {
         const bool whole = Load(held, pane, file, options, isOperand[f] ? &isFolder : nullptr);
         ok = ok && whole;
         if (isFolder) {
+            // Its opening found it a folder: it is listed without being looked at again.
             std::vector<std::string> inFolder;
-            ok = ExpandFolders({file}, inFolder) && ok;
+            ok = AddFolderFiles(file, inFolder) && ok;
             files.insert(files.begin() + static_cast<std::ptrdiff_t>(f) + 1, inFolder.begin(),
                          inFolder.end());
             isOperand.insert(isOperand.begin() + static_cast<std::ptrdiff_t>(f) + 1,
